@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Clocks.h"
+#include "RegionalFormat.h"
+
+#include <QString>
+#include <QStringList>
+
+// What the start-up takes from the process and the system. Tests fill it with
+// a temporary data file, fake clocks and a fixed regional format.
+struct StartupEnvironment {
+    QString dataFilePath;
+    QStringList arguments;          // the command line without the program name
+    horolan::RegionalFormat format;
+    const horolan::TickSource *ticks = nullptr;
+    const horolan::DayClock *days = nullptr;
+    QString instanceFolder;         // where the single-instance lock lives; empty: none
+
+    // The real process: data file beside the executable, the C library's
+    // locale, CLOCK_BOOTTIME and the wall clock.
+    static StartupEnvironment fromProcess(const QStringList &arguments);
+};
+
+// The logon name of the effective user; empty when it cannot be read.
+QString logonName();
+// <folder>/<logon name>.ini, or <folder>/System.ini without a logon name.
+QString dataFilePath(const QString &folder, const QString &logon);

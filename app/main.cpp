@@ -1,0 +1,35 @@
+#include "HorolanApplication.h"
+#include "StartupEnvironment.h"
+#include "TForm1.h"
+#include "TFormAbout.h"
+#include "TFormOptions.h"
+#include "TFormSplash.h"
+#include "TFormStatistics.h"
+
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    HorolanApplication app(argc, argv);
+    const StartupEnvironment env = StartupEnvironment::fromProcess(app.arguments().mid(1));
+
+    Forms forms;
+    auto form1 = std::make_unique<TForm1>(forms, env);
+    if (form1->IsSecondInstance)
+        return 0;
+    auto statistics = std::make_unique<TFormStatistics>(forms);
+    auto about = std::make_unique<TFormAbout>(forms);
+    auto splash = std::make_unique<TFormSplash>(forms);
+    auto options = std::make_unique<TFormOptions>(forms);
+
+    const int result = app.exec();
+
+    // The main window goes last: its destroy handler books the final tick.
+    options.reset();
+    splash.reset();
+    about.reset();
+    statistics.reset();
+    forms = Forms{form1.get()};
+    form1->FormDestroy();
+    return result;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Forms.h"
+
+#include <QWidget>
+
+class TFormAbout : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormAbout(Forms &forms, QWidget *parent = nullptr);
+
+private:
+    Forms &forms_;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Forms.h"
+
+#include <QWidget>
+
+class TFormSplash : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormSplash(Forms &forms, QWidget *parent = nullptr);
+
+private:
+    Forms &forms_;
+};

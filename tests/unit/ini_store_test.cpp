@@ -1,0 +1,110 @@
+#include "IniStore.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace horolan;
+using horolan::test::readAll;
+using horolan::test::writeAll;
+
+class IniStoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath("user.ini");
+    RegionalFormat format = RegionalFormat::fromPattern("dd.MM.yyyy");
+};
+
+TEST_F(IniStoreTest, MissingFileGivesDefaultsAndFirstWriteCreatesIt)
+{
+    IniStore store(path);
+    EXPECT_EQ(store.readString("init", "startdata", "none"), "none");
+    EXPECT_FALSE(store.valueExists("init", "startdata"));
+    EXPECT_EQ(store.readNumber("data", "01.01.2026", 0, format), 0);
+    store.writeString("init", "stopdata", "15.03.2026");
+    store.writeNumber("data", "15.03.2026", 2.5, format);
+    EXPECT_EQ(readAll(path), "[init]\nstopdata=15.03.2026\n[data]\n15.03.2026=2.5\n");
+}
+
+TEST_F(IniStoreTest, NamesIgnoreCaseAndFirstOccurrenceWins)
+{
+    writeAll(path, "[INIT]\nSTARTDATA=01.02.2005\nstartdata=09.09.2009\n[init]\nstopdata=x\n");
+    IniStore store(path);
+    EXPECT_EQ(store.readString("init", "startdata", ""), "01.02.2005");
+    EXPECT_TRUE(store.valueExists("Init", "StartData"));
+    EXPECT_FALSE(store.valueExists("init", "stopdata")); // the repeated section is never seen
+    store.writeString("init", "startdata", "02.02.2005");
+    EXPECT_EQ(readAll(path), "[INIT]\nSTARTDATA=02.02.2005\nstartdata=09.09.2009\n[init]\nstopdata=x\n");
+}
+
+TEST_F(IniStoreTest, RewriteKeepsOtherSectionsCommentsAndCrlf)
+{
+    writeAll(path, "; kept\r\n[other]\r\nname = value \r\n\r\n[data]\r\n01.01.2026=1\r\n\r\n[tail]\r\nx=1\r\n");
+    IniStore store(path);
+    EXPECT_EQ(store.readString("other", "name", ""), "value");
+    store.writeString("data", "02.01.2026", "2");
+    store.writeString("data", "01.01.2026", "1.5");
+    store.writeString("new", "k", "v");
+    EXPECT_EQ(readAll(path), "; kept\r\n[other]\r\nname = value \r\n\r\n[data]\r\n01.01.2026=1.5\r\n02.01.2026=2\r\n"
+                             "\r\n[tail]\r\nx=1\r\n[new]\r\nk=v\r\n");
+}
+
+TEST_F(IniStoreTest, ValuesThatAreNotNumbersReadAsTheDefault)
+{
+    writeAll(path, "[data]\na=2,5\nb=2\nc=\nd=abc\ne=0x10\nf=\"3.5\"\n[init]\nrefresh=0x3\nsplash=2\nmodern=x\n");
+    IniStore store(path);
+    EXPECT_EQ(store.readNumber("data", "a", 0, format), 0);
+    EXPECT_EQ(store.readNumber("data", "b", 0, format), 2);
+    EXPECT_EQ(store.readNumber("data", "c", 7, format), 7);
+    EXPECT_EQ(store.readNumber("data", "d", 0, format), 0);
+    EXPECT_EQ(store.readNumber("data", "e", 0, format), 0);
+    EXPECT_EQ(store.readNumber("data", "f", 0, format), 3.5);
+    EXPECT_EQ(store.readInteger("init", "refresh", 0), 3);
+    EXPECT_TRUE(store.readBool("init", "splash", false));
+    EXPECT_TRUE(store.readBool("init", "modern", true));
+    EXPECT_FALSE(store.readBool("init", "modern", false));
+}
+
+TEST_F(IniStoreTest, ReadsSeeWritesOfOtherWritersAndValuesAreCutAt2047)
+{
+    IniStore reader(path);
+    IniStore writer(path);
+    writer.writeString("data", "k", "1");
+    EXPECT_EQ(reader.readString("data", "k", ""), "1");
+    writer.writeString("data", "k", "2");
+    EXPECT_EQ(reader.readString("data", "k", ""), "2");
+    writeAll(path, "[data]\nk=" + QByteArray(5000, 'x') + "\n");
+    EXPECT_EQ(reader.readString("data", "k", "").size(), IniStore::MaxValueLength);
+}
+
+TEST_F(IniStoreTest, FailedWriteNamesTheFileAndKeepsTheOldContent)
+{
+    writeAll(path, "[data]\nk=1\n");
+    QDir(dir.path()).mkdir("folder.ini");
+    IniStore store(dir.filePath("folder.ini"));
+    try {
+        store.writeString("init", "stopdata", "x");
+        FAIL() << "no error";
+    } catch (const WriteError &error) {
+        EXPECT_EQ(std::string(error.what()), ("Unable to write to " + dir.filePath("folder.ini")).toStdString());
+    }
+    EXPECT_EQ(readAll(path), "[data]\nk=1\n");
+}
+
+TEST_F(IniStoreTest, NewlinesInValuesCannotAddLines)
+{
+    IniStore store(path);
+    store.writeString("init", "key", "a\n[data]\nx=1");
+    EXPECT_EQ(readAll(path), "[init]\nkey=a[data]x=1\n");
+}
+
+TEST_F(IniStoreTest, RemoveDeletesAndNextWriteStartsAnew)
+{
+    IniStore store(path);
+    store.writeString("init", "stopdata", "x");
+    store.remove();
+    store.remove(); // already gone: no error
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(store.readString("init", "stopdata", "none"), "none");
+    store.writeString("data", "k", "1");
+    EXPECT_EQ(readAll(path), "[data]\nk=1\n");
+}

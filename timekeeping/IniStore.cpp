@@ -1,0 +1,271 @@
+#include "IniStore.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace horolan {
+
+namespace {
+
+// Section and key names compare ignoring ASCII case only.
+QString fold(const QString &name)
+{
+    QString folded = name;
+    for (QChar &c : folded)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    return folded;
+}
+
+QString unquoted(const QString &value)
+{
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+QString singleLine(QString text)
+{
+    text.remove(u'\r');
+    text.remove(u'\n');
+    return text;
+}
+
+} // namespace
+
+WriteError::WriteError(const QString &path)
+    : std::runtime_error(("Unable to write to " + path).toStdString())
+{
+}
+
+IniDocument IniDocument::parse(const QByteArray &content)
+{
+    IniDocument doc;
+    doc.finalNewline_ = content.isEmpty() || content.endsWith('\n');
+    const qsizetype firstBreak = content.indexOf('\n');
+    doc.crlf_ = firstBreak > 0 && content.at(firstBreak - 1) == '\r';
+
+    qsizetype start = 0;
+    Section *current = nullptr;
+    while (start < content.size()) {
+        qsizetype end = content.indexOf('\n', start);
+        if (end < 0)
+            end = content.size();
+        QByteArray raw = content.mid(start, end - start);
+        start = end + 1;
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        const int lineNo = int(doc.lines_.size());
+        doc.lines_.push_back(raw);
+
+        const QByteArray trimmed = raw.trimmed();
+        if (trimmed.startsWith('[')) {
+            qsizetype close = trimmed.indexOf(']');
+            if (close < 0)
+                close = trimmed.size();
+            const QString name = QString::fromUtf8(trimmed.mid(1, close - 1)).trimmed();
+            const QString folded = fold(name);
+            if (doc.sectionIndex_.contains(folded)) {
+                current = nullptr; // a repeated section is never seen
+                continue;
+            }
+            doc.sectionIndex_.insert(folded, int(doc.sections_.size()));
+            doc.sections_.push_back(Section{name, lineNo, -1, {}, {}});
+            current = &doc.sections_.back();
+            continue;
+        }
+        if (!current || trimmed.startsWith(';'))
+            continue;
+        const qsizetype equals = trimmed.indexOf('=');
+        if (equals <= 0)
+            continue;
+        current->lastEntryLine = lineNo;
+        const QString key = QString::fromUtf8(trimmed.left(equals)).trimmed();
+        const QString folded = fold(key);
+        if (key.isEmpty() || current->index.contains(folded))
+            continue;
+        current->index.insert(folded, int(current->entries.size()));
+        current->entries.push_back(Entry{key, unquoted(QString::fromUtf8(trimmed.mid(equals + 1)).trimmed()), lineNo});
+    }
+    return doc;
+}
+
+QByteArray IniDocument::serialize() const
+{
+    const QByteArray eol = crlf_ ? "\r\n" : "\n";
+    QByteArray out;
+    qsizetype total = 0;
+    for (const QByteArray &line : lines_)
+        total += line.size() + eol.size();
+    out.reserve(total);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        out += lines_[i];
+        if (i + 1 < lines_.size() || finalNewline_)
+            out += eol;
+    }
+    return out;
+}
+
+const IniDocument::Section *IniDocument::section(const QString &name) const
+{
+    const auto it = sectionIndex_.constFind(fold(name));
+    return it == sectionIndex_.cend() ? nullptr : &sections_[std::size_t(*it)];
+}
+
+IniDocument::Section *IniDocument::findSection(const QString &name)
+{
+    return const_cast<Section *>(std::as_const(*this).section(name));
+}
+
+const IniDocument::Entry *IniDocument::entry(const QString &sectionName, const QString &key) const
+{
+    const Section *s = section(sectionName);
+    if (!s)
+        return nullptr;
+    const auto it = s->index.constFind(fold(key));
+    return it == s->index.cend() ? nullptr : &s->entries[std::size_t(*it)];
+}
+
+void IniDocument::reindexFrom(int line, int delta)
+{
+    for (Section &s : sections_) {
+        if (s.headerLine >= line)
+            s.headerLine += delta;
+        if (s.lastEntryLine >= line)
+            s.lastEntryLine += delta;
+        for (Entry &e : s.entries)
+            if (e.line >= line)
+                e.line += delta;
+    }
+}
+
+void IniDocument::set(const QString &sectionName, const QString &keyName, const QString &valueText)
+{
+    const QString key = singleLine(keyName).trimmed();
+    const QString value = singleLine(valueText);
+    Section *s = findSection(sectionName);
+    if (!s) {
+        if (!lines_.empty() && !finalNewline_)
+            finalNewline_ = true;
+        const QString name = singleLine(sectionName).trimmed();
+        sectionIndex_.insert(fold(name), int(sections_.size()));
+        sections_.push_back(Section{name, int(lines_.size()), -1, {}, {}});
+        lines_.push_back('[' + name.toUtf8() + ']');
+        s = &sections_.back();
+    }
+    const auto it = s->index.constFind(fold(key));
+    if (it != s->index.cend()) {
+        Entry &e = s->entries[std::size_t(*it)];
+        e.value = value;
+        lines_[std::size_t(e.line)] = e.key.toUtf8() + '=' + value.toUtf8();
+        return;
+    }
+    const int at = (s->lastEntryLine >= 0 ? s->lastEntryLine : s->headerLine) + 1;
+    reindexFrom(at, 1);
+    lines_.insert(lines_.begin() + at, key.toUtf8() + '=' + value.toUtf8());
+    s->lastEntryLine = at;
+    s->index.insert(fold(key), int(s->entries.size()));
+    s->entries.push_back(Entry{key, value, at});
+}
+
+IniStore::IniStore(QString path, FileOps &ops)
+    : path_(std::move(path)), ops_(ops)
+{
+}
+
+IniStore::Identity IniStore::currentIdentity() const
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path_).constData(), &st) != 0)
+        return {};
+    return Identity{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+const IniDocument &IniStore::document() const
+{
+    const Identity now = currentIdentity();
+    if (parsedIdentity_ && *parsedIdentity_ == now)
+        return document_;
+    QByteArray content;
+    unreadable_ = false;
+    if (now.exists) {
+        QFile file(path_);
+        if (file.open(QIODevice::ReadOnly))
+            content = file.readAll();
+        else
+            unreadable_ = true;
+    }
+    document_ = IniDocument::parse(content);
+    parsedIdentity_ = unreadable_ ? std::nullopt : std::optional<Identity>(now);
+    return document_;
+}
+
+QString IniStore::readString(const QString &section, const QString &key, const QString &fallback) const
+{
+    const IniDocument::Entry *e = document().entry(section, key);
+    return e ? e->value.left(MaxValueLength) : fallback;
+}
+
+bool IniStore::valueExists(const QString &section, const QString &key) const
+{
+    return document().entry(section, key) != nullptr;
+}
+
+double IniStore::readNumber(const QString &section, const QString &key, double fallback, const RegionalFormat &format) const
+{
+    const IniDocument::Entry *e = document().entry(section, key);
+    if (!e)
+        return fallback;
+    return parseNumber(e->value.left(MaxValueLength), format).value_or(fallback);
+}
+
+long long IniStore::readInteger(const QString &section, const QString &key, long long fallback) const
+{
+    const IniDocument::Entry *e = document().entry(section, key);
+    if (!e)
+        return fallback;
+    return parseInteger(e->value.left(MaxValueLength)).value_or(fallback);
+}
+
+bool IniStore::readBool(const QString &section, const QString &key, bool fallback) const
+{
+    return readInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+void IniStore::writeString(const QString &section, const QString &key, const QString &value)
+{
+    document();
+    if (unreadable_)
+        throw WriteError(path_); // rewriting from nothing would lose the file's content
+    document_.set(section, key, value);
+    if (!replaceFileContent(path_, document_.serialize(), ops_)) {
+        parsedIdentity_.reset();
+        throw WriteError(path_);
+    }
+    parsedIdentity_ = currentIdentity();
+}
+
+void IniStore::remove()
+{
+    ops_.remove(QFile::encodeName(path_));
+    parsedIdentity_.reset();
+}
+
+void IniStore::writeNumber(const QString &section, const QString &key, double value, const RegionalFormat &format)
+{
+    writeString(section, key, hoursText(value, format));
+}
+
+void IniStore::writeInteger(const QString &section, const QString &key, long long value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniStore::writeBool(const QString &section, const QString &key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+} // namespace horolan

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "FileOps.h"
+#include "RegionalFormat.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace horolan {
+
+// A write that did not reach the disk. Its text names the file.
+class WriteError : public std::runtime_error {
+public:
+    explicit WriteError(const QString &path);
+};
+
+// The parsed content of an INI file: its lines as they stand, and for each
+// section (first occurrence, ASCII case ignored) its keys' first occurrences.
+class IniDocument {
+public:
+    struct Entry {
+        QString key;
+        QString value;
+        int line = -1;
+    };
+    struct Section {
+        QString name;
+        int headerLine = -1;
+        int lastEntryLine = -1;
+        std::vector<Entry> entries;          // in file order, first occurrences only
+        QHash<QString, int> index;           // folded key -> position in entries
+    };
+
+    static IniDocument parse(const QByteArray &content);
+    QByteArray serialize() const;
+
+    const Section *section(const QString &name) const;
+    const Entry *entry(const QString &section, const QString &key) const;
+    void set(const QString &section, const QString &key, const QString &value);
+
+private:
+    Section *findSection(const QString &name);
+    void reindexFrom(int line, int delta);
+
+    std::vector<QByteArray> lines_;
+    std::vector<Section> sections_;
+    QHash<QString, int> sectionIndex_;       // folded name -> position in sections_
+    bool crlf_ = false;
+    bool finalNewline_ = true;
+};
+
+// The data file: INI semantics of the private-profile functions, every write
+// on disk before it returns, every read seeing the file's current content.
+// The file is parsed again only when it changed on disk.
+class IniStore {
+public:
+    explicit IniStore(QString path, FileOps &ops = FileOps::system());
+
+    const QString &fileName() const { return path_; }
+
+    QString readString(const QString &section, const QString &key, const QString &fallback) const;
+    bool valueExists(const QString &section, const QString &key) const;
+    double readNumber(const QString &section, const QString &key, double fallback, const RegionalFormat &format) const;
+    long long readInteger(const QString &section, const QString &key, long long fallback) const;
+    bool readBool(const QString &section, const QString &key, bool fallback) const;
+
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeNumber(const QString &section, const QString &key, double value, const RegionalFormat &format);
+    void writeInteger(const QString &section, const QString &key, long long value);
+    void writeBool(const QString &section, const QString &key, bool value);
+
+    // Deletes the file; a missing file is no error. The next write creates it anew.
+    void remove();
+
+    // The file's current content, parsed; valid until the next call on this store.
+    const IniDocument &document() const;
+
+    static constexpr int MaxValueLength = 2047;
+
+private:
+    struct Identity {
+        bool exists = false;
+        unsigned long long device = 0, inode = 0;
+        long long size = 0, mtimeSec = 0, mtimeNsec = 0;
+        bool operator==(const Identity &) const = default;
+    };
+    Identity currentIdentity() const;
+
+    QString path_;
+    FileOps &ops_;
+    mutable IniDocument document_;
+    mutable std::optional<Identity> parsedIdentity_;
+    mutable bool unreadable_ = false;
+};
+
+} // namespace horolan

@@ -1,0 +1,43 @@
+#include "PeriodTotals.h"
+
+#include "DayValues.h"
+
+namespace horolan {
+
+std::optional<PeriodTotals> LoadTotals(const IniStore &dataFile, const RegionalFormat &format, int referenceYear)
+{
+    const QString init = QStringLiteral("init");
+    const QString noDateText = dateText(noDate(), format);
+    const auto start = parseDate(dataFile.readString(init, QStringLiteral("startdata"), noDateText), format, referenceYear);
+    if (!start)
+        return std::nullopt;
+    const auto stop = parseDate(dataFile.readString(init, QStringLiteral("stopdata"), noDateText), format, referenceYear);
+    if (!stop)
+        return std::nullopt;
+
+    PeriodTotals totals;
+    if (*start == noDate() || *stop == noDate() || *stop < *start)
+        return totals;
+
+    // Days without an entry add nothing, so walking the stored days alone
+    // gives the same sums, in the same order, as walking every calendar day.
+    const DayValues values = DayValues::fromDocument(dataFile.document(), format, referenceYear);
+    const auto [from, to] = values.between(*start, *stop);
+    double monthSum = 0;
+    int bucket = -1;
+    for (const DayValues::Day *day = from; day != to; ++day) {
+        const QDate date = QDate::fromJulianDay(day->julianDay);
+        const int month = date.year() * 12 + date.month();
+        if (month != bucket) {
+            totals.totalHours += monthSum;
+            monthSum = 0;
+            bucket = month;
+        }
+        monthSum += day->hours;
+    }
+    totals.totalHours += monthSum;
+    totals.monthHours = bucket == stop->year() * 12 + stop->month() ? monthSum : 0.0;
+    return totals;
+}
+
+} // namespace horolan

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Clocks.h"
+#include "IniStore.h"
+#include "RegionalFormat.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace horolan {
+
+// The four figures as the main window and the tray hint show them.
+struct Figures {
+    QString sinceRestart;
+    QString today;
+    QString thisMonth;
+    QString total;
+
+    // Three lines: the name, today's figure, the total figure.
+    QString trayHint() const;
+};
+
+// The counting core shared by all windows: the data file, the start flags and
+// the tallies, with the start-up reads and the accumulation tick over them.
+class TimeKeeping {
+public:
+    TimeKeeping(const TickSource &ticks, const DayClock &days, RegionalFormat format);
+
+    // Opens the data file, records today as "stopdata" (and "startdata" when
+    // missing), reads today's value and the period totals. Sets the flags.
+    void openDataFile(const QString &path);
+
+    // The accumulation tick. At a change of day (also the first tick of a run)
+    // it calls refresh, which is expected to run a nested tick. Write errors
+    // propagate as WriteError; the tallies then stay as far as the tick came.
+    void tick(const std::function<void()> &refresh);
+
+    // Deletes the data file; the time since the last tick is dropped and the
+    // two larger tallies restart from 0. The caller then runs a tick.
+    void deleteAllData();
+
+    // Starts the next interval now, crediting nothing.
+    void restartInterval() { LastTick = ticks_.nowMs(); }
+
+    Figures figures() const;
+    const RegionalFormat &format() const { return format_; }
+    QDate today() const { return days_.today(); }
+
+    std::unique_ptr<IniStore> DataFile;
+    bool DataFileFailed = false;
+    bool TodayReadFailed = false;
+    bool DateFormatFailed = false;
+    QString NoDateText;
+    QDate NoDate = noDate();
+
+    double TodayHours = 0;
+    double MonthHours = 0;
+    double TotalHours = 0;
+    std::uint64_t LastTick = 0;
+    std::uint64_t NowTick = 0;
+    QDate CurrentDay; // unset until the start sequence ends
+
+private:
+    const TickSource &ticks_;
+    const DayClock &days_;
+    RegionalFormat format_;
+};
+
+// The stored form of a day's tally: cut, not rounded, to three decimals.
+double storedHours(double tally);
+
+} // namespace horolan
