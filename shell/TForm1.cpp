@@ -206,6 +206,16 @@ void TForm1::TimerTimeTimer()
     labelTime2->setText(labelTime->text());
 }
 
+QPixmap TForm1::mainPicture() const
+{
+    return {};
+}
+
+void TForm1::popupMenuUnder(const QWidget *window, const QWidget *icon)
+{
+    PopupMenu1->popup(window->pos() + QPoint(icon->x(), icon->y() + icon->height()));
+}
+
 void TForm1::Refresh1Click()
 {
     TimerCalculTimer();

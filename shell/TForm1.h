@@ -4,6 +4,7 @@
 #include "StartupEnvironment.h"
 #include "TimeKeeping.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <memory>
@@ -24,6 +25,11 @@ public:
 
     horolan::TimeKeeping &timeKeeping() { return timeKeeping_; }
     const QStringList &arguments() const { return arguments_; }
+
+    // The body picture the other windows copy as their background.
+    QPixmap mainPicture() const;
+    // Opens PopupMenu1 just under the icon of the given window.
+    void popupMenuUnder(const QWidget *window, const QWidget *icon);
 
     bool IsSecondInstance = false;
     bool ExitRequested = false;

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs Debian packages that are missing: deps.sh build|test
+set -euo pipefail
+build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev)
+test=(libgtest-dev libbenchmark-dev python3 xvfb openbox trayer xdotool x11-utils imagemagick faketime
+      locales-all dbus dbus-x11 fonts-dejavu-core)
+wanted=("${build[@]}")
+[ "${1:-build}" = test ] && wanted+=("${test[@]}")
+missing=()
+for package in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo=sudo
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs the build dependencies when missing, builds, and starts Horolan from its build folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh build
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOROLAN_BUILD_BENCH=OFF
+cmake --build build --target horolan -j "${JOBS:-2}"
+exec build/app/horolan "$@"

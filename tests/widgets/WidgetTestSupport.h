@@ -1,0 +1,65 @@
+#pragma once
+
+#include "StartupEnvironment.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <functional>
+
+namespace horolan::test {
+
+// A start-up environment over a temporary folder, fake clocks and a fixed
+// format, with no single-instance lock.
+struct TestEnvironment {
+    QTemporaryDir dir;
+    FakeTicks ticks;
+    FakeDays days;
+    StartupEnvironment env;
+
+    explicit TestEnvironment(const char *pattern = "dd.MM.yyyy", QChar decimal = u'.')
+    {
+        env.dataFilePath = dir.filePath("tester.ini");
+        env.arguments = {QStringLiteral("hide")};
+        env.format = RegionalFormat::fromPattern(QString::fromLatin1(pattern), decimal);
+        env.ticks = &ticks;
+        env.days = &days;
+    }
+};
+
+// Answers the next modal message box with the given button and hands back
+// its title and text.
+struct MessageBoxAnswer {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool seen = false;
+
+    explicit MessageBoxAnswer(QMessageBox::StandardButton button = QMessageBox::Ok)
+    {
+        poll_ = new QTimer;
+        QObject::connect(poll_, &QTimer::timeout, [this, button] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            seen = true;
+            poll_->stop();
+            if (QAbstractButton *b = box->button(button))
+                b->click();
+            else
+                box->reject();
+        });
+        poll_->start(10);
+    }
+    ~MessageBoxAnswer() { delete poll_; }
+
+private:
+    QTimer *poll_;
+};
+
+} // namespace horolan::test
