@@ -56,6 +56,15 @@ class StartupTest(unittest.TestCase):
         self.assertEqual(first.read_data(), content)
         self.assertTrue(first.running())
 
+    def test_a_crashed_instance_does_not_block_the_next_start(self):
+        first = self.app().start("hide")
+        wait_until(lambda: ini_value(first.read_data(), "data", today_text_c()), what="first tick")
+        first.process.kill()
+        first.process.wait()
+        second = self.app(first.folder).start()
+        wait_until(lambda: second.windows(name="^Horolan$", visible=True), what="main window of the next start")
+        self.assertTrue(second.running())
+
     def test_an_unwritable_data_file_shows_file_error_and_ends(self):
         app = self.app()
         os.mkdir(app.data_file)  # root ignores permissions, but nobody writes a file over a folder
