@@ -3,6 +3,7 @@
 #include "WidgetTestSupport.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -114,4 +115,28 @@ TEST(StartUp, TheDestroyHandlerBooksTheFinalTickOnce)
     t.ticks.advanceMinutes(1);
     form.reset();
     EXPECT_EQ(IniStore(t.env.dataFilePath).readString("data", "15.03.2026", ""), "0.016");
+}
+
+TEST(StartUp, AFailedWriteDuringATimedTickIsShownAndCountingGoesOn)
+{
+    TestEnvironment t;
+    Forms forms;
+    TForm1 form(forms, t.env);
+    form.TimerInitTimer();
+    QFile::remove(t.env.dataFilePath);
+    QDir(t.dir.path()).mkdir("tester.ini");
+
+    MessageBoxAnswer answer;
+    t.ticks.advanceMinutes(1);
+    form.TimerCalcul->setSingleShot(true);
+    form.TimerCalcul->start(1);
+    QTRY_VERIFY_WITH_TIMEOUT(answer.seen, 3000);
+    EXPECT_EQ(answer.title, "Horolan");
+    EXPECT_EQ(answer.text, "Unable to write to " + t.env.dataFilePath);
+    EXPECT_EQ(editText(form, "Edit_Today"), "00:00:00"); // figures stay as the last good tick left them
+
+    QDir(t.dir.path()).rmdir("tester.ini");
+    t.ticks.advanceMinutes(1);
+    form.TimerCalculTimer();
+    EXPECT_EQ(editText(form, "Edit_Today"), "00:02:00");
 }
