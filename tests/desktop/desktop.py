@@ -79,7 +79,7 @@ class Session:
         return "window id" in out
 
     def find_windows(self, name=None, class_name=None, pid=None, visible=False):
-        command = ["xdotool", "search"]
+        command = ["xdotool", "search", "--all"]
         if visible:
             command.append("--onlyvisible")
         if pid is not None:
@@ -136,8 +136,10 @@ class Session:
 
     def key(self, window, *keys):
         """Focuses the window and types the keys through XTEST, as a user would."""
-        self.run("xdotool", "windowactivate", "--sync", str(window), check=False)
-        self.run("xdotool", "windowfocus", "--sync", str(window), check=False)
+        self.run("xdotool", "windowactivate", str(window), check=False)
+        self.run("xdotool", "windowfocus", str(window), check=False)
+        wait_until(lambda: self.run("xdotool", "getactivewindow", check=False).stdout.strip() == str(window),
+                   timeout=5, what="focus")
         self.run("xdotool", "key", "--clearmodifiers", *keys)
 
     def click(self, window, x, y, button=1):
