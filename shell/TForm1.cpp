@@ -481,6 +481,7 @@ void TForm1::LabelCenter5Click()
         const double rate = horolan::parseRate(EditDolarPerHour->text(), timeKeeping_.format());
         EditResult->setText(horolan::costResultText(rate, periodHours(period), horolan::CostPeriod(period),
                                                     timeKeeping_.format()));
+        EditResult->setCursorPosition(0);
         return;
     }
 }
@@ -495,7 +496,9 @@ void TForm1::ButtonCalcClick()
         const double rate = horolan::parseRate(EditDolarPerHour->text(), timeKeeping_.format());
         EditResult->setText(horolan::costResultText(rate, periodHours(period), horolan::CostPeriod(period),
                                                     timeKeeping_.format()));
+        EditResult->setCursorPosition(0);
         EditResult2->setText(EditResult->text());
+        EditResult2->setCursorPosition(0);
         return;
     }
 }

@@ -215,6 +215,7 @@ void TForm1::buildModernCalcPanel()
         button->setFont(sansFont(11));
         button->setAutoFillBackground(true);
         setColors(button, CalcGreen, QPalette::Window, Lime, QPalette::WindowText);
+        setColors(button, CalcGreen, QPalette::Button, Lime, QPalette::ButtonText);
     }
     RadioButtons[0]->setChecked(true);
 }
