@@ -2,6 +2,7 @@
 
 #include "Artwork.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -32,18 +33,30 @@ TCoolTrayIcon::TCoolTrayIcon(QWidget *mainWindow)
     });
     mainWindow_->installEventFilter(this);
     icon_->show();
+    nameIconWindow();
 }
 
 void TCoolTrayIcon::setHint(const QString &hint)
 {
     hint_ = hint.left(MaxHintLength);
     icon_->setToolTip(hint_);
+    nameIconWindow();
+}
+
+void TCoolTrayIcon::nameIconWindow()
+{
+    // Qt's embedded icon window would carry the application's name, which is
+    // the main window's title too; keep that title to the main window alone.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->inherits("QSystemTrayIconSys") && window->windowTitle().isEmpty())
+            window->setWindowTitle(QStringLiteral("Horolan tray icon"));
 }
 
 void TCoolTrayIcon::setIconVisible(bool visible)
 {
     iconVisible_ = visible;
     icon_->setVisible(visible);
+    nameIconWindow();
 }
 
 void TCoolTrayIcon::setPopupMenu(QMenu *menu)

@@ -42,6 +42,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void nameIconWindow();
+
     QWidget *mainWindow_;
     QSystemTrayIcon *icon_;
     QString hint_ = QStringLiteral("Horolan");
