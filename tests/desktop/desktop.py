@@ -79,7 +79,7 @@ class Session:
         return "window id" in out
 
     def find_windows(self, name=None, class_name=None, pid=None, visible=False):
-        command = ["xdotool", "search", "--all"]
+        command = ["xdotool", "search", "--all"]  # every condition, not any of them
         if visible:
             command.append("--onlyvisible")
         if pid is not None:
