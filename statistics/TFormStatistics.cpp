@@ -131,6 +131,7 @@ TFormStatistics::TFormStatistics(Forms &forms, QWidget *parent)
     ValueListEditor1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     ValueListEditor1->horizontalHeader()->setHighlightSections(false);
     ValueListEditor1->verticalHeader()->hide();
+    ValueListEditor1->verticalHeader()->setMinimumSectionSize(GridRowHeight);
     ValueListEditor1->verticalHeader()->setDefaultSectionSize(GridRowHeight);
     ValueListEditor1->horizontalHeader()->setFixedHeight(GridRowHeight + 2);
     ValueListEditor1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -154,6 +155,7 @@ TFormStatistics::TFormStatistics(Forms &forms, QWidget *parent)
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->verticalHeader()->hide();
     StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->verticalHeader()->setMinimumSectionSize(GridRowHeight);
     StringGrid1->verticalHeader()->setDefaultSectionSize(GridRowHeight);
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     StringGrid1->horizontalHeader()->setMinimumSectionSize(LabelColumnWidth);
