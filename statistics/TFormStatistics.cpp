@@ -116,6 +116,7 @@ TFormStatistics::TFormStatistics(Forms &forms, QWidget *parent)
     ImageIcon->setObjectName(QStringLiteral("ImageIcon"));
     ImageIcon->setGeometry(10, 5, 16, 20);
     ImageIcon->setPixmap(iconPixmap());
+    ImageIcon->setToolTip(QStringLiteral("Menu"));
     ImageIcon->installEventFilter(this);
 
     LabelCenter11 = labelButton("LabelCenter11", "LabelContur11", QStringLiteral("X"), {374, 7, 14, 14});
