@@ -1,0 +1,2 @@
+// Filled in once the statistics builder exists.
+void registerStatisticsBenchmarks() {}
