@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -12,6 +13,9 @@ namespace {
 // Section and key names compare ignoring ASCII case only.
 QString fold(const QString &name)
 {
+    // Most names have no capital: share the text instead of copying it.
+    if (std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; }))
+        return name;
     QString folded = name;
     for (QChar &c : folded)
         if (c >= u'A' && c <= u'Z')
@@ -53,19 +57,19 @@ IniDocument IniDocument::parse(const QByteArray &content)
         qsizetype end = content.indexOf('\n', start);
         if (end < 0)
             end = content.size();
-        QByteArray raw = content.mid(start, end - start);
+        QByteArrayView raw(content.constData() + start, end - start);
         start = end + 1;
         if (raw.endsWith('\r'))
             raw.chop(1);
         const int lineNo = int(doc.lines_.size());
-        doc.lines_.push_back(raw);
+        doc.lines_.emplace_back(raw.toByteArray());
 
-        const QByteArray trimmed = raw.trimmed();
+        const QByteArrayView trimmed = raw.trimmed();
         if (trimmed.startsWith('[')) {
             qsizetype close = trimmed.indexOf(']');
             if (close < 0)
                 close = trimmed.size();
-            const QString name = QString::fromUtf8(trimmed.mid(1, close - 1)).trimmed();
+            const QString name = QString::fromUtf8(trimmed.sliced(1, close - 1)).trimmed();
             const QString folded = fold(name);
             if (doc.sectionIndex_.contains(folded)) {
                 current = nullptr; // a repeated section is never seen
@@ -82,12 +86,12 @@ IniDocument IniDocument::parse(const QByteArray &content)
         if (equals <= 0)
             continue;
         current->lastEntryLine = lineNo;
-        const QString key = QString::fromUtf8(trimmed.left(equals)).trimmed();
+        const QString key = QString::fromUtf8(trimmed.first(equals)).trimmed();
         const QString folded = fold(key);
         if (key.isEmpty() || current->index.contains(folded))
             continue;
         current->index.insert(folded, int(current->entries.size()));
-        current->entries.push_back(Entry{key, unquoted(QString::fromUtf8(trimmed.mid(equals + 1)).trimmed()), lineNo});
+        current->entries.push_back(Entry{key, unquoted(QString::fromUtf8(trimmed.sliced(equals + 1)).trimmed()), lineNo});
     }
     return doc;
 }
