@@ -13,6 +13,7 @@ namespace horolan::bench {
 // are paired by case and argument.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
     void ReportRuns(const std::vector<Run> &runs) override;
     void Finalize() override;
 

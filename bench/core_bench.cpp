@@ -15,6 +15,8 @@
 #include <chrono>
 #include <memory>
 
+#include <unistd.h>
+
 using namespace horolan;
 using namespace horolan::bench;
 
@@ -105,7 +107,7 @@ void WriteKeyReparse(benchmark::State &state, int years)
         reparseWrite(path, "data", key, (++n & 1) ? QStringLiteral("1,25") : QStringLiteral("1,5"));
 }
 
-// Start-up's load: a fresh store, so the parse of the file is included.
+// The load on a fresh store: the parse of the file is included.
 void LoadTotalsOurs(benchmark::State &state, int years)
 {
     const QString path = DataFiles::instance().years(years);
@@ -113,6 +115,16 @@ void LoadTotalsOurs(benchmark::State &state, int years)
         const IniStore store(path);
         benchmark::DoNotOptimize(LoadTotals(store, benchFormat(), lastDay().year()));
     }
+}
+
+// As the start-up runs it: the store has just written "stopdata", so the file
+// is parsed already.
+void LoadTotalsAtStart(benchmark::State &state, int years)
+{
+    const IniStore store(DataFiles::instance().years(years));
+    store.document();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadTotals(store, benchFormat(), lastDay().year()));
 }
 
 // A walk of every day, one full parse per day, would take minutes on the larger
@@ -220,6 +232,7 @@ void registerAll()
     for (int y : Years) {
         const std::string arg = "/" + std::to_string(y) + "y";
         RegisterBenchmark(("LoadTotals/ours" + arg).c_str(), LoadTotalsOurs, y)->Unit(benchmark::kMillisecond);
+        RegisterBenchmark(("LoadTotalsAtStart/ours" + arg).c_str(), LoadTotalsAtStart, y)->Unit(benchmark::kMillisecond);
         RegisterBenchmark(("LoadTotals/reparse" + arg).c_str(), LoadTotalsReparse, y)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
@@ -249,7 +262,8 @@ int main(int argc, char **argv)
         return 1;
     registerAll();
     registerStatisticsBenchmarks();
-    RatioReporter reporter;
+    RatioReporter reporter(::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                   : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
