@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace horolan {
@@ -98,17 +99,22 @@ IniDocument IniDocument::parse(const QByteArray &content)
 
 QByteArray IniDocument::serialize() const
 {
+    // Every tick rewrites the whole file: copy straight into one buffer.
     const QByteArray eol = crlf_ ? "\r\n" : "\n";
-    QByteArray out;
     qsizetype total = 0;
     for (const QByteArray &line : lines_)
         total += line.size() + eol.size();
-    out.reserve(total);
+    QByteArray out(total, Qt::Uninitialized);
+    char *at = out.data();
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        out += lines_[i];
-        if (i + 1 < lines_.size() || finalNewline_)
-            out += eol;
+        std::memcpy(at, lines_[i].constData(), std::size_t(lines_[i].size()));
+        at += lines_[i].size();
+        if (i + 1 < lines_.size() || finalNewline_) {
+            std::memcpy(at, eol.constData(), std::size_t(eol.size()));
+            at += eol.size();
+        }
     }
+    out.truncate(at - out.constData());
     return out;
 }
 
