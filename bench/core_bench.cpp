@@ -207,6 +207,7 @@ void Tick(benchmark::State &state, int years, bool sync)
     CountingOps ops(sync);
     keeping.DataFile = std::make_unique<IniStore>(path, ops);
     keeping.CurrentDay = lastDay();
+    keeping.DataFile->document(); // the program's store has parsed the file at start-up
     for (auto _ : state) {
         ticks.ms += 60000;
         keeping.tick(nullptr);
