@@ -1,20 +1,356 @@
 #include "TFormStatistics.h"
 
+#include "StatisticsGridModel.h"
+#include "TForm1.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTableWidget>
+
+namespace {
+
+const QColor lime(0, 255, 0);
+const QColor faceGreen(0, 128, 0);
+const QColor checkBoxGreen(0, 95, 0);
+const QColor gridBackground(220, 240, 220);
+const QColor gridText(0, 64, 0);
+const QColor fixedCells(160, 210, 160);
+
+constexpr int GridColumnWidth = 55;
+constexpr int GridRowHeight = 16;
+constexpr int LabelColumnWidth = 18;
+
+QFont displayFont(int pixels)
+{
+    QFont font(QStringLiteral("Dungeon"));
+    font.setStyleHint(QFont::Decorative);
+    font.setPixelSize(pixels);
+    font.setBold(true);
+    return font;
+}
+
+QFont gridFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+void paint(QWidget *widget, const QColor &background, const QColor &text)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+// The green cells of the design look; fixed cells as flat sections.
+void styleGrid(QTableView *view)
+{
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Base, gridBackground);
+    palette.setColor(QPalette::Text, gridText);
+    view->setPalette(palette);
+    view->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: %1; color: black; border: 0;"
+                       " border-right: 1px solid gray; border-bottom: 1px solid gray; padding: 0 2px; }")
+            .arg(fixedCells.name()));
+    view->setFont(gridFont());
+    view->horizontalHeader()->setFont(gridFont());
+}
+
+// A small clock face for the menu icon.
+QPixmap iconPixmap()
+{
+    QPixmap pixmap(16, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(lime, 1.5));
+    painter.drawEllipse(QRectF(1.5, 3.5, 13, 13));
+    painter.drawLine(QPointF(8, 10), QPointF(8, 5.5));
+    painter.drawLine(QPointF(8, 10), QPointF(11, 11.5));
+    return pixmap;
+}
+
+} // namespace
+
 TFormStatistics::TFormStatistics(Forms &forms, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), forms_(forms)
 {
     forms_.FormStatistics = this;
     setObjectName(QStringLiteral("FormStatistics"));
     setWindowTitle(QStringLiteral("Statistics"));
+    paint(this, Qt::black, lime);
     resize(400, 300);
+
+    ImageStatistics = new QLabel(this);
+    ImageStatistics->setObjectName(QStringLiteral("ImageStatistics"));
+    ImageStatistics->setGeometry(0, 0, 400, 201);
+    ImageStatistics->setScaledContents(true);
+
+    LabelStatistics = new QLabel(QStringLiteral("Statistics"), this);
+    LabelStatistics->setObjectName(QStringLiteral("LabelStatistics"));
+    LabelStatistics->setGeometry(157, 0, 85, 22);
+    LabelStatistics->setAlignment(Qt::AlignCenter);
+    LabelStatistics->setFont(displayFont(19));
+    LabelStatistics->setStyleSheet(QStringLiteral("color: rgb(100, 255, 0); background: transparent;"));
+
+    LabelLine = new QLabel(this);
+    LabelLine->setObjectName(QStringLiteral("LabelLine"));
+    LabelLine->setGeometry(10, 25, 380, 1);
+    paint(LabelLine, lime, lime);
+
+    ImageIcon = new QLabel(this);
+    ImageIcon->setObjectName(QStringLiteral("ImageIcon"));
+    ImageIcon->setGeometry(10, 5, 16, 20);
+    ImageIcon->setPixmap(iconPixmap());
+    ImageIcon->setToolTip(QStringLiteral("Menu"));
+    ImageIcon->installEventFilter(this);
+
+    LabelCenter11 = labelButton("LabelCenter11", "LabelContur11", QStringLiteral("X"), {374, 7, 14, 14});
+    LabelCenter12 = labelButton("LabelCenter12", "LabelContur12", QStringLiteral("Refresh"), {255, 45, 136, 16});
+    LabelCenter13 = labelButton("LabelCenter13", "LabelContur13", QStringLiteral("Load File"), {255, 69, 136, 16});
+
+    ValueListEditor1 = new QTableWidget(0, 2, this);
+    ValueListEditor1->setObjectName(QStringLiteral("ValueListEditor1"));
+    ValueListEditor1->setGeometry(2, 33, 247, 98);
+    ValueListEditor1->setHorizontalHeaderLabels({QStringLiteral("Items"), QStringLiteral("Value")});
+    ValueListEditor1->setColumnWidth(0, 86);
+    ValueListEditor1->setColumnWidth(1, 157);
+    ValueListEditor1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    ValueListEditor1->horizontalHeader()->setHighlightSections(false);
+    ValueListEditor1->verticalHeader()->hide();
+    ValueListEditor1->verticalHeader()->setMinimumSectionSize(GridRowHeight);
+    ValueListEditor1->verticalHeader()->setDefaultSectionSize(GridRowHeight);
+    ValueListEditor1->horizontalHeader()->setFixedHeight(GridRowHeight + 2);
+    ValueListEditor1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ValueListEditor1->setSelectionMode(QAbstractItemView::SingleSelection);
+    styleGrid(ValueListEditor1);
+
+    CheckBox_Format = new QCheckBox(QStringLiteral("Show as hh:mm:ss"), this);
+    CheckBox_Format->setObjectName(QStringLiteral("CheckBox_Format"));
+    CheckBox_Format->setGeometry(255, 98, 130, 15);
+    paint(CheckBox_Format, checkBoxGreen, lime);
+    // Only a change of state counts, as with a click, also when set from code.
+    connect(CheckBox_Format, &QCheckBox::toggled, this, &TFormStatistics::CheckBox_FormatClick);
+
+    gridModel_ = new StatisticsGridModel(this);
+    StringGrid1 = new QTableView(this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setGeometry(2, 133, 393, 164);
+    StringGrid1->setModel(gridModel_);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->verticalHeader()->setMinimumSectionSize(GridRowHeight);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(GridRowHeight);
+    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    StringGrid1->horizontalHeader()->setMinimumSectionSize(LabelColumnWidth);
+    StringGrid1->horizontalHeader()->setDefaultSectionSize(GridColumnWidth);
+    StringGrid1->horizontalHeader()->setHighlightSections(false);
+    StringGrid1->horizontalHeader()->setFixedHeight(GridRowHeight + 2);
+    StringGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    styleGrid(StringGrid1);
+
+    ButtonRefresh = new QPushButton(QStringLiteral("Refresh"), this);
+    ButtonRefresh->setObjectName(QStringLiteral("ButtonRefresh"));
+    ButtonRefresh->setGeometry(256, 40, 129, 25);
+    ButtonRefresh->hide();
+    connect(ButtonRefresh, &QPushButton::clicked, this, &TFormStatistics::ButtonRefreshClick);
+    ButtonLoadFile = new QPushButton(QStringLiteral("Load File"), this);
+    ButtonLoadFile->setObjectName(QStringLiteral("ButtonLoadFile"));
+    ButtonLoadFile->setGeometry(256, 64, 129, 25);
+    ButtonLoadFile->hide();
+    connect(ButtonLoadFile, &QPushButton::clicked, this, &TFormStatistics::ButtonLoadFileClick);
+
+    FormCreate();
+}
+
+QLabel *TFormStatistics::labelButton(const char *centerName, const char *conturName, const QString &caption,
+                                     QRect face)
+{
+    auto *contour = new QLabel(this);
+    contour->setObjectName(QLatin1String(conturName));
+    contour->setGeometry(face.adjusted(-2, -2, 2, 2));
+    paint(contour, Qt::black, Qt::black);
+
+    auto *center = new QLabel(caption, this);
+    center->setObjectName(QLatin1String(centerName));
+    center->setGeometry(face);
+    center->setAlignment(Qt::AlignCenter);
+    center->setFont(displayFont(13));
+    paint(center, faceGreen, lime);
+    center->installEventFilter(this);
+    return center;
+}
+
+void TFormStatistics::FormCreate()
+{
+    StringGrid1->setColumnWidth(0, LabelColumnWidth);
+    if (forms_.Form1) {
+        const QPixmap background = forms_.Form1->mainPicture();
+        if (!background.isNull())
+            ImageStatistics->setPixmap(background);
+    }
+}
+
+QWidget *TFormStatistics::messageOwner()
+{
+    return forms_.Form1 ? static_cast<QWidget *>(forms_.Form1) : this;
 }
 
 void TFormStatistics::FormShow()
 {
+    if (!forms_.Form1)
+        return;
+    const horolan::TimeKeeping &timeKeeping = forms_.Form1->timeKeeping();
+    if (timeKeeping.DataFileFailed || !timeKeeping.DataFile)
+        return;
+    BuildStatistics(timeKeeping.DataFile->fileName());
+}
+
+void TFormStatistics::BuildStatistics(const QString &path)
+{
+    const horolan::RegionalFormat format =
+        forms_.Form1 ? forms_.Form1->timeKeeping().format() : horolan::RegionalFormat::fromLocale();
+    const auto cells = CheckBox_Format->isChecked() ? horolan::CellFormat::Duration : horolan::CellFormat::Hours;
+
+    // A rebuild resets the header; the row labels keep the width they had.
+    const int labelWidth = StringGrid1->columnWidth(0);
+    gridModel_->setStatistics(horolan::BuildStatistics(path, format, cells));
+    StringGrid1->setColumnWidth(0, labelWidth > 0 ? labelWidth : LabelColumnWidth);
+    showSummary();
+
+    const QString error = gridModel_->statistics().error();
+    if (!error.isEmpty()) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Horolan Error"), error, QMessageBox::Ok,
+                        messageOwner());
+        box.exec();
+    }
+}
+
+void TFormStatistics::showSummary()
+{
+    const auto &rows = gridModel_->statistics().summary();
+    ValueListEditor1->setRowCount(0);
+    ValueListEditor1->setRowCount(int(rows.size()));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        auto *item = new QTableWidgetItem(rows[std::size_t(i)].item);
+        item->setBackground(fixedCells);
+        item->setForeground(QColor(Qt::black));
+        ValueListEditor1->setItem(i, 0, item);
+        ValueListEditor1->setItem(i, 1, new QTableWidgetItem(rows[std::size_t(i)].value));
+    }
+}
+
+void TFormStatistics::FormResize()
+{
+    const int listBottom = ValueListEditor1->y() + ValueListEditor1->height();
+    StringGrid1->setGeometry(2, StringGrid1->y(), width() - 4, height() - listBottom - 4);
+}
+
+void TFormStatistics::LabelCenter11Click()
+{
+    close();
+}
+
+void TFormStatistics::LabelCenter12Click()
+{
+    if (forms_.Form1)
+        forms_.Form1->Refresh1Click();
+}
+
+void TFormStatistics::ButtonRefreshClick()
+{
+    LabelCenter12Click();
+}
+
+void TFormStatistics::CheckBox_FormatClick()
+{
+    LabelCenter12Click();
+}
+
+void TFormStatistics::LabelCenter13Click()
+{
+    if (!OpenDialog1) {
+        OpenDialog1 = new QFileDialog(this, QStringLiteral("Open file"));
+        OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+        OpenDialog1->setNameFilter(QStringLiteral("Ini Files (*.ini)"));
+        OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+        OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+        OpenDialog1->setSizeGripEnabled(true);
+    }
+    if (OpenDialog1->exec() != QDialog::Accepted)
+        return;
+    const QStringList files = OpenDialog1->selectedFiles();
+    if (!files.isEmpty())
+        BuildStatistics(files.first());
+}
+
+void TFormStatistics::ButtonLoadFileClick()
+{
+    LabelCenter13Click();
+}
+
+void TFormStatistics::ImageIconClick()
+{
+    if (forms_.Form1)
+        forms_.Form1->popupMenuUnder(this, ImageIcon);
 }
 
 void TFormStatistics::showEvent(QShowEvent *event)
 {
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
     QWidget::showEvent(event);
     FormShow();
+}
+
+void TFormStatistics::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+// The label-buttons and the icon click on a left press and release over them.
+bool TFormStatistics::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            pressed_ = watched;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const bool click = mouse->button() == Qt::LeftButton && pressed_ == watched
+                           && static_cast<QWidget *>(watched)->rect().contains(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton)
+            pressed_ = nullptr;
+        if (click) {
+            if (watched == LabelCenter11)
+                LabelCenter11Click();
+            else if (watched == LabelCenter12)
+                LabelCenter12Click();
+            else if (watched == LabelCenter13)
+                LabelCenter13Click();
+            else if (watched == ImageIcon)
+                ImageIconClick();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -4,7 +4,16 @@
 
 #include <QWidget>
 
-// The per-day table and summary of a data file.
+class QCheckBox;
+class QFileDialog;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QTableWidget;
+class StatisticsGridModel;
+
+// The per-day table and summary of a data file: the user's own file at every
+// showing, or another one picked with "Load File", for viewing only.
 class TFormStatistics : public QWidget {
     Q_OBJECT
 public:
@@ -12,10 +21,47 @@ public:
 
     // Rebuilds from the user's own data file; runs at every showing.
     void FormShow();
+    // Fills the grid and the summary from the file at path.
+    void BuildStatistics(const QString &path);
+    // Lays the grid out for the current client size.
+    void FormResize();
+
+public slots:
+    void LabelCenter11Click();
+    void LabelCenter12Click();
+    void LabelCenter13Click();
+    void ButtonRefreshClick();
+    void ButtonLoadFileClick();
+    void CheckBox_FormatClick();
+    void ImageIconClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void FormCreate();
+    QLabel *labelButton(const char *centerName, const char *conturName, const QString &caption, QRect face);
+    void showSummary();
+    QWidget *messageOwner();
+
     Forms &forms_;
+    bool shownBefore_ = false;
+    QObject *pressed_ = nullptr;
+
+    QLabel *ImageStatistics = nullptr;
+    QLabel *LabelStatistics = nullptr;
+    QLabel *LabelLine = nullptr;
+    QLabel *ImageIcon = nullptr;
+    QLabel *LabelCenter11 = nullptr;
+    QLabel *LabelCenter12 = nullptr;
+    QLabel *LabelCenter13 = nullptr;
+    QTableWidget *ValueListEditor1 = nullptr;
+    QCheckBox *CheckBox_Format = nullptr;
+    QTableView *StringGrid1 = nullptr;
+    StatisticsGridModel *gridModel_ = nullptr;
+    QPushButton *ButtonRefresh = nullptr;
+    QPushButton *ButtonLoadFile = nullptr;
+    QFileDialog *OpenDialog1 = nullptr; // made at the first "Load File"
 };

@@ -1,0 +1,156 @@
+#include "StatisticsBuilder.h"
+
+#include "DayValues.h"
+#include "DurationText.h"
+#include "IniStore.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace horolan {
+
+namespace {
+
+int monthIndex(const QDate &date)
+{
+    return date.year() * 12 + date.month() - 1;
+}
+
+// One read of the file; the handle is closed when this returns.
+IniDocument readDocument(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return IniDocument::parse({});
+    return IniDocument::parse(file.readAll());
+}
+
+QString initText(const IniDocument &document, const QString &key, const QString &fallback)
+{
+    const IniDocument::Entry *entry = document.entry(QStringLiteral("init"), key);
+    return entry ? entry->value.left(IniStore::MaxValueLength) : fallback;
+}
+
+QString dateFormatMessage(const QString &path, const RegionalFormat &format)
+{
+    return QStringLiteral("     Data format from file and Date format are different \n")
+           + QStringLiteral("You may delete the file ") + path + u'\n'
+           + QStringLiteral(" or change the Regional Settings->DateSeparator \"") + format.dateSeparator + u'"';
+}
+
+} // namespace
+
+QString Statistics::valueText(double hours) const
+{
+    return cellFormat_ == CellFormat::Duration ? durationTextOfHours(hours) : hoursText(hours, format_);
+}
+
+double Statistics::hoursOn(qint64 julianDay) const
+{
+    const auto found = std::lower_bound(days_.begin(), days_.end(), julianDay,
+                                        [](const Day &d, qint64 jd) { return d.julianDay < jd; });
+    return found != days_.end() && found->julianDay == julianDay ? found->hours : 0.0;
+}
+
+double Statistics::monthSum(int column) const
+{
+    if (column < 1 || column > int(monthSums_.size()))
+        return 0.0;
+    return monthSums_[std::size_t(column - 1)];
+}
+
+QString Statistics::cell(int row, int column) const
+{
+    if (column < 1 || column > monthCount_)
+        return {};
+    const int month = firstMonth_ + column - 1;
+    if (row == HeaderRow) {
+        if (!headerWritten_)
+            return {};
+        return QString::number(month % 12 + 1) + format_.dateSeparator + QString::number(month / 12);
+    }
+    if (row == SumRow)
+        return monthSums_.empty() ? QString() : valueText(monthSums_[std::size_t(column - 1)]);
+    if (row < 1 || row > 31 || lastDay_ < firstDay_ || !QDate::isValid(month / 12, month % 12 + 1, row))
+        return {};
+    const qint64 julianDay = QDate(month / 12, month % 12 + 1, row).toJulianDay();
+    if (julianDay < firstDay_ || julianDay > lastDay_)
+        return {};
+    return valueText(hoursOn(julianDay));
+}
+
+Statistics BuildStatistics(const QString &path, const RegionalFormat &format, CellFormat cellFormat,
+                           int referenceYear)
+{
+    Statistics result;
+    result.format_ = format;
+    result.cellFormat_ = cellFormat;
+
+    const IniDocument document = readDocument(path);
+    const QString noDateText = dateText(noDate(), format);
+    const auto start = parseDate(initText(document, QStringLiteral("startdata"), noDateText), format, referenceYear);
+    const auto stop = start ? parseDate(initText(document, QStringLiteral("stopdata"), noDateText), format, referenceYear)
+                            : std::nullopt;
+    if (!start || !stop) {
+        result.error_ = dateFormatMessage(path, format);
+        return result;
+    }
+
+    result.headerWritten_ = true;
+    result.firstMonth_ = monthIndex(*start);
+    if (*start == noDate() || *stop == noDate())
+        return result;
+
+    const bool anyDay = *start <= *stop;
+    result.firstDay_ = start->toJulianDay();
+    result.lastDay_ = stop->toJulianDay();
+    result.dayCount_ = anyDay ? int(result.lastDay_ - result.firstDay_ + 1) : 0;
+    result.monthCount_ = anyDay ? monthIndex(*stop) - result.firstMonth_ + 1 : 1;
+    result.monthSums_.assign(std::size_t(result.monthCount_), 0.0);
+
+    // Days without an entry read as 0: they add nothing to a sum and never
+    // become the minimum or maximum, so the stored days alone give the same
+    // figures, added in the same order, as a walk over every calendar day.
+    double minimum = 24, maximum = 0;
+    QDate minimumDate = noDate(), maximumDate = noDate();
+    if (anyDay) {
+        const DayValues values = DayValues::fromDocument(document, format, referenceYear);
+        const auto [from, to] = values.between(*start, *stop);
+        result.days_.reserve(std::size_t(to - from));
+        for (const DayValues::Day *day = from; day != to; ++day) {
+            result.days_.push_back({day->julianDay, day->hours});
+            const QDate date = QDate::fromJulianDay(day->julianDay);
+            result.monthSums_[std::size_t(monthIndex(date) - result.firstMonth_)] += day->hours;
+            if (day->hours != 0 && day->hours < minimum) {
+                minimum = day->hours;
+                minimumDate = date;
+            }
+            if (day->hours > maximum) {
+                maximum = day->hours;
+                maximumDate = date;
+            }
+        }
+    }
+    for (const double sum : result.monthSums_)
+        result.total_ += sum;
+
+    const int slash = int(path.lastIndexOf(u'/'));
+    // No day in the range: an average of nothing is shown as 0.
+    const double medium = result.dayCount_ > 0 ? result.total_ / result.dayCount_ : 0.0;
+    const QString on = QStringLiteral(" on ");
+    result.summary_ = {
+        {QStringLiteral("File name"), path.mid(slash + 1)},
+        {QStringLiteral("No. of days"), QString::number(result.dayCount_)},
+        {QStringLiteral("No. of months"), QString::number(result.monthCount_)},
+        {QStringLiteral("Counting from"), dateText(*start, format)},
+        {QStringLiteral("Counting up to"), dateText(*stop, format)},
+        {QStringLiteral("Total h"), hoursText(result.total_, format)},
+        {QStringLiteral("Minim value"), hoursText(minimum, format) + on + dateText(minimumDate, format)},
+        {QStringLiteral("Medium value"), hoursText(medium, format)},
+        {QStringLiteral("Maxim value"), hoursText(maximum, format) + on + dateText(maximumDate, format)},
+    };
+    return result;
+}
+
+} // namespace horolan

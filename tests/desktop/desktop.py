@@ -1,0 +1,240 @@
+"""A real X session for one test: Xvfb, openbox and a notification-area host
+(trayer), with a private runtime folder, and the real binary copied into a
+temporary folder so that its data file lives beside it."""
+
+import getpass
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+BINARY = os.environ.get("HOROLAN_BINARY", "")
+
+
+def wait_until(predicate, timeout=15.0, interval=0.05, what="condition"):
+    """Polls predicate until it returns a true value; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Session:
+    """Xvfb + openbox (+ trayer) on a display of its own."""
+
+    def __init__(self, tray=True, width=1024, height=768):
+        self.root = tempfile.mkdtemp(prefix="horolan-desktop-")
+        self.runtime = os.path.join(self.root, "run")
+        self.home = os.path.join(self.root, "home")
+        os.mkdir(self.runtime, 0o700)
+        os.mkdir(self.home, 0o700)
+        self.processes = []
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        self.processes.append(xvfb)
+        number = b""
+        with os.fdopen(read_fd, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        self.display = ":" + number.decode().strip()
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "DISPLAY": self.display,
+            "HOME": self.home,
+            "XDG_RUNTIME_DIR": self.runtime,
+            "XDG_CONFIG_DIRS": os.path.join(self.root, "xdg"),
+            "QT_QPA_PLATFORM": "xcb",
+            "LC_ALL": "C.UTF-8",
+        }
+        self._start(["openbox", "--sm-disable"])
+        wait_until(lambda: self.window_manager_running(), what="openbox")
+        self.tray = None
+        if tray:
+            self._start(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120",
+                         "--heighttype", "pixel", "--height", "24", "--SetDockType", "true", "--transparent", "false"])
+            self.tray = wait_until(lambda: self.find_windows(class_name="trayer"), what="trayer")[0]
+
+    def _start(self, command):
+        process = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(process)
+        return process
+
+    def run(self, *command, check=True):
+        return subprocess.run(list(command), env=self.env, capture_output=True, text=True, check=check)
+
+    def window_manager_running(self):
+        out = self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout
+        return "window id" in out
+
+    def find_windows(self, name=None, class_name=None, pid=None, visible=False):
+        command = ["xdotool", "search"]
+        if visible:
+            command.append("--onlyvisible")
+        if pid is not None:
+            command += ["--pid", str(pid)]
+        if name is not None:
+            command += ["--name", name]
+        elif class_name is not None:
+            command += ["--class", class_name]
+        else:
+            command += ["--name", "."]
+        result = self.run(*command, check=False)
+        return [int(w) for w in result.stdout.split()]
+
+    def window_info(self, window):
+        """xwininfo's fields of one window as a dict (absolute position, size, map state)."""
+        out = self.run("xwininfo", "-id", str(window), check=False).stdout
+        info = {}
+        for line in out.splitlines():
+            if ":" in line:
+                key, _, value = line.strip().partition(":")
+                info[key.strip()] = value.strip()
+        return info
+
+    def is_mapped(self, window):
+        return self.window_info(window).get("Map State") == "IsViewable"
+
+    def geometry(self, window):
+        info = self.window_info(window)
+        return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
+                int(info["Width"]), int(info["Height"]))
+
+    def screen_size(self):
+        info = self.window_info(self.root_window())
+        return int(info["Width"]), int(info["Height"])
+
+    def root_window(self):
+        out = self.run("xwininfo", "-root", check=False).stdout
+        for line in out.splitlines():
+            if "Window id:" in line:
+                return int(line.split("Window id:")[1].split()[0], 16)
+        raise RuntimeError("no root window")
+
+    def tray_children(self):
+        """Windows embedded in the notification-area host."""
+        if self.tray is None:
+            return []
+        out = self.run("xwininfo", "-children", "-id", str(self.tray), check=False).stdout
+        return [line for line in out.splitlines() if line.strip().startswith("0x")]
+
+    def screenshot(self, path, window=None):
+        target = "root" if window is None else str(window)
+        self.run("import", "-window", target, path)
+        return path
+
+    def key(self, window, *keys):
+        """Focuses the window and types the keys through XTEST, as a user would."""
+        self.run("xdotool", "windowactivate", "--sync", str(window), check=False)
+        self.run("xdotool", "windowfocus", "--sync", str(window), check=False)
+        self.run("xdotool", "key", "--clearmodifiers", *keys)
+
+    def click(self, window, x, y, button=1):
+        """Clicks at (x, y) inside the window."""
+        self.run("xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", str(button))
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class App:
+    """The real binary, copied into a temporary folder of its own."""
+
+    def __init__(self, session, folder=None, binary=BINARY):
+        self.session = session
+        self.folder = folder or tempfile.mkdtemp(prefix="app-", dir=session.root)
+        self.binary = os.path.join(self.folder, "horolan")
+        if not os.path.exists(self.binary):
+            shutil.copy2(binary, self.binary)
+        self.data_file = os.path.join(self.folder, getpass.getuser() + ".ini")
+        self.process = None
+
+    def start(self, *args, locale="C.UTF-8", faketime=None, extra_env=None):
+        env = dict(self.session.env)
+        env["LC_ALL"] = locale
+        command = [self.binary, *args]
+        if faketime:
+            command = ["faketime", faketime, *command]
+        if extra_env:
+            env.update(extra_env)
+        self.log = open(os.path.join(self.folder, "output.log"), "ab")
+        self.process = subprocess.Popen(command, env=env, stdout=self.log, stderr=self.log,
+                                        start_new_session=True)
+        return self
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def wait_exit(self, timeout=15.0):
+        return self.process.wait(timeout)
+
+    def signal(self, number=signal.SIGTERM):
+        self.process.send_signal(number)
+
+    def windows(self, name=None, visible=False):
+        return self.session.find_windows(name=name, pid=self.pid, visible=visible)
+
+    def main_window(self, timeout=15.0):
+        """The window titled "Horolan" of this process."""
+        return wait_until(lambda: self.session.find_windows(name="^Horolan$", pid=self.pid), timeout,
+                          what="main window")[0]
+
+    def read_data(self):
+        try:
+            with open(self.data_file, "rb") as f:
+                return f.read().decode("utf-8", "replace")
+        except OSError:
+            return None
+
+    def stop(self):
+        if self.running():
+            self.process.kill()
+            self.process.wait()
+        if getattr(self, "log", None):
+            self.log.close()
+
+
+def ini_value(text, section, key):
+    """A value of an INI text by the data file's rules (case ignored, first occurrence)."""
+    current = None
+    seen = set()
+    for line in (text or "").splitlines():
+        line = line.strip()
+        if line.startswith("["):
+            name = line[1:line.find("]")].strip().lower() if "]" in line else line[1:].lower()
+            current = name if name not in seen else None
+            seen.add(name)
+        elif current == section.lower() and "=" in line:
+            k, _, v = line.partition("=")
+            if k.strip().lower() == key.lower():
+                return v.strip()
+    return None

@@ -1,0 +1,95 @@
+"""Start-up in a real session: the data file, the single instance, the fatal start errors."""
+
+import datetime
+import os
+import unittest
+
+from desktop import App, Session, ini_value, wait_until
+
+LOCALES = {"de_DE.UTF-8": "%d.%m.%Y", "en_US.UTF-8": "%m/%d/%Y"}
+
+
+def today_text(locale):
+    return datetime.date.today().strftime(LOCALES[locale])
+
+
+class StartupTest(unittest.TestCase):
+    def setUp(self):
+        self.session = Session()
+        self.apps = []
+
+    def tearDown(self):
+        for app in self.apps:
+            app.stop()
+        self.session.close()
+
+    def app(self, folder=None):
+        app = App(self.session, folder)
+        self.apps.append(app)
+        return app
+
+    def test_first_start_creates_the_data_file_in_the_locales_date_text(self):
+        for locale in LOCALES:
+            with self.subTest(locale=locale):
+                app = self.app().start("hide", locale=locale)
+                today = today_text(locale)
+                text = wait_until(lambda: (t := app.read_data()) and ini_value(t, "data", today) and t,
+                                  what="today's entry")
+                self.assertEqual(ini_value(text, "init", "startdata"), today)
+                self.assertEqual(ini_value(text, "init", "stopdata"), today)
+                self.assertEqual(os.path.dirname(app.data_file), app.folder)
+                app.stop()
+
+    def test_a_second_start_raises_the_first_window_and_touches_nothing(self):
+        first = self.app().start("hide")
+        wait_until(lambda: ini_value(first.read_data(), "data", today_text_c()), what="first tick")
+        self.assertFalse(first.windows(name="^Horolan$", visible=True))
+        before = os.stat(first.data_file)
+        content = first.read_data()
+
+        second = self.app(first.folder).start()
+        self.assertEqual(second.wait_exit(15), 0)
+        window = wait_until(lambda: first.windows(name="^Horolan$", visible=True), what="raised window")[0]
+        self.assertTrue(self.session.is_mapped(window))
+        after = os.stat(first.data_file)
+        self.assertEqual((before.st_ino, before.st_mtime_ns), (after.st_ino, after.st_mtime_ns))
+        self.assertEqual(first.read_data(), content)
+        self.assertTrue(first.running())
+
+    def test_a_crashed_instance_does_not_block_the_next_start(self):
+        first = self.app().start("hide")
+        wait_until(lambda: ini_value(first.read_data(), "data", today_text_c()), what="first tick")
+        first.process.kill()
+        first.process.wait()
+        second = self.app(first.folder).start()
+        wait_until(lambda: second.windows(name="^Horolan$", visible=True), what="main window of the next start")
+        self.assertTrue(second.running())
+
+    def test_an_unwritable_data_file_shows_file_error_and_ends(self):
+        app = self.app()
+        os.mkdir(app.data_file)  # root ignores permissions, but nobody writes a file over a folder
+        app.start()
+        box = wait_until(lambda: app.windows(name="^File Error$", visible=True), what="File Error box")[0]
+        self.session.screenshot(os.path.join(os.environ.get("HOROLAN_SHOTS", app.folder), "file-error.png"))
+        self.session.key(box, "Return")
+        app.wait_exit(10)
+        self.assertTrue(os.path.isdir(app.data_file))
+
+    def test_dates_with_another_separator_show_horolan_error_after_the_first_tick(self):
+        locale = "de_DE.UTF-8"
+        app = self.app()
+        with open(app.data_file, "w") as f:
+            f.write("[init]\nstartdata=01/12/2026\n")
+        app.start(locale=locale)
+        box = wait_until(lambda: app.windows(name="^Horolan Error$", visible=True), what="Horolan Error box")[0]
+        self.assertIsNotNone(ini_value(app.read_data(), "data", today_text(locale)))
+        self.session.key(box, "Return")
+        app.wait_exit(10)
+
+
+def today_text_c():
+    return datetime.date.today().strftime("%m/%d/%y")
+
+
+if __name__ == "__main__":
+    unittest.main()

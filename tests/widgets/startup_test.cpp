@@ -1,0 +1,142 @@
+#include "TCoolTrayIcon.h"
+#include "TForm1.h"
+#include "WidgetTestSupport.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace horolan;
+using namespace horolan::test;
+
+namespace {
+
+const char *const ModernEdits[] = {"Edit_SinceRestart", "Edit_Today", "Edit_ThisMonth", "Edit_Total"};
+const char *const ClassicEdits[] = {"Edit_SinceRestart2", "Edit_Today2", "Edit_ThisMonth2", "Edit_Total2"};
+
+QString editText(const QWidget &window, const char *name)
+{
+    const auto *edit = window.findChild<QLineEdit *>(QLatin1String(name));
+    return edit ? edit->text() : QStringLiteral("<missing>");
+}
+
+} // namespace
+
+TEST(StartUp, FiguresShowRefreshingUntilTheFirstTickThenTheTallies)
+{
+    TestEnvironment t;
+    writeAll(t.env.dataFilePath, "[init]\nstartdata=01.03.2026\n[data]\n01.03.2026=10\n15.03.2026=1.5\n");
+    Forms forms;
+    TForm1 form(forms, t.env);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(editText(form, ModernEdits[i]), "Refreshing");
+        EXPECT_EQ(editText(form, ClassicEdits[i]), "Refreshing");
+    }
+    t.ticks.advanceMinutes(1);
+    form.TimerInitTimer();
+    EXPECT_EQ(editText(form, "Edit_SinceRestart"), "00:01:01");
+    EXPECT_EQ(editText(form, "Edit_Today"), "01:31:00");
+    EXPECT_EQ(editText(form, "Edit_ThisMonth"), "11:31:00");
+    EXPECT_EQ(editText(form, "Edit_Total"), "11:31:00");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(editText(form, ClassicEdits[i]), editText(form, ModernEdits[i]));
+    EXPECT_EQ(form.CoolTrayIcon1->Hint(), "         Horolan\nToday= 01:31:00\nTotal  = 11:31:00");
+    EXPECT_EQ(form.timeKeeping().CurrentDay, t.days.day);
+    EXPECT_FALSE(form.TimerInit->isActive());
+    EXPECT_EQ(IniStore(t.env.dataFilePath).readString("data", "15.03.2026", ""), "1.516");
+}
+
+TEST(StartUp, AnyArgumentKeepsTheMainWindowHidden)
+{
+    const QStringList cases[] = {{"HIDE"}, {"x"}, {"Hide", "other"}};
+    for (const QStringList &arguments : cases) {
+        TestEnvironment t;
+        t.env.arguments = arguments;
+        Forms forms;
+        TForm1 form(forms, t.env);
+        form.TimerInitTimer();
+        EXPECT_FALSE(form.isVisible()) << arguments.join(' ').toStdString();
+    }
+    TestEnvironment t;
+    t.env.arguments = {};
+    Forms forms;
+    TForm1 form(forms, t.env);
+    form.TimerInitTimer();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.size(), QSize(400, 145));
+}
+
+TEST(StartUp, AnUnwritableDataFileReportsFileErrorWithoutTicking)
+{
+    TestEnvironment t;
+    QDir(t.dir.path()).mkdir("tester.ini");
+    Forms forms;
+    TForm1 form(forms, t.env);
+    EXPECT_TRUE(form.timeKeeping().DataFileFailed);
+    MessageBoxAnswer answer;
+    form.TimerInitTimer();
+    ASSERT_TRUE(answer.seen);
+    EXPECT_EQ(answer.title, "File Error");
+    EXPECT_EQ(answer.text, "Cannot write to " + t.env.dataFilePath);
+    EXPECT_EQ(answer.icon, QMessageBox::Warning);
+    EXPECT_EQ(editText(form, "Edit_Today"), "Refreshing");
+    EXPECT_FALSE(form.TimerCalcul->isActive());
+}
+
+TEST(StartUp, InitDatesInAnotherFormatReportHorolanErrorAfterTheFirstTick)
+{
+    TestEnvironment t;
+    writeAll(t.env.dataFilePath, "[init]\nstartdata=01/03/2026\n[data]\n15.03.2026=2\n");
+    Forms forms;
+    TForm1 form(forms, t.env);
+    MessageBoxAnswer answer;
+    form.TimerInitTimer();
+    ASSERT_TRUE(answer.seen);
+    EXPECT_EQ(answer.title, "Horolan Error");
+    EXPECT_EQ(answer.icon, QMessageBox::Critical);
+    EXPECT_EQ(answer.text, "     Data format from file and Date format (15.03.2026) are different!\nYou may delete the file "
+                               + t.env.dataFilePath + "\n or change the Regional Settings->DateSeparator to \".\"");
+    EXPECT_EQ(editText(form, "Edit_Today"), "02:00:00");
+    EXPECT_EQ(editText(form, "Edit_ThisMonth"), "00:00:00");
+    EXPECT_EQ(IniStore(t.env.dataFilePath).readString("data", "15.03.2026", ""), "2");
+}
+
+TEST(StartUp, TheDestroyHandlerBooksTheFinalTickOnce)
+{
+    TestEnvironment t;
+    Forms forms;
+    auto form = std::make_unique<TForm1>(forms, t.env);
+    form->TimerInitTimer();
+    t.ticks.advanceMinutes(1);
+    form->FormDestroy();
+    EXPECT_EQ(IniStore(t.env.dataFilePath).readString("data", "15.03.2026", ""), "0.016");
+    t.ticks.advanceMinutes(1);
+    form.reset();
+    EXPECT_EQ(IniStore(t.env.dataFilePath).readString("data", "15.03.2026", ""), "0.016");
+}
+
+TEST(StartUp, AFailedWriteDuringATimedTickIsShownAndCountingGoesOn)
+{
+    TestEnvironment t;
+    Forms forms;
+    TForm1 form(forms, t.env);
+    form.TimerInitTimer();
+    QFile::remove(t.env.dataFilePath);
+    QDir(t.dir.path()).mkdir("tester.ini");
+
+    MessageBoxAnswer answer;
+    t.ticks.advanceMinutes(1);
+    form.TimerCalcul->setSingleShot(true);
+    form.TimerCalcul->start(1);
+    QTRY_VERIFY_WITH_TIMEOUT(answer.seen, 3000);
+    EXPECT_EQ(answer.title, "Horolan");
+    EXPECT_EQ(answer.text, "Unable to write to " + t.env.dataFilePath);
+    EXPECT_EQ(editText(form, "Edit_Today"), "00:00:00"); // figures stay as the last good tick left them
+
+    QDir(t.dir.path()).rmdir("tester.ini");
+    t.ticks.advanceMinutes(1);
+    form.TimerCalculTimer();
+    EXPECT_EQ(editText(form, "Edit_Today"), "00:02:00");
+}
