@@ -1,4 +1,6 @@
+#include "FinalTickAtExit.h"
 #include "HorolanApplication.h"
+#include "SignalBridge.h"
 #include "StartupEnvironment.h"
 #include "TForm1.h"
 #include "TFormAbout.h"
@@ -13,6 +15,11 @@ int main(int argc, char **argv)
     HorolanApplication app(argc, argv);
     const StartupEnvironment env = StartupEnvironment::fromProcess(app.arguments().mid(1));
 
+    // Signals and the session's quit end the loop; the rest of main then
+    // runs the destroy path like any other end.
+    SignalBridge ends;
+    QObject::connect(&ends, &SignalBridge::terminationRequested, &app, [] { QCoreApplication::exit(0); });
+
     Forms forms;
     auto form1 = std::make_unique<TForm1>(forms, env);
     if (form1->IsSecondInstance)
@@ -22,7 +29,12 @@ int main(int argc, char **argv)
     auto splash = std::make_unique<TFormSplash>(forms);
     auto options = std::make_unique<TFormOptions>(forms);
 
-    const int result = app.exec();
+    int result = 0;
+    {
+        // A lost display ends the process from inside the loop with exit().
+        const FinalTickAtExit lostDisplay([&form1] { form1->FormDestroy(); });
+        result = app.exec();
+    }
 
     // The main window goes last: its destroy handler books the final tick.
     options.reset();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs Debian packages that are missing: deps.sh build|test
 set -euo pipefail
-build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev)
+build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev)
 test=(libgtest-dev libbenchmark-dev python3 xvfb openbox trayer xdotool x11-utils imagemagick faketime
       locales-all dbus dbus-x11 fonts-dejavu-core)
 wanted=("${build[@]}")

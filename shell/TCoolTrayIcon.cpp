@@ -1,19 +1,54 @@
 #include "TCoolTrayIcon.h"
 
+#include "Artwork.h"
+
+#include <QEvent>
+#include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWidget>
 
 TCoolTrayIcon::TCoolTrayIcon(QWidget *mainWindow)
-    : QObject(mainWindow), mainWindow_(mainWindow)
+    : QObject(mainWindow), mainWindow_(mainWindow), icon_(new QSystemTrayIcon(this))
 {
     setObjectName(QStringLiteral("CoolTrayIcon1"));
+    icon_->setIcon(horolan::artwork::programIcon());
+    icon_->setToolTip(hint_);
+    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        switch (reason) {
+        case QSystemTrayIcon::Trigger:
+        case QSystemTrayIcon::DoubleClick:
+            emit MouseDown(Qt::LeftButton);
+            break;
+        case QSystemTrayIcon::MiddleClick:
+            emit MouseDown(Qt::MiddleButton);
+            break;
+        case QSystemTrayIcon::Context:
+            emit MouseDown(Qt::RightButton);
+            break;
+        case QSystemTrayIcon::Unknown:
+            break;
+        }
+    });
+    mainWindow_->installEventFilter(this);
+    icon_->show();
 }
 
 void TCoolTrayIcon::setHint(const QString &hint)
 {
     hint_ = hint.left(MaxHintLength);
-    if (icon_)
-        icon_->setToolTip(hint_);
+    icon_->setToolTip(hint_);
+}
+
+void TCoolTrayIcon::setIconVisible(bool visible)
+{
+    iconVisible_ = visible;
+    icon_->setVisible(visible);
+}
+
+void TCoolTrayIcon::setPopupMenu(QMenu *menu)
+{
+    icon_->setContextMenu(menu);
 }
 
 void TCoolTrayIcon::ShowMainWindow()
@@ -26,4 +61,19 @@ void TCoolTrayIcon::ShowMainWindow()
 void TCoolTrayIcon::HideMainWindow()
 {
     mainWindow_->hide();
+}
+
+bool TCoolTrayIcon::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mainWindow_ && event->type() == QEvent::WindowStateChange && minimizeToTray_
+        && mainWindow_->isMinimized()) {
+        // Hide after the state change has been handled, not inside it.
+        QTimer::singleShot(0, this, [this] {
+            if (!mainWindow_->isMinimized())
+                return;
+            HideMainWindow();
+            setIconVisible(true);
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }

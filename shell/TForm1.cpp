@@ -1,32 +1,55 @@
 #include "TForm1.h"
 
+#include "Artwork.h"
+#include "ClickLabel.h"
+#include "CostCalculation.h"
+#include "FinalTickAtExit.h"
 #include "HorolanApplication.h"
 #include "SingleInstance.h"
 #include "TCoolTrayIcon.h"
+#include "TFormAbout.h"
+#include "TFormOptions.h"
 #include "TFormSplash.h"
 #include "TFormStatistics.h"
+#include "WebAddresses.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
 #include <QDateTime>
+#include <QDesktopServices>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
 
 using horolan::dateText;
 
 namespace {
 
-QLineEdit *figureEdit(QWidget *parent, const char *name, int left, int top, int width, int height)
+const QString ShowCalcul = QStringLiteral("Show Calcul");
+const QString HideCalcul = QStringLiteral("Hide Calcul");
+
+// Right clicks on these open the command menu at the pointer.
+void popupOnRightClick(QWidget *widget, QMenu *menu)
 {
-    auto *edit = new QLineEdit(QStringLiteral("Refreshing"), parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setGeometry(left, top, width, height);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
+                     [widget, menu](const QPoint &pos) { menu->popup(widget->mapToGlobal(pos)); });
+}
+
+bool askYesNo(QWidget *owner, const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
+    return box.exec() == QMessageBox::Yes;
 }
 
 } // namespace
@@ -40,36 +63,21 @@ TForm1::TForm1(Forms &forms, const StartupEnvironment &env, QWidget *parent)
     forms_.Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Horolan"));
-    setFixedSize(400, 145);
+    setWindowIcon(horolan::artwork::programIcon());
+    setFixedSize(400, ClosedHeight);
 
-    auto *modern = new QWidget(this);
-    modern->setObjectName(QStringLiteral("GroupBoxInformations"));
-    modern->setGeometry(0, 0, 401, 145);
-    auto *labelTime = new QLabel(modern);
-    labelTime->setObjectName(QStringLiteral("LabelTime"));
-    labelTime->setGeometry(0, 27, 400, 13);
-    labelTime->setAlignment(Qt::AlignCenter);
-    Edit_SinceRestart = figureEdit(modern, "Edit_SinceRestart", 110, 48, 131, 16);
-    Edit_Today = figureEdit(modern, "Edit_Today", 110, 72, 131, 16);
-    Edit_ThisMonth = figureEdit(modern, "Edit_ThisMonth", 110, 96, 131, 16);
-    Edit_Total = figureEdit(modern, "Edit_Total", 110, 120, 131, 16);
+    bodyPicture_ = horolan::artwork::bodyPicture();
+    buildClassicLayout();
+    buildClassicCalcPanel();
+    buildModernLayout();
+    buildModernCalcPanel();
+    GroupBoxInformations2->hide();
+    GroupBoxCalc2->hide();
+    buildPopupMenu();
 
-    auto *classic = new QWidget(this);
-    classic->setObjectName(QStringLiteral("GroupBoxInformations2"));
-    classic->setGeometry(0, -5, 400, 150);
-    classic->hide();
-    auto *labelTime2 = new QLabel(QStringLiteral("Refreshing ..."), classic);
-    labelTime2->setObjectName(QStringLiteral("LabelTime2"));
-    labelTime2->setGeometry(2, 7, 396, 20);
-    labelTime2->setAlignment(Qt::AlignCenter);
-    Edit_SinceRestart2 = figureEdit(classic, "Edit_SinceRestart2", 96, 40, 145, 21);
-    Edit_Today2 = figureEdit(classic, "Edit_Today2", 96, 66, 145, 21);
-    Edit_ThisMonth2 = figureEdit(classic, "Edit_ThisMonth2", 96, 93, 145, 21);
-    Edit_Total2 = figureEdit(classic, "Edit_Total2", 96, 120, 145, 21);
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     CoolTrayIcon1 = new TCoolTrayIcon(this);
+    CoolTrayIcon1->setPopupMenu(PopupMenu1);
+    connect(CoolTrayIcon1, &TCoolTrayIcon::MouseDown, this, &TForm1::CoolTrayIcon1MouseDown);
 
     TimerInit = makeTimer("TimerInit", 1, true);
     TimerCalcul = makeTimer("TimerCalcul", 60000, false);
@@ -78,10 +86,16 @@ TForm1::TForm1(Forms &forms, const StartupEnvironment &env, QWidget *parent)
     connect(TimerInit, &QTimer::timeout, this, &TForm1::TimerInitTimer);
     connect(TimerCalcul, &QTimer::timeout, this, &TForm1::TimerCalculTimer);
     connect(TimerTime, &QTimer::timeout, this, &TForm1::TimerTimeTimer);
+    connect(TimerSplash, &QTimer::timeout, this, [this] {
+        if (forms_.FormSplash)
+            forms_.FormSplash->close();
+    });
 
     FormCreate(env);
     if (IsSecondInstance)
         return;
+    bindCommands();
+    bindCalculator();
     TimerInit->start();
     TimerCalcul->start();
     TimerTime->start();
@@ -100,6 +114,56 @@ QTimer *TForm1::makeTimer(const char *name, int interval, bool singleShot)
     timer->setInterval(interval);
     timer->setSingleShot(singleShot);
     return timer;
+}
+
+void TForm1::bindCommands()
+{
+    connect(LabelCenter[1], &ClickLabel::clicked, this, &TForm1::Options1Click);
+    connect(LabelCenter[2], &ClickLabel::clicked, this, &TForm1::Refresh1Click);
+    connect(LabelCenter[3], &ClickLabel::clicked, this, &TForm1::ShowHideStatistics1Click);
+    connect(LabelCenter[4], &ClickLabel::clicked, this, &TForm1::ShowHideCalcul1Click);
+    connect(LabelCenter[5], &ClickLabel::clicked, this, &TForm1::LabelCenter5Click);
+    connect(LabelCenter[6], &ClickLabel::clicked, this, &TForm1::CloseWindow1Click);
+    connect(LabelCenter[7], &ClickLabel::clicked, this, &TForm1::LabelCenter7Click);
+    connect(ImageIcon, &ClickLabel::clicked, this, &TForm1::ImageIconClick);
+
+    connect(ButtonOptions, &QPushButton::clicked, this, &TForm1::Options1Click);
+    connect(ButtonRefresh, &QPushButton::clicked, this, &TForm1::Refresh1Click);
+    connect(ButtonStatistics, &QPushButton::clicked, this, &TForm1::ShowHideStatistics1Click);
+    connect(ButtonShowCalcul, &QPushButton::clicked, this, &TForm1::ShowHideCalcul1Click);
+    connect(ButtonCalc, &QPushButton::clicked, this, &TForm1::ButtonCalcClick);
+    connect(ButtonClose, &QToolButton::clicked, this, [this] { close(); });
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+
+    for (QWidget *widget : std::initializer_list<QWidget *>{ImageTitle, ImageMain, ImageIcon, LabelTime, LabelTime2,
+                                                            SpeedButton1, GroupBoxInformations2})
+        popupOnRightClick(widget, PopupMenu1);
+}
+
+void TForm1::bindCalculator()
+{
+    // Each panel mirrors the other; a setText or setChecked that changes
+    // nothing raises no signal, so the pair cannot loop.
+    auto mirrorText = [this](QLineEdit *from, QLineEdit *to) {
+        connect(from, &QLineEdit::textChanged, to, [to](const QString &text) {
+            if (to->text() != text)
+                to->setText(text);
+        });
+    };
+    mirrorText(EditDolarPerHour, EditDolarPerHour2);
+    mirrorText(EditDolarPerHour2, EditDolarPerHour);
+    for (int i = 0; i < 3; ++i) {
+        QRadioButton *modern = RadioButtons[i];
+        QRadioButton *classic = RadioButtons2[i];
+        connect(modern, &QRadioButton::toggled, classic, [classic](bool on) {
+            if (on)
+                classic->setChecked(true);
+        });
+        connect(classic, &QRadioButton::toggled, modern, [modern](bool on) {
+            if (on)
+                modern->setChecked(true);
+        });
+    }
 }
 
 void TForm1::FormCreate(const StartupEnvironment &env)
@@ -129,10 +193,10 @@ void TForm1::TimerInitTimer()
         if (forms_.FormSplash)
             forms_.FormSplash->hide();
         TimerSplash->stop();
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
         CoolTrayIcon1->ShowMainWindow();
     }
+    if (forms_.FormOptions)
+        CoolTrayIcon1->setMinimizeToTray(forms_.FormOptions->CheckBoxMinimize->isChecked());
     if (!timeKeeping_.DataFileFailed) {
         TimerCalculTimer();
         TimerTimeTimer();
@@ -172,7 +236,9 @@ void TForm1::reportFatalStartErrors()
                         QMessageBox::Ok, this);
         box.exec();
     }
-    QCoreApplication::quit();
+    // exit, not quit: a quit asks the windows to close, which the main
+    // window refuses unless the user chose "Exit program".
+    QCoreApplication::exit(0);
 }
 
 void TForm1::TimerCalculTimer()
@@ -198,22 +264,20 @@ void TForm1::showFigures()
 void TForm1::TimerTimeTimer()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    auto *labelTime = findChild<QLabel *>(QStringLiteral("LabelTime"));
-    auto *labelTime2 = findChild<QLabel *>(QStringLiteral("LabelTime2"));
-    labelTime->setText(QStringLiteral("  Informations on ") + dateText(now.date(), timeKeeping_.format())
+    LabelTime->setText(QStringLiteral("  Informations on ") + dateText(now.date(), timeKeeping_.format())
                        + QStringLiteral(" at ") + horolan::timeText(now.time(), timeKeeping_.format())
                        + QStringLiteral("  "));
-    labelTime2->setText(labelTime->text());
+    LabelTime2->setText(LabelTime->text());
 }
 
 QPixmap TForm1::mainPicture() const
 {
-    return {};
+    return bodyPicture_;
 }
 
 void TForm1::popupMenuUnder(const QWidget *window, const QWidget *icon)
 {
-    PopupMenu1->popup(window->pos() + QPoint(icon->x(), icon->y() + icon->height()));
+    PopupMenu1->popup(window->pos() + icon->mapTo(window, QPoint(0, icon->height())));
 }
 
 void TForm1::Refresh1Click()
@@ -233,9 +297,208 @@ void TForm1::FormDestroy()
         try {
             tk.tick([&tk] { tk.tick({}); });
         } catch (const horolan::WriteError &error) {
-            HorolanApplication::showError(QString::fromUtf8(error.what()));
+            // Without a display (lost connection) there is nobody to show a box to.
+            if (FinalTickAtExit::running())
+                std::fprintf(stderr, "horolan: %s\n", error.what());
+            else
+                HorolanApplication::showError(QString::fromUtf8(error.what()));
         }
     }
     tk.DataFile.reset();
     InstanceMutex.reset();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect desktop = screen->virtualGeometry();
+            move(desktop.x() + (desktop.width() - width()) / 2, desktop.y() + (desktop.height() - height()) / 2);
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+// FormClose: hiding is the normal end of a close; only a confirmed exit
+// lets the close through, and then only when the settings were saved.
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (ExitRequested) {
+        try {
+            if (forms_.FormOptions)
+                forms_.FormOptions->SaveSettings();
+        } catch (const std::exception &error) {
+            event->ignore();
+            HorolanApplication::showError(QString::fromUtf8(error.what()));
+            return;
+        }
+        event->accept();
+        QCoreApplication::exit(0);
+        return;
+    }
+    event->ignore();
+    closeOtherWindows();
+    // Leave the minimised state before hiding, so the next showing is normal.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    CoolTrayIcon1->HideMainWindow();
+}
+
+void TForm1::closeOtherWindows()
+{
+    const std::initializer_list<QWidget *> windows = {forms_.FormStatistics, forms_.FormAbout, forms_.FormOptions,
+                                                      forms_.FormSplash};
+    for (QWidget *window : windows)
+        if (window)
+            window->close();
+}
+
+void TForm1::About1Click()
+{
+    if (forms_.FormAbout)
+        forms_.FormAbout->show();
+}
+
+static void toggleWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    if (window->isVisible())
+        window->close();
+    else
+        window->show();
+}
+
+void TForm1::Options1Click()
+{
+    toggleWindow(forms_.FormOptions);
+}
+
+void TForm1::ShowHideStatistics1Click()
+{
+    toggleWindow(forms_.FormStatistics);
+}
+
+void TForm1::ShowHideCalcul1Click()
+{
+    // The panel's state lives in the two captions only.
+    const bool open = LabelCenter[4]->text() != ShowCalcul && ButtonShowCalcul->text() != ShowCalcul;
+    const int height = open ? GroupBoxInformations2->geometry().bottom() + 1 : GroupBoxCalc2->geometry().bottom() + 1;
+    setFixedHeight(height);
+    LabelCenter[4]->setText(open ? ShowCalcul : HideCalcul);
+    ButtonShowCalcul->setText(open ? ShowCalcul : HideCalcul);
+}
+
+void TForm1::DeleteAllData1Click()
+{
+    if (!askYesNo(this, QStringLiteral("Realy Delete ???"),
+                  QStringLiteral("This will delete all your days statistics and settings!!!\n\r"
+                                 "   Are you sure you want delete them?")))
+        return;
+    if (forms_.FormStatistics)
+        forms_.FormStatistics->close();
+    timeKeeping_.deleteAllData();
+    TimerCalculTimer();
+}
+
+void TForm1::exitprogram1Click()
+{
+    if (!askYesNo(this, QStringLiteral("Realy Exit???"),
+                  QStringLiteral("This will stop monitoring the computer !\n\r"
+                                 "       Are you sure you want to Exit?")))
+        return;
+    ExitRequested = true;
+    close();
+}
+
+void TForm1::CloseWindow1Click()
+{
+    close();
+}
+
+void TForm1::Whatsnew1Click()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/history.txt")));
+}
+
+void TForm1::Submitabug1Click()
+{
+    QDesktopServices::openUrl(horolan::web::forumAddress());
+}
+
+void TForm1::Checkforupdates1Click()
+{
+    QDesktopServices::openUrl(horolan::web::siteAddress());
+}
+
+void TForm1::Forum1Click()
+{
+    QDesktopServices::openUrl(horolan::web::forumAddress());
+}
+
+void TForm1::Showmainwindow1Click()
+{
+    CoolTrayIcon1->HideMainWindow();
+    CoolTrayIcon1->ShowMainWindow();
+}
+
+void TForm1::CoolTrayIcon1MouseDown(Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton)
+        return;
+    CoolTrayIcon1->HideMainWindow();
+    CoolTrayIcon1->ShowMainWindow();
+}
+
+void TForm1::LabelCenter7Click()
+{
+    showMinimized();
+}
+
+void TForm1::ImageIconClick()
+{
+    popupMenuUnder(this, ImageIcon);
+}
+
+void TForm1::SpeedButton1Click()
+{
+    PopupMenu1->popup(pos());
+}
+
+double TForm1::periodHours(int period) const
+{
+    const double hours[] = {timeKeeping_.TodayHours, timeKeeping_.MonthHours, timeKeeping_.TotalHours};
+    return hours[period];
+}
+
+void TForm1::LabelCenter5Click()
+{
+    if (EditDolarPerHour->text().isEmpty())
+        return;
+    for (int period = 0; period < 3; ++period) {
+        if (!RadioButtons[period]->isChecked())
+            continue;
+        const double rate = horolan::parseRate(EditDolarPerHour->text(), timeKeeping_.format());
+        EditResult->setText(horolan::costResultText(rate, periodHours(period), horolan::CostPeriod(period),
+                                                    timeKeeping_.format()));
+        EditResult->setCursorPosition(0);
+        return;
+    }
+}
+
+void TForm1::ButtonCalcClick()
+{
+    if (EditDolarPerHour->text().isEmpty() && EditDolarPerHour2->text().isEmpty())
+        return;
+    for (int period = 0; period < 3; ++period) {
+        if (!RadioButtons[period]->isChecked() && !RadioButtons2[period]->isChecked())
+            continue;
+        const double rate = horolan::parseRate(EditDolarPerHour->text(), timeKeeping_.format());
+        EditResult->setText(horolan::costResultText(rate, periodHours(period), horolan::CostPeriod(period),
+                                                    timeKeeping_.format()));
+        EditResult->setCursorPosition(0);
+        EditResult2->setText(EditResult->text());
+        EditResult2->setCursorPosition(0);
+        return;
+    }
 }

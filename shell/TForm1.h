@@ -9,14 +9,20 @@
 
 #include <memory>
 
+class ClickLabel;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
+class QPushButton;
+class QRadioButton;
 class QTimer;
+class QToolButton;
 class SingleInstance;
 class TCoolTrayIcon;
 
-// The main window: the four figures, the clock line, the command menu; it
-// owns the counting core and the single-instance lock.
+// The main window: the four figures, the clock line, the command menu and
+// the cost calculator; it owns the counting core and the single-instance lock.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +37,9 @@ public:
     // Opens PopupMenu1 just under the icon of the given window.
     void popupMenuUnder(const QWidget *window, const QWidget *icon);
 
+    static constexpr int ClosedHeight = 145;
+    static constexpr int OpenHeight = 214;
+
     bool IsSecondInstance = false;
     bool ExitRequested = false;
 
@@ -41,6 +50,12 @@ public:
     QTimer *TimerTime = nullptr;
     QTimer *TimerSplash = nullptr;
 
+    // The two layouts; the skin switch shows one pair and hides the other.
+    QGroupBox *GroupBoxInformations = nullptr;
+    QGroupBox *GroupBoxCalc = nullptr;
+    QGroupBox *GroupBoxInformations2 = nullptr;
+    QGroupBox *GroupBoxCalc2 = nullptr;
+
 public slots:
     void TimerInitTimer();
     void TimerCalculTimer();
@@ -48,10 +63,43 @@ public slots:
     void Refresh1Click();
     void FormDestroy();
 
+    void About1Click();
+    void DeleteAllData1Click();
+    void ShowHideCalcul1Click();
+    void Options1Click();
+    void ShowHideStatistics1Click();
+    void Whatsnew1Click();
+    void Submitabug1Click();
+    void Checkforupdates1Click();
+    void Forum1Click();
+    void Showmainwindow1Click();
+    void CloseWindow1Click();
+    void exitprogram1Click();
+
+    void LabelCenter5Click();
+    void ButtonCalcClick();
+    void LabelCenter7Click();
+    void ImageIconClick();
+    void SpeedButton1Click();
+    void CoolTrayIcon1MouseDown(Qt::MouseButton button);
+
+protected:
+    void closeEvent(QCloseEvent *event) override; // FormClose
+    void showEvent(QShowEvent *event) override;
+
 private:
     void FormCreate(const StartupEnvironment &env);
+    void buildModernLayout();
+    void buildClassicLayout();
+    void buildModernCalcPanel();
+    void buildClassicCalcPanel();
+    void buildPopupMenu();
+    void bindCommands();
+    void bindCalculator();
     void showFigures();
     void reportFatalStartErrors();
+    void closeOtherWindows();
+    double periodHours(int period) const;
     QTimer *makeTimer(const char *name, int interval, bool singleShot);
 
     Forms &forms_;
@@ -59,7 +107,18 @@ private:
     QStringList arguments_;
     std::unique_ptr<SingleInstance> InstanceMutex;
     bool destroyed_ = false;
+    bool shownOnce_ = false;
+    QPixmap bodyPicture_;
 
     QLineEdit *Edit_SinceRestart = nullptr, *Edit_Today = nullptr, *Edit_ThisMonth = nullptr, *Edit_Total = nullptr;
     QLineEdit *Edit_SinceRestart2 = nullptr, *Edit_Today2 = nullptr, *Edit_ThisMonth2 = nullptr, *Edit_Total2 = nullptr;
+    QLabel *ImageTitle = nullptr, *ImageMain = nullptr, *LabelTime = nullptr, *LabelTime2 = nullptr;
+    ClickLabel *ImageIcon = nullptr;
+    ClickLabel *LabelCenter[8] = {}; // 1..7
+    QToolButton *SpeedButton1 = nullptr, *ButtonClose = nullptr;
+    QPushButton *ButtonOptions = nullptr, *ButtonRefresh = nullptr, *ButtonStatistics = nullptr,
+                *ButtonShowCalcul = nullptr, *ButtonCalc = nullptr;
+
+    QLineEdit *EditDolarPerHour = nullptr, *EditResult = nullptr, *EditDolarPerHour2 = nullptr, *EditResult2 = nullptr;
+    QRadioButton *RadioButtons[3] = {}, *RadioButtons2[3] = {}; // Today, This month, Total
 };

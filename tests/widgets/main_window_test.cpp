@@ -1,0 +1,462 @@
+#include "TForm1.h"
+#include "TCoolTrayIcon.h"
+#include "TFormAbout.h"
+#include "TFormOptions.h"
+#include "TFormSplash.h"
+#include "TFormStatistics.h"
+#include <QAbstractButton>
+#include <QGroupBox>
+
+#include "WidgetTestSupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace horolan::test;
+
+namespace {
+
+// Records what the program hands to the desktop instead of opening it.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    UrlRecorder()
+    {
+        for (const char *scheme : {"http", "https", "file", "mailto"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
+    }
+    ~UrlRecorder() override
+    {
+        for (const char *scheme : {"http", "https", "file", "mailto"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+// The five windows over a temporary data file, started as with "hide".
+struct MainWindow : ::testing::Test {
+    TestEnvironment t;
+    Forms forms;
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TFormStatistics> statistics;
+    std::unique_ptr<TFormAbout> about;
+    std::unique_ptr<TFormSplash> splash;
+    std::unique_ptr<TFormOptions> options;
+
+    void start()
+    {
+        form1 = std::make_unique<TForm1>(forms, t.env);
+        statistics = std::make_unique<TFormStatistics>(forms);
+        about = std::make_unique<TFormAbout>(forms);
+        splash = std::make_unique<TFormSplash>(forms);
+        options = std::make_unique<TFormOptions>(forms);
+        form1->TimerInitTimer();
+    }
+    void TearDown() override
+    {
+        options.reset();
+        splash.reset();
+        about.reset();
+        statistics.reset();
+        form1.reset();
+    }
+
+    template <typename W = QWidget>
+    W *control(const char *name)
+    {
+        auto *widget = form1->findChild<W *>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QAction *action(const char *name) { return form1->PopupMenu1->findChild<QAction *>(QLatin1String(name)); }
+    QString text(const char *edit) { return control<QLineEdit>(edit)->text(); }
+    void click(const char *name) { QTest::mouseClick(control(name), Qt::LeftButton); }
+    QByteArray file() { return readAll(t.env.dataFilePath); }
+};
+
+void listMenu(const QMenu *menu, const QString &indent, QStringList &out)
+{
+    for (const QAction *a : menu->actions()) {
+        const bool pictured = !a->icon().isNull();
+        out << indent + a->objectName() + u' ' + (a->isSeparator() ? QStringLiteral("-") : a->text())
+                   + (pictured ? QStringLiteral(" *") : QString());
+        if (a->menu())
+            listMenu(a->menu(), indent + QStringLiteral("  "), out);
+    }
+}
+
+TEST_F(MainWindow, MenuHoldsEveryCommandInOrderWithItsPicture)
+{
+    start();
+    QStringList items;
+    listMenu(form1->PopupMenu1, QString(), items);
+    const QStringList expected = {
+        "About1 About *",
+        "Commands1 Commands *",
+        "  Refresh1 Refresh *",
+        "  N1 -",
+        "  DeleteAllData1 Delete All Data *",
+        "View1 View/Hide *",
+        "  ShowHideCalcul1 Calcul *",
+        "  Options1 Options *",
+        "  ShowHideStatistics1 Statistics *",
+        "Help2 Help *",
+        "  Whatsnew1 What's new *",
+        "  Online2 On line *",
+        "    Submitabug2 Submit a bug",
+        "    Checkforupdates2 Check for updates",
+        "    Forum2 Forum",
+        "N2 -",
+        "Showmainwindow1 Show main window",
+        "N5 -",
+        "CloseWindow1 Close Window(s) *",
+        "exitprogram1 Exit program *",
+    };
+    EXPECT_EQ(items, expected);
+}
+
+TEST_F(MainWindow, StartsWithBothLayoutsBuiltAndTheModernPairShown)
+{
+    start();
+    EXPECT_EQ(form1->size(), QSize(400, 145));
+    EXPECT_TRUE(form1->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(form1->GroupBoxInformations->isHidden());
+    EXPECT_FALSE(form1->GroupBoxCalc->isHidden());
+    EXPECT_TRUE(form1->GroupBoxInformations2->isHidden());
+    EXPECT_TRUE(form1->GroupBoxCalc2->isHidden());
+    EXPECT_EQ(form1->GroupBoxInformations2->geometry(), QRect(0, -5, 400, 150));
+    EXPECT_EQ(control("LabelCenter4")->geometry(), QRect(252, 119, 136, 16));
+    EXPECT_EQ(control("LabelContur4")->geometry(), QRect(250, 117, 140, 20));
+    EXPECT_EQ(control("Edit_Total2")->geometry(), QRect(96, 120, 145, 21));
+    EXPECT_FALSE(form1->mainPicture().isNull());
+    EXPECT_EQ(form1->mainPicture().size(), QSize(400, 120));
+    // Started with "hide": the first tick has filled both layouts.
+    EXPECT_EQ(text("Edit_Today"), text("Edit_Today2"));
+    EXPECT_NE(text("Edit_Today"), "Refreshing");
+}
+
+TEST_F(MainWindow, CalculToggleOpensThenClosesThePanelAndKeepsTheCaptionsEqual)
+{
+    start();
+    auto *face = control<QLabel>("LabelCenter4");
+    auto *button = control<QPushButton>("ButtonShowCalcul");
+    EXPECT_EQ(face->text(), "Show Calcul");
+    EXPECT_EQ(button->text(), "Show Calcul.");
+
+    click("LabelCenter4");
+    EXPECT_EQ(form1->height(), 214);
+    EXPECT_EQ(face->text(), "Hide Calcul");
+    EXPECT_EQ(button->text(), "Hide Calcul");
+
+    action("ShowHideCalcul1")->trigger();
+    EXPECT_EQ(form1->height(), 145);
+    EXPECT_EQ(face->text(), "Show Calcul");
+    EXPECT_EQ(button->text(), "Show Calcul");
+}
+
+TEST_F(MainWindow, ClockLineIsTheSameInBothLayoutsAndRunsWhileHidden)
+{
+    start();
+    const QString line = control<QLabel>("LabelTime")->text();
+    EXPECT_TRUE(line.startsWith("  Informations on ")) << line.toStdString();
+    EXPECT_TRUE(line.endsWith("  "));
+    EXPECT_TRUE(line.contains(" at "));
+    EXPECT_EQ(control<QLabel>("LabelTime2")->text(), line);
+    EXPECT_FALSE(form1->isVisible());
+    EXPECT_TRUE(form1->TimerTime->isActive());
+    EXPECT_EQ(form1->TimerTime->interval(), 1000);
+}
+
+struct CostCase {
+    const char *rate;
+    double today, month, total;
+    const char *period; // radio button of the modern panel
+    const char *result;
+};
+
+TEST_F(MainWindow, CalculationMultipliesTheRateByThePeriodsHours)
+{
+    start();
+    const CostCase cases[] = {
+        {"2.5", 3.25, 0, 0, "RadioButtonToday", "8.125 today"},
+        {"4", 2.5, 0, 0, "RadioButtonToday", "10 today"},
+        {"10", 0, 0, 0, "RadioButtonToday", "0 today"},
+        {"1.5", 0, 4, 0, "RadioButtonThisMonth", "6 this month"},
+        {"-2", 0, 0, 3, "RadioButtonTotal", "-6 total"},
+        {"5E15", 0, 0, 250000, "RadioButtonTotal", "1.25E21 total"},
+    };
+    horolan::TimeKeeping &tk = form1->timeKeeping();
+    for (const CostCase &c : cases) {
+        tk.TodayHours = c.today;
+        tk.MonthHours = c.month;
+        tk.TotalHours = c.total;
+        control<QRadioButton>(c.period)->setChecked(true);
+        control<QLineEdit>("EditDolarPerHour")->setText(QLatin1String(c.rate));
+        control<QLineEdit>("EditResult2")->setText("untouched");
+        click("LabelCenter5");
+        EXPECT_EQ(text("EditResult"), c.result) << c.rate;
+        EXPECT_EQ(text("EditResult2"), "untouched");
+
+        control<QLineEdit>("EditResult")->clear();
+        click("ButtonCalc");
+        EXPECT_EQ(text("EditResult"), c.result) << c.rate;
+        EXPECT_EQ(text("EditResult2"), c.result);
+    }
+}
+
+TEST_F(MainWindow, EmptyRateDoesNothing)
+{
+    start();
+    control<QLineEdit>("EditResult")->setText("old");
+    click("LabelCenter5");
+    click("ButtonCalc");
+    EXPECT_EQ(text("EditResult"), "old");
+    EXPECT_EQ(text("EditResult2"), "");
+}
+
+struct CommaLocale : MainWindow {
+    CommaLocale() { t.env.format = horolan::RegionalFormat::fromPattern("dd.MM.yyyy", u','); }
+};
+
+TEST_F(CommaLocale, RateWithAFullStopIsRefusedAndTheResultsKeepTheirTexts)
+{
+    start();
+    form1->timeKeeping().TodayHours = 3.25;
+    control<QLineEdit>("EditDolarPerHour")->setText("2.5");
+    control<QLineEdit>("EditResult")->setText("old");
+    control<QLineEdit>("EditResult2")->setText("old2");
+    for (const char *command : {"LabelCenter5", "ButtonCalc"}) {
+        MessageBoxAnswer box;
+        click(command);
+        QTRY_VERIFY_WITH_TIMEOUT(box.seen, 2000);
+        EXPECT_EQ(box.text, "'2.5' is not a valid floating point value");
+        EXPECT_EQ(box.title, "Horolan");
+        EXPECT_EQ(text("EditResult"), "old");
+        EXPECT_EQ(text("EditResult2"), "old2");
+    }
+    control<QLineEdit>("EditDolarPerHour")->setText("2,5");
+    click("ButtonCalc");
+    EXPECT_EQ(text("EditResult"), "8,125 today");
+}
+
+TEST_F(MainWindow, RateAndPeriodMirrorBetweenThePanels)
+{
+    start();
+    QTest::keyClicks(control("EditDolarPerHour2"), "12.5");
+    EXPECT_EQ(text("EditDolarPerHour"), "12.5");
+    QTest::keyClick(control("EditDolarPerHour"), Qt::Key_Backspace);
+    EXPECT_EQ(text("EditDolarPerHour2"), "12.");
+
+    const char *modern[] = {"RadioButtonToday", "RadioButtonThisMonth", "RadioButtonTotal"};
+    const char *classic[] = {"RadioButtonToday2", "RadioButtonThisMonth2", "RadioButtonTotal2"};
+    EXPECT_TRUE(control<QRadioButton>("RadioButtonToday")->isChecked());
+    EXPECT_TRUE(control<QRadioButton>("RadioButtonToday2")->isChecked());
+    for (int i : {2, 1, 0}) {
+        control<QRadioButton>(classic[i])->click();
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(control<QRadioButton>(modern[j])->isChecked(), i == j) << classic[i] << " " << modern[j];
+    }
+    control<QRadioButton>("RadioButtonThisMonth")->click();
+    EXPECT_TRUE(control<QRadioButton>("RadioButtonThisMonth2")->isChecked());
+    EXPECT_FALSE(control<QRadioButton>("RadioButtonToday2")->isChecked());
+}
+
+TEST_F(MainWindow, DeleteAllDataKeepsTodayAndRestartsMonthAndTotal)
+{
+    writeAll(t.env.dataFilePath, "[init]\nstartdata=01.03.2026\nstopdata=15.03.2026\nrefresh=2\n"
+                                 "[data]\n01.03.2026=4\n14.03.2026=2\n15.03.2026=6\n");
+    start();
+    EXPECT_EQ(text("Edit_Total"), "12:00:00");
+    t.ticks.advanceMinutes(30); // dropped, not credited
+
+    {
+        MessageBoxAnswer no(QMessageBox::No);
+        action("DeleteAllData1")->trigger();
+        EXPECT_TRUE(no.seen);
+        EXPECT_EQ(no.title, "Realy Delete ???");
+        EXPECT_EQ(no.text, "This will delete all your days statistics and settings!!!\n\r"
+                           "   Are you sure you want delete them?");
+        EXPECT_EQ(no.icon, QMessageBox::Question);
+    }
+    EXPECT_TRUE(file().contains("14.03.2026=2"));
+
+    statistics->show();
+    MessageBoxAnswer yes(QMessageBox::Yes);
+    action("DeleteAllData1")->trigger();
+    EXPECT_TRUE(yes.seen);
+    EXPECT_FALSE(statistics->isVisible());
+    EXPECT_EQ(text("Edit_Today"), "06:00:00");
+    EXPECT_EQ(text("Edit_Today2"), "06:00:00");
+    EXPECT_EQ(text("Edit_ThisMonth"), "00:00:00");
+    EXPECT_EQ(text("Edit_Total"), "00:00:00");
+    EXPECT_EQ(file(), "[data]\n15.03.2026=6\n");
+}
+
+TEST_F(MainWindow, ExitAnsweredNoChangesNothing)
+{
+    start();
+    form1->show();
+    const QByteArray before = file();
+    MessageBoxAnswer no(QMessageBox::No);
+    action("exitprogram1")->trigger();
+    EXPECT_TRUE(no.seen);
+    EXPECT_EQ(no.title, "Realy Exit???");
+    EXPECT_EQ(no.text, "This will stop monitoring the computer !\n\r       Are you sure you want to Exit?");
+    EXPECT_EQ(no.icon, QMessageBox::Question);
+    EXPECT_FALSE(form1->ExitRequested);
+    EXPECT_TRUE(form1->isVisible());
+    EXPECT_EQ(file(), before);
+}
+
+TEST_F(MainWindow, ExitAnsweredYesSavesTheSettingsAndLetsTheCloseThrough)
+{
+    start();
+    form1->show();
+    MessageBoxAnswer yes(QMessageBox::Yes);
+    action("exitprogram1")->trigger();
+    EXPECT_TRUE(form1->ExitRequested);
+    EXPECT_FALSE(form1->isVisible());
+    const QByteArray saved = file();
+    const char *keys[] = {"refresh=0", "suspend_count=0", "splash=1", "autorun=1", "easymove=1",
+                          "minimize=0", "showtray=1", "interval=10", "step=10", "modernskin=1"};
+    qsizetype at = 0;
+    for (const char *key : keys) {
+        const qsizetype found = saved.indexOf(key, at);
+        EXPECT_GE(found, at) << key << " in order in\n" << saved.toStdString();
+        at = std::max(at, found);
+    }
+}
+
+TEST_F(MainWindow, ExitWhoseSaveFailsKeepsTheProgramRunningAndSaysWhy)
+{
+    start();
+    form1->show();
+    horolan::TimeKeeping &tk = form1->timeKeeping();
+    const QString unwritable = t.dir.filePath("missing-folder/tester.ini");
+    tk.DataFile = std::make_unique<horolan::IniStore>(unwritable);
+
+    MessageBoxAnswer yes(QMessageBox::Yes);
+    MessageBoxAnswer error;
+    action("exitprogram1")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(error.seen, 2000);
+    EXPECT_EQ(error.text, "Unable to write to " + unwritable);
+    EXPECT_TRUE(form1->ExitRequested);
+    EXPECT_TRUE(form1->isVisible());
+    tk.DataFile = std::make_unique<horolan::IniStore>(t.env.dataFilePath);
+}
+
+TEST_F(MainWindow, CloseHidesEveryWindowSavesTheSettingsAndCountingGoesOn)
+{
+    start();
+    form1->show();
+    options->show();
+    statistics->show();
+    about->show();
+    click("LabelCenter6");
+    for (QWidget *window : std::initializer_list<QWidget *>{form1.get(), options.get(), statistics.get(), about.get()})
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+    EXPECT_TRUE(file().contains("modernskin=1"));
+    EXPECT_TRUE(form1->TimerCalcul->isActive());
+
+    t.ticks.advanceMinutes(60);
+    form1->TimerCalculTimer();
+    EXPECT_TRUE(file().contains("15.03.2026=1"));
+
+    // From the tray menu while hidden: stays hidden.
+    action("CloseWindow1")->trigger();
+    EXPECT_FALSE(form1->isVisible());
+    action("Showmainwindow1")->trigger();
+    EXPECT_TRUE(form1->isVisible());
+}
+
+TEST_F(MainWindow, WindowTogglesShowThenHideAndAboutStaysShown)
+{
+    start();
+    for (const char *name : {"Options1", "ShowHideStatistics1"}) {
+        QWidget *window = QString(name) == "Options1" ? static_cast<QWidget *>(options.get()) : statistics.get();
+        action(name)->trigger();
+        EXPECT_TRUE(window->isVisible()) << name;
+        action(name)->trigger();
+        EXPECT_FALSE(window->isVisible()) << name;
+    }
+    click("LabelCenter1");
+    EXPECT_TRUE(options->isVisible());
+    click("LabelCenter3");
+    EXPECT_TRUE(statistics->isVisible());
+    action("About1")->trigger();
+    action("About1")->trigger();
+    EXPECT_TRUE(about->isVisible());
+}
+
+TEST_F(MainWindow, OnLinePagesAndHistoryGoToTheDesktop)
+{
+    start();
+    UrlRecorder recorder;
+    for (const char *name : {"Submitabug2", "Checkforupdates2", "Forum2", "Whatsnew1"})
+        action(name)->trigger();
+    ASSERT_EQ(recorder.opened.size(), 4);
+    const QString base = QStringLiteral(HOROLAN_WEB_BASE);
+    EXPECT_EQ(recorder.opened[0], QUrl(base + "/target.php?target=forum/index.php"));
+    EXPECT_EQ(recorder.opened[1], QUrl(base));
+    EXPECT_EQ(recorder.opened[2], recorder.opened[0]);
+    EXPECT_EQ(recorder.opened[3], QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/history.txt"));
+}
+
+TEST_F(MainWindow, TrayHintAndLeftPressBringTheWindowUp)
+{
+    start();
+    const QString hint = form1->CoolTrayIcon1->Hint();
+    EXPECT_TRUE(hint.startsWith("         Horolan\nToday= ")) << hint.toStdString();
+    EXPECT_LE(hint.size(), 63);
+    form1->CoolTrayIcon1->setHint(QString(100, u'x'));
+    EXPECT_EQ(form1->CoolTrayIcon1->Hint().size(), 63);
+
+    EXPECT_FALSE(form1->isVisible());
+    emit form1->CoolTrayIcon1->MouseDown(Qt::RightButton);
+    EXPECT_FALSE(form1->isVisible());
+    emit form1->CoolTrayIcon1->MouseDown(Qt::LeftButton);
+    EXPECT_TRUE(form1->isVisible());
+}
+
+TEST_F(MainWindow, MinimiseWithMinimizeToTrayHidesTheWindowAndShowsTheIcon)
+{
+    start();
+    form1->show();
+    form1->CoolTrayIcon1->setIconVisible(false);
+    form1->CoolTrayIcon1->setMinimizeToTray(true);
+    click("LabelCenter7");
+    QTRY_VERIFY_WITH_TIMEOUT(!form1->isVisible(), 2000);
+    EXPECT_TRUE(form1->CoolTrayIcon1->IconVisible());
+    emit form1->CoolTrayIcon1->MouseDown(Qt::LeftButton);
+    EXPECT_TRUE(form1->isVisible());
+    EXPECT_FALSE(form1->isMinimized());
+}
+
+TEST_F(MainWindow, IconOpensTheMenuUnderItself)
+{
+    start();
+    form1->show();
+    form1->move(100, 100);
+    QTest::mouseClick(control("ImageIcon"), Qt::LeftButton);
+    EXPECT_TRUE(form1->PopupMenu1->isVisible());
+    EXPECT_EQ(form1->PopupMenu1->pos(), form1->pos() + QPoint(10, 25));
+    form1->PopupMenu1->hide();
+}
+
+} // namespace
+
+#include "main_window_test.moc"
