@@ -13,7 +13,7 @@ DayValues DayValues::fromDocument(const IniDocument &document, const RegionalFor
     values.days_.reserve(data->entries.size());
     for (const IniDocument::Entry &entry : data->entries) {
         const auto date = parseDate(entry.key, format, referenceYear);
-        if (!date || dateText(*date, format).compare(entry.key, Qt::CaseInsensitive) != 0)
+        if (!date || !isDateText(entry.key, *date, format))
             continue;
         const double hours = parseNumber(entry.value.left(IniStore::MaxValueLength), format).value_or(0.0);
         values.days_.push_back(Day{date->toJulianDay(), hours});

@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace horolan {
@@ -12,6 +14,9 @@ namespace {
 // Section and key names compare ignoring ASCII case only.
 QString fold(const QString &name)
 {
+    // Most names have no capital: share the text instead of copying it.
+    if (std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; }))
+        return name;
     QString folded = name;
     for (QChar &c : folded)
         if (c >= u'A' && c <= u'Z')
@@ -53,19 +58,19 @@ IniDocument IniDocument::parse(const QByteArray &content)
         qsizetype end = content.indexOf('\n', start);
         if (end < 0)
             end = content.size();
-        QByteArray raw = content.mid(start, end - start);
+        QByteArrayView raw(content.constData() + start, end - start);
         start = end + 1;
         if (raw.endsWith('\r'))
             raw.chop(1);
         const int lineNo = int(doc.lines_.size());
-        doc.lines_.push_back(raw);
+        doc.lines_.emplace_back(raw.toByteArray());
 
-        const QByteArray trimmed = raw.trimmed();
+        const QByteArrayView trimmed = raw.trimmed();
         if (trimmed.startsWith('[')) {
             qsizetype close = trimmed.indexOf(']');
             if (close < 0)
                 close = trimmed.size();
-            const QString name = QString::fromUtf8(trimmed.mid(1, close - 1)).trimmed();
+            const QString name = QString::fromUtf8(trimmed.sliced(1, close - 1)).trimmed();
             const QString folded = fold(name);
             if (doc.sectionIndex_.contains(folded)) {
                 current = nullptr; // a repeated section is never seen
@@ -82,29 +87,34 @@ IniDocument IniDocument::parse(const QByteArray &content)
         if (equals <= 0)
             continue;
         current->lastEntryLine = lineNo;
-        const QString key = QString::fromUtf8(trimmed.left(equals)).trimmed();
+        const QString key = QString::fromUtf8(trimmed.first(equals)).trimmed();
         const QString folded = fold(key);
         if (key.isEmpty() || current->index.contains(folded))
             continue;
         current->index.insert(folded, int(current->entries.size()));
-        current->entries.push_back(Entry{key, unquoted(QString::fromUtf8(trimmed.mid(equals + 1)).trimmed()), lineNo});
+        current->entries.push_back(Entry{key, unquoted(QString::fromUtf8(trimmed.sliced(equals + 1)).trimmed()), lineNo});
     }
     return doc;
 }
 
 QByteArray IniDocument::serialize() const
 {
+    // Every tick rewrites the whole file: copy straight into one buffer.
     const QByteArray eol = crlf_ ? "\r\n" : "\n";
-    QByteArray out;
     qsizetype total = 0;
     for (const QByteArray &line : lines_)
         total += line.size() + eol.size();
-    out.reserve(total);
+    QByteArray out(total, Qt::Uninitialized);
+    char *at = out.data();
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        out += lines_[i];
-        if (i + 1 < lines_.size() || finalNewline_)
-            out += eol;
+        std::memcpy(at, lines_[i].constData(), std::size_t(lines_[i].size()));
+        at += lines_[i].size();
+        if (i + 1 < lines_.size() || finalNewline_) {
+            std::memcpy(at, eol.constData(), std::size_t(eol.size()));
+            at += eol.size();
+        }
     }
+    out.truncate(at - out.constData());
     return out;
 }
 

@@ -88,6 +88,23 @@ QString padded(int value, bool zero, int width = 2)
     return zero ? QStringLiteral("%1").arg(value, width, 10, QChar(u'0')) : QString::number(value);
 }
 
+// The fast path of padded(), into a fixed buffer: date texts are formed once
+// per stored day. Returns the end of what it wrote.
+char16_t *writePadded(char16_t *out, int value, bool zero, int width = 2)
+{
+    char16_t digits[12];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int fill = zero ? width - count : 0; fill > 0; --fill)
+        *out++ = u'0';
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
+
 } // namespace
 
 RegionalFormat RegionalFormat::fromPattern(const QString &pattern, QChar decimalSeparator)
@@ -116,35 +133,86 @@ RegionalFormat RegionalFormat::fromLocale()
     return format;
 }
 
+namespace {
+
+// The date text of a date of year 0 or later into text; returns its length.
+qsizetype writeDateText(char16_t (&text)[32], int year, int month, int day, const RegionalFormat &format)
+{
+    const char16_t sep = format.dateSeparator.unicode();
+    char16_t *at = text;
+    const auto writeDay = [&] { at = writePadded(at, day, format.dayLeadingZero); };
+    const auto writeMonth = [&] { at = writePadded(at, month, format.monthLeadingZero); };
+    const auto writeYear = [&] {
+        at = format.fourDigitYear ? writePadded(at, year, true, 4) : writePadded(at, year % 100, true);
+    };
+    switch (format.order) {
+    case RegionalFormat::Order::DayMonthYear: writeDay(); *at++ = sep; writeMonth(); *at++ = sep; writeYear(); break;
+    case RegionalFormat::Order::MonthDayYear: writeMonth(); *at++ = sep; writeDay(); *at++ = sep; writeYear(); break;
+    case RegionalFormat::Order::YearMonthDay: writeYear(); *at++ = sep; writeMonth(); *at++ = sep; writeDay(); break;
+    }
+    return at - text;
+}
+
+} // namespace
+
 QString dateText(const QDate &date, const RegionalFormat &format)
 {
-    const QString day = padded(date.day(), format.dayLeadingZero);
-    const QString month = padded(date.month(), format.monthLeadingZero);
-    const QString year = format.fourDigitYear ? padded(date.year(), true, 4)
-                                              : padded(date.year() % 100, true);
-    const QChar sep = format.dateSeparator;
-    switch (format.order) {
-    case RegionalFormat::Order::DayMonthYear: return day + sep + month + sep + year;
-    case RegionalFormat::Order::MonthDayYear: return month + sep + day + sep + year;
-    case RegionalFormat::Order::YearMonthDay: break;
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 0) {
+        const QString d = padded(day, format.dayLeadingZero), m = padded(month, format.monthLeadingZero);
+        const QString y = format.fourDigitYear ? padded(year, true, 4) : padded(year % 100, true);
+        const QChar sep = format.dateSeparator;
+        switch (format.order) {
+        case RegionalFormat::Order::DayMonthYear: return d + sep + m + sep + y;
+        case RegionalFormat::Order::MonthDayYear: return m + sep + d + sep + y;
+        case RegionalFormat::Order::YearMonthDay: break;
+        }
+        return y + sep + m + sep + d;
     }
-    return year + sep + month + sep + day;
+    char16_t text[32];
+    const qsizetype length = writeDateText(text, year, month, day, format);
+    return QString(reinterpret_cast<const QChar *>(text), length);
+}
+
+bool isDateText(QStringView text, const QDate &date, const RegionalFormat &format)
+{
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 0)
+        return text.compare(dateText(date, format), Qt::CaseInsensitive) == 0;
+    char16_t formed[32];
+    const QStringView view(formed, writeDateText(formed, year, month, day, format));
+    return text == view || text.compare(view, Qt::CaseInsensitive) == 0;
 }
 
 std::optional<QDate> parseDate(const QString &text, const RegionalFormat &format, int referenceYear)
 {
-    const QStringList parts = text.trimmed().split(format.dateSeparator);
-    if (parts.size() != 3)
+    // Split by hand: the load parses every stored day's key.
+    const QStringView trimmed = QStringView(text).trimmed();
+    QStringView parts[3];
+    int count = 0;
+    for (qsizetype from = 0, i = 0; i <= trimmed.size(); ++i) {
+        if (i < trimmed.size() && trimmed[i] != format.dateSeparator)
+            continue;
+        if (count == 3)
+            return std::nullopt;
+        parts[count++] = trimmed.sliced(from, i - from);
+        from = i + 1;
+    }
+    if (count != 3)
         return std::nullopt;
     int values[3];
     for (int i = 0; i < 3; ++i) {
-        const QString &part = parts[i];
+        const QStringView part = parts[i];
         if (part.isEmpty() || part.size() > 4)
             return std::nullopt;
-        for (QChar c : part)
+        values[i] = 0;
+        for (QChar c : part) {
             if (c < u'0' || c > u'9')
                 return std::nullopt;
-        values[i] = part.toInt();
+            values[i] = values[i] * 10 + (c.unicode() - u'0');
+        }
     }
     int day, month, year, yearIndex;
     switch (format.order) {

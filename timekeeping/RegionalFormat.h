@@ -33,6 +33,8 @@ struct RegionalFormat {
 
 // Date text: the key of a day in [data] and the value of the two dates of [init].
 QString dateText(const QDate &date, const RegionalFormat &format);
+// Whether text is the date text of date, ASCII case ignored; forms nothing.
+bool isDateText(QStringView text, const QDate &date, const RegionalFormat &format);
 // Parses date text with the format's field order and separator; a two-digit year
 // is completed within fifty years of referenceYear. Invalid text gives nullopt.
 std::optional<QDate> parseDate(const QString &text, const RegionalFormat &format,

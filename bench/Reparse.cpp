@@ -1,0 +1,52 @@
+#include "Reparse.h"
+
+#include "BenchData.h"
+#include "FileOps.h"
+#include "IniStore.h"
+
+#include <QFile>
+
+namespace horolan::bench {
+
+// What a private-profile lookup does: read and parse the whole file for one key.
+QString reparseRead(const QString &path, const QString &section, const QString &key, const QString &fallback)
+{
+    QFile file(path);
+    const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const IniDocument document = IniDocument::parse(content);
+    const IniDocument::Entry *entry = document.entry(section, key);
+    return entry ? entry->value.left(IniStore::MaxValueLength) : fallback;
+}
+
+void reparseWrite(const QString &path, const QString &section, const QString &key, const QString &value)
+{
+    QFile file(path);
+    const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    IniDocument document = IniDocument::parse(content);
+    document.set(section, key, value);
+    if (!replaceFileContent(path, document.serialize(), FileOps::system()))
+        throw WriteError(path);
+}
+
+// The totals as the load walks them, one private-profile read per calendar day.
+PeriodTotals reparseTotals(const QString &path, const QDate &start, const QDate &stop, qint64 stride)
+{
+    const RegionalFormat &format = benchFormat();
+    PeriodTotals totals;
+    double monthSum = 0;
+    int month = start.month();
+    for (QDate day = start; day <= stop; day = day.addDays(stride)) {
+        if (day.month() != month) {
+            totals.totalHours += monthSum;
+            monthSum = 0;
+            month = day.month();
+        }
+        monthSum += parseNumber(reparseRead(path, "data", dateText(day, format), "0"), format).value_or(0);
+    }
+    totals.totalHours += monthSum;
+    totals.monthHours = monthSum;
+    return totals;
+}
+
+} // namespace horolan::bench

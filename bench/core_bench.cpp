@@ -1,0 +1,231 @@
+// What the counting core costs on data files of decades, beside the
+// straightforward approach of parsing the whole file again for every key.
+#include "BenchData.h"
+#include "BenchReport.h"
+#include "Reparse.h"
+
+#include "FileOps.h"
+#include "IniStore.h"
+#include "PeriodTotals.h"
+#include "TimeKeeping.h"
+
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include <unistd.h>
+
+using namespace horolan;
+using namespace horolan::bench;
+
+namespace {
+
+const int Years[] = {1, 10, 30, 100};
+
+QString middleKey(int years)
+{
+    const QDate first = firstDayOf(years);
+    return dateText(first.addDays(first.daysTo(lastDay()) / 2), benchFormat());
+}
+
+void ReadKeyOurs(benchmark::State &state, int years)
+{
+    const IniStore store(DataFiles::instance().years(years));
+    const QString key = middleKey(years);
+    store.document();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.readString("data", key, "0"));
+}
+
+void ReadKeyReparse(benchmark::State &state, int years)
+{
+    const QString path = DataFiles::instance().years(years);
+    const QString key = middleKey(years);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reparseRead(path, "data", key, "0"));
+}
+
+// Today's key, as the tick writes it: the file keeps its size.
+void WriteKeyOurs(benchmark::State &state, int years)
+{
+    IniStore store(DataFiles::instance().copyOf(years, QStringLiteral("write-ours.ini")));
+    const QString key = dateText(lastDay(), benchFormat());
+    int n = 0;
+    for (auto _ : state)
+        store.writeString("data", key, (++n & 1) ? QStringLiteral("1,25") : QStringLiteral("1,5"));
+}
+
+void WriteKeyReparse(benchmark::State &state, int years)
+{
+    const QString path = DataFiles::instance().copyOf(years, QStringLiteral("write-reparse.ini"));
+    const QString key = dateText(lastDay(), benchFormat());
+    int n = 0;
+    for (auto _ : state)
+        reparseWrite(path, "data", key, (++n & 1) ? QStringLiteral("1,25") : QStringLiteral("1,5"));
+}
+
+// The load on a fresh store: the parse of the file is included.
+void LoadTotalsOurs(benchmark::State &state, int years)
+{
+    const QString path = DataFiles::instance().years(years);
+    for (auto _ : state) {
+        const IniStore store(path);
+        benchmark::DoNotOptimize(LoadTotals(store, benchFormat(), lastDay().year()));
+    }
+}
+
+// As the start-up runs it: the store has just written "stopdata", so the file
+// is parsed already.
+void LoadTotalsAtStart(benchmark::State &state, int years)
+{
+    const IniStore store(DataFiles::instance().years(years));
+    store.document();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadTotals(store, benchFormat(), lastDay().year()));
+}
+
+// A walk of every day, one full parse per day, would take minutes on the larger
+// files; every day costs the same parse, so a sample of evenly spread days is
+// timed and scaled to the whole range.
+void LoadTotalsReparse(benchmark::State &state, int years)
+{
+    const QString path = DataFiles::instance().years(years);
+    const QDate first = firstDayOf(years);
+    const qint64 days = first.daysTo(lastDay()) + 1;
+    const qint64 stride = std::max<qint64>(1, days / 365);
+    const qint64 sampled = (days + stride - 1) / stride;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(reparseTotals(path, first, lastDay(), stride));
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
+        state.SetIterationTime(spent.count() * double(days) / double(sampled));
+    }
+    state.counters["days_timed"] = double(sampled);
+    state.counters["days_walked"] = double(days);
+}
+
+void LoadTotalsRange(benchmark::State &state, QDate start)
+{
+    const QString path = DataFiles::instance().pathologicalRange();
+    {
+        IniStore store(path);
+        store.writeString("init", "startdata", dateText(start, benchFormat()));
+    }
+    for (auto _ : state) {
+        const IniStore store(path);
+        benchmark::DoNotOptimize(LoadTotals(store, benchFormat(), lastDay().year()));
+    }
+}
+
+// Passes every call through and counts the rewrites and the syncs.
+class CountingOps : public FileOps {
+public:
+    explicit CountingOps(bool sync) : sync_(sync) {}
+    int createTemp(QByteArray &pathTemplate) override
+    {
+        ++rewrites;
+        return FileOps::createTemp(pathTemplate);
+    }
+    bool sync(int fd) override
+    {
+        ++syncs;
+        return sync_ ? FileOps::sync(fd) : true;
+    }
+    void syncDirectory(const QByteArray &dir) override
+    {
+        ++syncs;
+        if (sync_)
+            FileOps::syncDirectory(dir);
+    }
+    long rewrites = 0;
+    long syncs = 0;
+
+private:
+    bool sync_;
+};
+
+struct FixedTicks : TickSource {
+    std::uint64_t ms = 1000;
+    std::uint64_t nowMs() const override { return ms; }
+};
+struct FixedDay : DayClock {
+    QDate today() const override { return lastDay(); }
+};
+
+// A steady tick (no change of day) on a file of the given years. Without the
+// syncs the same tick shows what the fsync costs.
+void Tick(benchmark::State &state, int years, bool sync)
+{
+    const QString path = DataFiles::instance().copyOf(years, QStringLiteral("tick.ini"));
+    FixedTicks ticks;
+    FixedDay day;
+    TimeKeeping keeping(ticks, day, benchFormat());
+    keeping.openDataFile(path);
+    CountingOps ops(sync);
+    keeping.DataFile = std::make_unique<IniStore>(path, ops);
+    keeping.CurrentDay = lastDay();
+    keeping.DataFile->document(); // the program's store has parsed the file at start-up
+    for (auto _ : state) {
+        ticks.ms += 60000;
+        keeping.tick(nullptr);
+        benchmark::DoNotOptimize(keeping.figures());
+    }
+    state.counters["rewrites/tick"] = benchmark::Counter(double(ops.rewrites) / double(state.iterations()));
+    state.counters["fsyncs/tick"] = benchmark::Counter(double(ops.syncs) / double(state.iterations()));
+}
+
+void registerAll()
+{
+    using benchmark::RegisterBenchmark;
+    for (int y : Years) {
+        const std::string arg = "/" + std::to_string(y) + "y";
+        RegisterBenchmark(("ReadKey/ours" + arg).c_str(), ReadKeyOurs, y);
+        RegisterBenchmark(("ReadKey/reparse" + arg).c_str(), ReadKeyReparse, y)->Unit(benchmark::kMicrosecond);
+    }
+    for (int y : Years) {
+        const std::string arg = "/" + std::to_string(y) + "y";
+        RegisterBenchmark(("WriteKey/ours" + arg).c_str(), WriteKeyOurs, y)->Unit(benchmark::kMicrosecond);
+        RegisterBenchmark(("WriteKey/reparse" + arg).c_str(), WriteKeyReparse, y)->Unit(benchmark::kMicrosecond);
+    }
+    for (int y : Years) {
+        const std::string arg = "/" + std::to_string(y) + "y";
+        RegisterBenchmark(("LoadTotals/ours" + arg).c_str(), LoadTotalsOurs, y)->Unit(benchmark::kMillisecond);
+        RegisterBenchmark(("LoadTotalsAtStart/ours" + arg).c_str(), LoadTotalsAtStart, y)->Unit(benchmark::kMillisecond);
+        RegisterBenchmark(("LoadTotals/reparse" + arg).c_str(), LoadTotalsReparse, y)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
+    }
+    // 1 January 2003 is the missing-date marker, so that range ends at once;
+    // the day after it gives the longest walk the calendar allows.
+    RegisterBenchmark("LoadTotalsRange/ours/from-2003-01-01", LoadTotalsRange, QDate(2003, 1, 1))
+        ->Unit(benchmark::kMicrosecond);
+    RegisterBenchmark("LoadTotalsRange/ours/from-2003-01-02", LoadTotalsRange, QDate(2003, 1, 2))
+        ->Unit(benchmark::kMicrosecond);
+    for (int y : Years) {
+        const std::string arg = "/" + std::to_string(y) + "y";
+        RegisterBenchmark(("Tick/ours" + arg).c_str(), Tick, y, true)->Unit(benchmark::kMicrosecond);
+        RegisterBenchmark(("Tick/without-fsync" + arg).c_str(), Tick, y, false)->Unit(benchmark::kMicrosecond);
+    }
+}
+
+} // namespace
+
+void registerStatisticsBenchmarks();
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    registerAll();
+    registerStatisticsBenchmarks();
+    RatioReporter reporter(::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                   : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,116 @@
+// What the statistics window's build costs, up to a model the view can show.
+#include "BenchData.h"
+#include "Reparse.h"
+
+#include "StatisticsBuilder.h"
+#include "StatisticsGridModel.h"
+
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+using namespace horolan;
+using namespace horolan::bench;
+
+namespace {
+
+// Kernel's figures of this process, in KiB.
+long statusKib(const char *key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ':';
+    while (std::getline(in, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::stol(line.substr(prefix.size()));
+    return -1;
+}
+
+// Lets VmHWM measure one build's peak from here on.
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void BuildOurs(benchmark::State &state, int years)
+{
+    const QString path = DataFiles::instance().years(years);
+    StatisticsGridModel model;
+    for (auto _ : state) {
+        model.setStatistics(BuildStatistics(path, benchFormat(), CellFormat::Hours, lastDay().year()));
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    state.counters["columns"] = double(model.columnCount());
+}
+
+// One private-profile read per calendar day, as a walk that forms every key
+// would do over those functions; sampled and scaled as for the totals.
+void BuildReparse(benchmark::State &state, int years)
+{
+    const QString path = DataFiles::instance().years(years);
+    const QDate first = firstDayOf(years);
+    const qint64 days = first.daysTo(lastDay()) + 1;
+    const qint64 stride = std::max<qint64>(1, days / 365);
+    const qint64 sampled = (days + stride - 1) / stride;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(reparseTotals(path, first, lastDay(), stride));
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
+        state.SetIterationTime(spent.count() * double(days) / double(sampled));
+    }
+    state.counters["days_timed"] = double(sampled);
+    state.counters["days_walked"] = double(days);
+}
+
+void BuildRange(benchmark::State &state, QDate start)
+{
+    const QString path = DataFiles::instance().pathologicalRange();
+    {
+        IniStore store(path);
+        store.writeString("init", "startdata", dateText(start, benchFormat()));
+    }
+    long peak = 0;
+    int columns = 0;
+    for (auto _ : state) {
+        const long before = statusKib("VmRSS");
+        resetPeak();
+        {
+            StatisticsGridModel model;
+            model.setStatistics(BuildStatistics(path, benchFormat(), CellFormat::Hours, lastDay().year()));
+            columns = model.columnCount();
+            // What the view asks for first: the header and the cells of the opening screen.
+            for (int column = 0; column < 12; ++column)
+                benchmark::DoNotOptimize(model.headerData(column, Qt::Horizontal));
+            for (int row = 0; row < 33; ++row)
+                for (int column = 0; column < 12; ++column)
+                    benchmark::DoNotOptimize(model.data(model.index(row, column)));
+        }
+        peak = std::max(peak, statusKib("VmHWM") - before);
+    }
+    state.counters["peak_MiB"] = double(peak) / 1024.0;
+    state.counters["columns"] = double(columns);
+}
+
+} // namespace
+
+void registerStatisticsBenchmarks()
+{
+    using benchmark::RegisterBenchmark;
+    for (int y : {1, 10, 30, 100}) {
+        const std::string arg = "/" + std::to_string(y) + "y";
+        RegisterBenchmark(("BuildStatistics/ours" + arg).c_str(), BuildOurs, y)->Unit(benchmark::kMillisecond);
+        RegisterBenchmark(("BuildStatistics/reparse" + arg).c_str(), BuildReparse, y)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
+    }
+    RegisterBenchmark("BuildStatisticsRange/ours/from-2003-01-01", BuildRange, QDate(2003, 1, 1))
+        ->Unit(benchmark::kMillisecond);
+    RegisterBenchmark("BuildStatisticsRange/ours/from-2003-01-02", BuildRange, QDate(2003, 1, 2))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+}
