@@ -24,8 +24,8 @@ double storedHours(double tally)
     return std::trunc(tally * 1000.0) / 1000.0;
 }
 
-TimeKeeping::TimeKeeping(const TickSource &ticks, const DayClock &days, RegionalFormat format)
-    : NoDateText(dateText(noDate(), format)), ticks_(ticks), days_(days), format_(std::move(format))
+TimeKeeping::TimeKeeping(const TickSource &ticks, const DayClock &days, RegionalFormat format, FileOps &ops)
+    : NoDateText(dateText(noDate(), format)), ticks_(ticks), days_(days), format_(std::move(format)), ops_(ops)
 {
 }
 
@@ -37,7 +37,7 @@ void TimeKeeping::openDataFile(const QString &path)
     const QString todayText = dateText(today, format_);
 
     try {
-        DataFile = std::make_unique<IniStore>(path);
+        DataFile = std::make_unique<IniStore>(path, ops_);
         DataFile->writeString(Init, StopData, todayText);
         if (!DataFile->valueExists(Init, StartData))
             DataFile->writeString(Init, StartData, todayText);
