@@ -21,7 +21,9 @@ QString Figures::trayHint() const
 
 double storedHours(double tally)
 {
-    return std::trunc(tally * 1000.0) / 1000.0;
+    // A tally this large has no fraction left to cut, and scaling it would overflow to INF.
+    const double scaled = tally * 1000.0;
+    return std::isfinite(scaled) ? std::trunc(scaled) / 1000.0 : tally;
 }
 
 TimeKeeping::TimeKeeping(const TickSource &ticks, const DayClock &days, RegionalFormat format, FileOps &ops)
