@@ -75,7 +75,12 @@ void TimeKeeping::tick(const std::function<void()> &refresh)
         // A new month starts its own sum; the total runs on.
         if (previous.isValid() && (previous.year() != today.year() || previous.month() != today.month()))
             MonthHours = TodayHours;
-        DataFile->writeString(Init, StopData, dateText(today, format_));
+        try {
+            DataFile->writeString(Init, StopData, dateText(today, format_));
+        } catch (const WriteError &) {
+            CurrentDay = previous; // so that the next tick takes the change of day, and its write, again
+            throw;
+        }
         if (refresh)
             refresh();
     }
