@@ -177,11 +177,16 @@ TEST_F(HostileFilesTest, ExtremeAndNonNumericValues)
 
 TEST_F(HostileFilesTest, AMillionKeysStartWithoutHanging)
 {
-    // Half a million days before today and as many after it, half an hour each.
-    const QDate first = days.day.addDays(-500000);
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int keys = 200000; // the checked allocator makes a million take most of a minute
+#else
+    constexpr int keys = 1000000;
+#endif
+    // Half the days before today and half after it, half an hour each.
+    const QDate first = days.day.addDays(-keys / 2);
     QByteArray body = "[init]\nstartdata=" + dateText(first, format).toLatin1() + "\n[data]\n";
     body.reserve(16 * 1000 * 1000);
-    for (qint64 jd = first.toJulianDay(); jd < first.toJulianDay() + 1000000; ++jd) {
+    for (qint64 jd = first.toJulianDay(); jd < first.toJulianDay() + keys; ++jd) {
         int y, m, d;
         QDate::fromJulianDay(jd).getDate(&y, &m, &d);
         char line[32];
@@ -195,9 +200,9 @@ TEST_F(HostileFilesTest, AMillionKeysStartWithoutHanging)
     tick(*tk);
     const qint64 elapsed = clock.elapsed();
     EXPECT_DOUBLE_EQ(tk->MonthHours, 7.5 + 1.0 / 60);
-    EXPECT_DOUBLE_EQ(tk->TotalHours, 250000.5 + 1.0 / 60);
+    EXPECT_DOUBLE_EQ(tk->TotalHours, (keys / 2 + 1) * 0.5 + 1.0 / 60);
     EXPECT_EQ(tk->DataFile->readString("data", "15.03.2026", ""), "0.516");
-    // A hang, not a speed target: the bound leaves room for sanitizer builds.
-    EXPECT_LT(elapsed, 30000) << "start-up and first tick took " << elapsed << " ms";
-    std::printf("a million keys: start-up and first tick %lld ms\n", static_cast<long long>(elapsed));
+    // A hang, not a speed target: the bound leaves room for slow machines.
+    EXPECT_LT(elapsed, 20000) << "start-up and first tick took " << elapsed << " ms";
+    std::printf("%d keys: start-up and first tick %lld ms\n", keys, static_cast<long long>(elapsed));
 }
