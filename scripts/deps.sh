@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs Debian packages that are missing: deps.sh build|test
+# Installs Debian packages that are missing: deps.sh build|test|fuzz
 set -euo pipefail
 build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev)
 test=(libgtest-dev libbenchmark-dev python3 xvfb openbox trayer xdotool x11-utils imagemagick faketime
       locales-all dbus dbus-x11 fonts-dejavu-core)
+fuzz=(clang libclang-rt-14-dev)
 wanted=("${build[@]}")
 [ "${1:-build}" = test ] && wanted+=("${test[@]}")
+[ "${1:-build}" = fuzz ] && wanted+=("${fuzz[@]}")
 missing=()
 for package in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

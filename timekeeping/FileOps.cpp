@@ -90,6 +90,12 @@ bool replaceFileContent(const QString &path, const QByteArray &content, FileOps 
         errno = EISDIR;
         return false;
     }
+    // A file its owner made read-only stays as it is, although the folder
+    // would let a rename replace it (and root could write it anyway).
+    if (exists && (existing.st_mode & 0222) == 0) {
+        errno = EACCES;
+        return false;
+    }
 
     QByteArray temp = dir + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
     const int fd = ops.createTemp(temp);

@@ -21,11 +21,13 @@ QString Figures::trayHint() const
 
 double storedHours(double tally)
 {
-    return std::trunc(tally * 1000.0) / 1000.0;
+    // A tally this large has no fraction left to cut, and scaling it would overflow to INF.
+    const double scaled = tally * 1000.0;
+    return std::isfinite(scaled) ? std::trunc(scaled) / 1000.0 : tally;
 }
 
-TimeKeeping::TimeKeeping(const TickSource &ticks, const DayClock &days, RegionalFormat format)
-    : NoDateText(dateText(noDate(), format)), ticks_(ticks), days_(days), format_(std::move(format))
+TimeKeeping::TimeKeeping(const TickSource &ticks, const DayClock &days, RegionalFormat format, FileOps &ops)
+    : NoDateText(dateText(noDate(), format)), ticks_(ticks), days_(days), format_(std::move(format)), ops_(ops)
 {
 }
 
@@ -37,7 +39,7 @@ void TimeKeeping::openDataFile(const QString &path)
     const QString todayText = dateText(today, format_);
 
     try {
-        DataFile = std::make_unique<IniStore>(path);
+        DataFile = std::make_unique<IniStore>(path, ops_);
         DataFile->writeString(Init, StopData, todayText);
         if (!DataFile->valueExists(Init, StartData))
             DataFile->writeString(Init, StartData, todayText);
@@ -73,7 +75,12 @@ void TimeKeeping::tick(const std::function<void()> &refresh)
         // A new month starts its own sum; the total runs on.
         if (previous.isValid() && (previous.year() != today.year() || previous.month() != today.month()))
             MonthHours = TodayHours;
-        DataFile->writeString(Init, StopData, dateText(today, format_));
+        try {
+            DataFile->writeString(Init, StopData, dateText(today, format_));
+        } catch (const WriteError &) {
+            CurrentDay = previous; // so that the next tick takes the change of day, and its write, again
+            throw;
+        }
         if (refresh)
             refresh();
     }

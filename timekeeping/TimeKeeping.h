@@ -28,7 +28,9 @@ struct Figures {
 // the tallies, with the start-up reads and the accumulation tick over them.
 class TimeKeeping {
 public:
-    TimeKeeping(const TickSource &ticks, const DayClock &days, RegionalFormat format);
+    // ops is the file layer of the data file's store; tests pass a failing one.
+    TimeKeeping(const TickSource &ticks, const DayClock &days, RegionalFormat format,
+                FileOps &ops = FileOps::system());
 
     // Opens the data file, records today as "stopdata" (and "startdata" when
     // missing), reads today's value and the period totals. Sets the flags.
@@ -68,6 +70,7 @@ private:
     const TickSource &ticks_;
     const DayClock &days_;
     RegionalFormat format_;
+    FileOps &ops_;
 };
 
 // The stored form of a day's tally: cut, not rounded, to three decimals.
