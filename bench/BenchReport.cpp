@@ -29,6 +29,16 @@ Name split(const std::string &name)
 
 } // namespace
 
+std::string benchName(const char *caseAndApproach, int years)
+{
+    // Appended piecewise: GCC 12 warns falsely on operator+ of a literal here.
+    std::string name(caseAndApproach);
+    name += '/';
+    name += std::to_string(years);
+    name += 'y';
+    return name;
+}
+
 void RatioReporter::ReportRuns(const std::vector<Run> &runs)
 {
     ConsoleReporter::ReportRuns(runs);
@@ -48,20 +58,43 @@ void RatioReporter::ReportRuns(const std::vector<Run> &runs)
 void RatioReporter::Finalize()
 {
     ConsoleReporter::Finalize();
+    const auto oursOf = [this](const Name &n) -> double {
+        for (const auto &[name, ns] : nsPerIteration_) {
+            const Name o = split(name);
+            if (o.group == n.group && o.approach == "ours" && o.arg == n.arg)
+                return ns;
+        }
+        return 0;
+    };
     std::printf("\n%-44s %14s %14s %10s\n", "straightforward approach / ours", "theirs", "ours", "ratio");
     for (const std::string &name : order_) {
         const Name n = split(name);
-        if (n.approach.empty() || n.approach == "ours")
+        if (n.approach.empty() || n.approach == "ours" || n.approach.rfind("without-", 0) == 0)
             continue;
-        const auto ours = std::find_if(nsPerIteration_.begin(), nsPerIteration_.end(), [&n](const auto &entry) {
-            const Name o = split(entry.first);
-            return o.group == n.group && o.approach == "ours" && o.arg == n.arg;
-        });
-        if (ours == nsPerIteration_.end() || ours->second <= 0)
+        const double ours = oursOf(n);
+        if (ours <= 0)
             continue;
         const double theirs = nsPerIteration_[name];
-        std::printf("%-44s %11.3f ms %11.4f ms %9.1fx\n", (n.group + "/" + n.approach + "/" + n.arg).c_str(), theirs / 1e6, ours->second / 1e6,
-                    theirs / ours->second);
+        std::printf("%-44s %11.3f ms %11.4f ms %9.1fx\n", (n.group + "/" + n.approach + "/" + n.arg).c_str(),
+                    theirs / 1e6, ours / 1e6, theirs / ours);
+    }
+    bool header = false;
+    for (const std::string &name : order_) {
+        const Name n = split(name);
+        if (n.approach.rfind("without-", 0) != 0)
+            continue;
+        const double ours = oursOf(n);
+        if (ours <= 0)
+            continue;
+        if (!header) {
+            std::printf("\n%-44s %14s %14s %10s\n", "share of ours spent in the part left out", "ours", "without",
+                        "share");
+            header = true;
+        }
+        const double without = nsPerIteration_[name];
+        std::printf("%-44s %11.4f ms %11.4f ms %9.0f%%\n",
+                    (n.group + "/" + n.approach.substr(8) + "/" + n.arg).c_str(), ours / 1e6, without / 1e6,
+                    100.0 * (ours - without) / ours);
     }
     std::fflush(stdout);
 }

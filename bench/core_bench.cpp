@@ -181,20 +181,17 @@ void registerAll()
 {
     using benchmark::RegisterBenchmark;
     for (int y : Years) {
-        const std::string arg = "/" + std::to_string(y) + "y";
-        RegisterBenchmark(("ReadKey/ours" + arg).c_str(), ReadKeyOurs, y);
-        RegisterBenchmark(("ReadKey/reparse" + arg).c_str(), ReadKeyReparse, y)->Unit(benchmark::kMicrosecond);
+        RegisterBenchmark(benchName("ReadKey/ours", y).c_str(), ReadKeyOurs, y);
+        RegisterBenchmark(benchName("ReadKey/reparse", y).c_str(), ReadKeyReparse, y)->Unit(benchmark::kMicrosecond);
     }
     for (int y : Years) {
-        const std::string arg = "/" + std::to_string(y) + "y";
-        RegisterBenchmark(("WriteKey/ours" + arg).c_str(), WriteKeyOurs, y)->Unit(benchmark::kMicrosecond);
-        RegisterBenchmark(("WriteKey/reparse" + arg).c_str(), WriteKeyReparse, y)->Unit(benchmark::kMicrosecond);
+        RegisterBenchmark(benchName("WriteKey/ours", y).c_str(), WriteKeyOurs, y)->Unit(benchmark::kMicrosecond);
+        RegisterBenchmark(benchName("WriteKey/reparse", y).c_str(), WriteKeyReparse, y)->Unit(benchmark::kMicrosecond);
     }
     for (int y : Years) {
-        const std::string arg = "/" + std::to_string(y) + "y";
-        RegisterBenchmark(("LoadTotals/ours" + arg).c_str(), LoadTotalsOurs, y)->Unit(benchmark::kMillisecond);
-        RegisterBenchmark(("LoadTotalsAtStart/ours" + arg).c_str(), LoadTotalsAtStart, y)->Unit(benchmark::kMillisecond);
-        RegisterBenchmark(("LoadTotals/reparse" + arg).c_str(), LoadTotalsReparse, y)
+        RegisterBenchmark(benchName("LoadTotals/ours", y).c_str(), LoadTotalsOurs, y)->Unit(benchmark::kMillisecond);
+        RegisterBenchmark(benchName("LoadTotalsAtStart/ours", y).c_str(), LoadTotalsAtStart, y)->Unit(benchmark::kMillisecond);
+        RegisterBenchmark(benchName("LoadTotals/reparse", y).c_str(), LoadTotalsReparse, y)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1);
@@ -206,9 +203,8 @@ void registerAll()
     RegisterBenchmark("LoadTotalsRange/ours/from-2003-01-02", LoadTotalsRange, QDate(2003, 1, 2))
         ->Unit(benchmark::kMicrosecond);
     for (int y : Years) {
-        const std::string arg = "/" + std::to_string(y) + "y";
-        RegisterBenchmark(("Tick/ours" + arg).c_str(), Tick, y, true)->Unit(benchmark::kMicrosecond);
-        RegisterBenchmark(("Tick/without-fsync" + arg).c_str(), Tick, y, false)->Unit(benchmark::kMicrosecond);
+        RegisterBenchmark(benchName("Tick/ours", y).c_str(), Tick, y, true)->Unit(benchmark::kMicrosecond);
+        RegisterBenchmark(benchName("Tick/without-fsync", y).c_str(), Tick, y, false)->Unit(benchmark::kMicrosecond);
     }
 }
 

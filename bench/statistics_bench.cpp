@@ -1,5 +1,6 @@
 // What the statistics window's build costs, up to a model the view can show.
 #include "BenchData.h"
+#include "BenchReport.h"
 #include "Reparse.h"
 
 #include "StatisticsBuilder.h"
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 using namespace horolan;
@@ -30,9 +32,12 @@ long statusKib(const char *key)
     return -1;
 }
 
-// Lets VmHWM measure one build's peak from here on.
+// Lets VmHWM measure one build's peak from here on. Freed heap pages of the
+// benchmarks before stay resident and would hide the build's own growth, so
+// they go back to the kernel first.
 void resetPeak()
 {
+    ::malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
@@ -76,8 +81,8 @@ void BuildRange(benchmark::State &state, QDate start)
     long peak = 0;
     int columns = 0;
     for (auto _ : state) {
-        const long before = statusKib("VmRSS");
         resetPeak();
+        const long before = statusKib("VmRSS");
         {
             StatisticsGridModel model;
             model.setStatistics(BuildStatistics(path, benchFormat(), CellFormat::Hours, lastDay().year()));
@@ -101,9 +106,8 @@ void registerStatisticsBenchmarks()
 {
     using benchmark::RegisterBenchmark;
     for (int y : {1, 10, 30, 100}) {
-        const std::string arg = "/" + std::to_string(y) + "y";
-        RegisterBenchmark(("BuildStatistics/ours" + arg).c_str(), BuildOurs, y)->Unit(benchmark::kMillisecond);
-        RegisterBenchmark(("BuildStatistics/reparse" + arg).c_str(), BuildReparse, y)
+        RegisterBenchmark(benchName("BuildStatistics/ours", y).c_str(), BuildOurs, y)->Unit(benchmark::kMillisecond);
+        RegisterBenchmark(benchName("BuildStatistics/reparse", y).c_str(), BuildReparse, y)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1);

@@ -44,20 +44,23 @@ QPixmap smallIcon()
     return pixmap;
 }
 
+// Icons stay vectors: the icon engine renders a size when it is first shown,
+// instead of every size of every menu entry being drawn at start-up.
+static QIcon vectorIcon(const QString &name)
+{
+    static const bool loaded = (loadArtworkResources(), true);
+    Q_UNUSED(loaded);
+    return QIcon(QStringLiteral(":/artwork/%1.svg").arg(name));
+}
+
 QIcon programIcon()
 {
-    QIcon icon;
-    for (int side : {16, 22, 24, 32, 48, 64, 128})
-        icon.addPixmap(picture(QStringLiteral("icon"), {side, side}));
-    return icon;
+    return vectorIcon(QStringLiteral("icon"));
 }
 
 QIcon menuIcon(const QString &name)
 {
-    QIcon icon;
-    for (int side : {16, 32})
-        icon.addPixmap(picture(QStringLiteral("menu-") + name, {side, side}));
-    return icon;
+    return vectorIcon(QStringLiteral("menu-") + name);
 }
 
 } // namespace horolan::artwork

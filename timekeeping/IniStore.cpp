@@ -52,18 +52,23 @@ IniDocument IniDocument::parse(const QByteArray &content)
     const qsizetype firstBreak = content.indexOf('\n');
     doc.crlf_ = firstBreak > 0 && content.at(firstBreak - 1) == '\r';
 
+    // The lines as read point into one shared copy of the content rather than
+    // each holding its own: a file of decades has tens of thousands of them.
+    doc.content_ = content;
+    doc.content_.detach();
+
     qsizetype start = 0;
     Section *current = nullptr;
     while (start < content.size()) {
         qsizetype end = content.indexOf('\n', start);
         if (end < 0)
             end = content.size();
-        QByteArrayView raw(content.constData() + start, end - start);
+        QByteArrayView raw(doc.content_.constData() + start, end - start);
         start = end + 1;
         if (raw.endsWith('\r'))
             raw.chop(1);
         const int lineNo = int(doc.lines_.size());
-        doc.lines_.emplace_back(raw.toByteArray());
+        doc.lines_.push_back(QByteArray::fromRawData(raw.data(), raw.size()));
 
         const QByteArrayView trimmed = raw.trimmed();
         if (trimmed.startsWith('[')) {

@@ -48,6 +48,7 @@ private:
     Section *findSection(const QString &name);
     void reindexFrom(int line, int delta);
 
+    QByteArray content_;                     // backs the lines not rewritten since the parse
     std::vector<QByteArray> lines_;
     std::vector<Section> sections_;
     QHash<QString, int> sectionIndex_;       // folded name -> position in sections_
