@@ -18,9 +18,11 @@ DayValues DayValues::fromDocument(const IniDocument &document, const RegionalFor
         const double hours = parseNumber(entry.value.left(IniStore::MaxValueLength), format).value_or(0.0);
         values.days_.push_back(Day{date->toJulianDay(), hours});
     }
-    // Keys are unique, and a file written by the tick is already in date order.
-    std::stable_sort(values.days_.begin(), values.days_.end(),
-                     [](const Day &a, const Day &b) { return a.julianDay < b.julianDay; });
+    // Keys are unique, and a file written by the tick is already in date order:
+    // the check spares the sort's buffer and moves on the common file.
+    const auto byDay = [](const Day &a, const Day &b) { return a.julianDay < b.julianDay; };
+    if (!std::is_sorted(values.days_.begin(), values.days_.end(), byDay))
+        std::stable_sort(values.days_.begin(), values.days_.end(), byDay);
     return values;
 }
 
