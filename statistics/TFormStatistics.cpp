@@ -112,10 +112,10 @@ TFormStatistics::TFormStatistics(Forms &forms, QWidget *parent)
     ValueListEditor1->setGeometry(2, 33, 247, 98);
     ValueListEditor1->setHorizontalHeaderLabels({QStringLiteral("Items"), QStringLiteral("Value")});
     ValueListEditor1->setColumnWidth(0, 86);
-    ValueListEditor1->setColumnWidth(1, 157);
     ValueListEditor1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    // The value column takes the room left beside the scroll bar, as the
-    // list's texts always fit; a horizontal bar would hide two of its rows.
+    // The value column takes the rest, 157 pixels, or less beside the scroll
+    // bar: a horizontal bar would hide two of the small list's rows. A width
+    // set on it would hold it at that width as a minimum.
     ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
     ValueListEditor1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ValueListEditor1->horizontalHeader()->setHighlightSections(false);

@@ -6,6 +6,7 @@ import random
 import re
 import shutil
 import subprocess
+import time
 import unittest
 
 from desktop import App, Session, wait_until
@@ -90,7 +91,8 @@ class StatisticsWindowTest(unittest.TestCase):
         screen_w, screen_h = self.session.screen_size()
         self.assertLessEqual(abs(x + width // 2 - screen_w // 2), 2)
 
-        import time; time.sleep(1)
+        self.assertTrue(self.session.is_mapped(window))
+        time.sleep(0.3)  # let the first paint land
         shot = self.session.screenshot(os.path.join(self.app.folder, "statistics.png"), window)
         seen = colours(shot)
         for colour in [(220, 240, 220), (160, 210, 160), (0, 128, 0), (0, 255, 0)]:
