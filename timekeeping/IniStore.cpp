@@ -24,6 +24,13 @@ QString fold(const QString &name)
     return folded;
 }
 
+// Names and values are ASCII nearly always, and widening is cheaper than decoding.
+QString textOf(QByteArrayView bytes)
+{
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    return ascii ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+}
+
 QString unquoted(const QString &value)
 {
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
@@ -92,12 +99,12 @@ IniDocument IniDocument::parse(const QByteArray &content)
         if (equals <= 0)
             continue;
         current->lastEntryLine = lineNo;
-        const QString key = QString::fromUtf8(trimmed.first(equals)).trimmed();
+        const QString key = textOf(trimmed.first(equals)).trimmed();
         const QString folded = fold(key);
         if (key.isEmpty() || current->index.contains(folded))
             continue;
         current->index.insert(folded, int(current->entries.size()));
-        current->entries.push_back(Entry{key, unquoted(QString::fromUtf8(trimmed.sliced(equals + 1)).trimmed()), lineNo});
+        current->entries.push_back(Entry{key, unquoted(textOf(trimmed.sliced(equals + 1)).trimmed()), lineNo});
     }
     return doc;
 }
