@@ -108,3 +108,21 @@ TEST_F(IniStoreTest, RemoveDeletesAndNextWriteStartsAnew)
     store.writeString("data", "k", "1");
     EXPECT_EQ(readAll(path), "[data]\nk=1\n");
 }
+
+TEST_F(IniStoreTest, TextBeyondAsciiReadsAsWrittenAndUntouchedLinesKeepTheirBytes)
+{
+    const QByteArray content = "[init]\nname=J\xc3\xbcrgen \xe2\x82\xac\n[Daten\xc3\xa4]\nk\xc3\xa9y=\xc3\xa9t\xc3\xa9\n\xff\xfe=1\n";
+    QByteArray source = content;
+    const IniDocument document = IniDocument::parse(source);
+    source.fill('x'); // the document does not depend on the caller's buffer
+    ASSERT_NE(document.entry("init", "name"), nullptr);
+    EXPECT_EQ(document.entry("init", "name")->value, QStringLiteral(u"J\u00fcrgen \u20ac"));
+    ASSERT_NE(document.entry(QStringLiteral(u"daten\u00e4"), QStringLiteral(u"k\u00e9y")), nullptr);
+    EXPECT_EQ(document.entry(QStringLiteral(u"Daten\u00e4"), QStringLiteral(u"k\u00e9y"))->value, QStringLiteral(u"\u00e9t\u00e9"));
+    EXPECT_EQ(document.serialize(), content);
+
+    writeAll(path, content);
+    IniStore store(path);
+    store.writeString("init", "stopdata", "15.03.2026");
+    EXPECT_EQ(readAll(path), "[init]\nname=J\xc3\xbcrgen \xe2\x82\xac\nstopdata=15.03.2026\n[Daten\xc3\xa4]\nk\xc3\xa9y=\xc3\xa9t\xc3\xa9\n\xff\xfe=1\n");
+}
