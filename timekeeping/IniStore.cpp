@@ -112,18 +112,19 @@ IniDocument IniDocument::parse(const QByteArray &content)
 QByteArray IniDocument::serialize() const
 {
     // Every tick rewrites the whole file: copy straight into one buffer.
-    const QByteArray eol = crlf_ ? "\r\n" : "\n";
+    const qsizetype eolSize = crlf_ ? 2 : 1;
     qsizetype total = 0;
     for (const QByteArray &line : lines_)
-        total += line.size() + eol.size();
+        total += line.size() + eolSize;
     QByteArray out(total, Qt::Uninitialized);
     char *at = out.data();
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         std::memcpy(at, lines_[i].constData(), std::size_t(lines_[i].size()));
         at += lines_[i].size();
         if (i + 1 < lines_.size() || finalNewline_) {
-            std::memcpy(at, eol.constData(), std::size_t(eol.size()));
-            at += eol.size();
+            if (crlf_)
+                *at++ = '\r';
+            *at++ = '\n';
         }
     }
     out.truncate(at - out.constData());
