@@ -24,6 +24,15 @@ QString fold(const QString &name)
     return folded;
 }
 
+} // namespace
+
+FoldedName::FoldedName(const QString &name)
+    : text(fold(name)), hash(qHash(text, QHashSeed::globalSeed()))
+{
+}
+
+namespace {
+
 QString unquoted(const QString &value)
 {
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
@@ -45,15 +54,23 @@ WriteError::WriteError(const QString &path)
 {
 }
 
-IniDocument IniDocument::parse(const QByteArray &content)
+IniDocument IniDocument::parse(const QByteArray &bytes)
 {
     IniDocument doc;
+    // Unchanged lines stay views into one copy of the file instead of one
+    // allocation each; a copy, because the caller's bytes may be borrowed.
+    doc.source_ = QByteArray(bytes.constData(), bytes.size());
+    const QByteArray &content = doc.source_;
     doc.finalNewline_ = content.isEmpty() || content.endsWith('\n');
     const qsizetype firstBreak = content.indexOf('\n');
     doc.crlf_ = firstBreak > 0 && content.at(firstBreak - 1) == '\r';
 
+    const qsizetype lineCount = content.count('\n') + 1;
+    doc.lines_.reserve(std::size_t(lineCount));
+
     qsizetype start = 0;
     Section *current = nullptr;
+    bool reserved = false;
     while (start < content.size()) {
         qsizetype end = content.indexOf('\n', start);
         if (end < 0)
@@ -63,7 +80,7 @@ IniDocument IniDocument::parse(const QByteArray &content)
         if (raw.endsWith('\r'))
             raw.chop(1);
         const int lineNo = int(doc.lines_.size());
-        doc.lines_.emplace_back(raw.toByteArray());
+        doc.lines_.emplace_back(QByteArray::fromRawData(raw.data(), raw.size()));
 
         const QByteArrayView trimmed = raw.trimmed();
         if (trimmed.startsWith('[')) {
@@ -71,7 +88,7 @@ IniDocument IniDocument::parse(const QByteArray &content)
             if (close < 0)
                 close = trimmed.size();
             const QString name = QString::fromUtf8(trimmed.sliced(1, close - 1)).trimmed();
-            const QString folded = fold(name);
+            const FoldedName folded(name);
             if (doc.sectionIndex_.contains(folded)) {
                 current = nullptr; // a repeated section is never seen
                 continue;
@@ -88,10 +105,21 @@ IniDocument IniDocument::parse(const QByteArray &content)
             continue;
         current->lastEntryLine = lineNo;
         const QString key = QString::fromUtf8(trimmed.first(equals)).trimmed();
-        const QString folded = fold(key);
-        if (key.isEmpty() || current->index.contains(folded))
+        if (key.isEmpty())
             continue;
-        current->index.insert(folded, int(current->entries.size()));
+        // The first large section (the days, as a rule) gets room for every
+        // line that is left, sparing the rehashes; only one, so that memory
+        // stays bounded by the file's size. One hash lookup per line.
+        if (current->entries.size() == 1024 && !reserved) {
+            reserved = true;
+            current->index.reserve(1024 + lineCount - lineNo);
+            current->entries.reserve(std::size_t(1024 + lineCount - lineNo));
+        }
+        const qsizetype known = current->index.size();
+        int &position = current->index[FoldedName(key)];
+        if (current->index.size() == known)
+            continue;
+        position = int(current->entries.size());
         current->entries.push_back(Entry{key, unquoted(QString::fromUtf8(trimmed.sliced(equals + 1)).trimmed()), lineNo});
     }
     return doc;
@@ -120,7 +148,7 @@ QByteArray IniDocument::serialize() const
 
 const IniDocument::Section *IniDocument::section(const QString &name) const
 {
-    const auto it = sectionIndex_.constFind(fold(name));
+    const auto it = sectionIndex_.constFind(FoldedName(name));
     return it == sectionIndex_.cend() ? nullptr : &sections_[std::size_t(*it)];
 }
 
@@ -134,7 +162,7 @@ const IniDocument::Entry *IniDocument::entry(const QString &sectionName, const Q
     const Section *s = section(sectionName);
     if (!s)
         return nullptr;
-    const auto it = s->index.constFind(fold(key));
+    const auto it = s->index.constFind(FoldedName(key));
     return it == s->index.cend() ? nullptr : &s->entries[std::size_t(*it)];
 }
 
@@ -160,12 +188,12 @@ void IniDocument::set(const QString &sectionName, const QString &keyName, const 
         if (!lines_.empty() && !finalNewline_)
             finalNewline_ = true;
         const QString name = singleLine(sectionName).trimmed();
-        sectionIndex_.insert(fold(name), int(sections_.size()));
+        sectionIndex_.insert(FoldedName(name), int(sections_.size()));
         sections_.push_back(Section{name, int(lines_.size()), -1, {}, {}});
         lines_.push_back('[' + name.toUtf8() + ']');
         s = &sections_.back();
     }
-    const auto it = s->index.constFind(fold(key));
+    const auto it = s->index.constFind(FoldedName(key));
     if (it != s->index.cend()) {
         Entry &e = s->entries[std::size_t(*it)];
         e.value = value;
@@ -176,7 +204,7 @@ void IniDocument::set(const QString &sectionName, const QString &keyName, const 
     reindexFrom(at, 1);
     lines_.insert(lines_.begin() + at, key.toUtf8() + '=' + value.toUtf8());
     s->lastEntryLine = at;
-    s->index.insert(fold(key), int(s->entries.size()));
+    s->index.insert(FoldedName(key), int(s->entries.size()));
     s->entries.push_back(Entry{key, value, at});
 }
 
