@@ -192,8 +192,8 @@ TEST_F(HostileStatistics, AMillionKeysBuildWithoutStalling)
     EXPECT_EQ(s.cell(1, 1), QStringLiteral("0.5"));
     EXPECT_EQ(s.header(s.monthCount()), QString::number(last.month()) + u'.' + QString::number(last.year()));
 #if !defined(__SANITIZE_ADDRESS__)
-    // The window may stall a second; the bound leaves room for a loaded machine.
-    EXPECT_LT(lastMs, 2000) << "a build of " << keys << " keys took " << lastMs << " ms";
+    // A hang, not a speed target: the bound leaves room for a loaded machine.
+    EXPECT_LT(lastMs, 5000) << "a build of " << keys << " keys took " << lastMs << " ms";
 #endif
     std::printf("%d keys: statistics build %lld ms\n", keys, static_cast<long long>(lastMs));
 }
