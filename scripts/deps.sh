@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs Debian packages that are missing: deps.sh build|test|fuzz
 set -euo pipefail
-build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev)
+build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+       fonts-dejavu-core fonts-dejavu-extra)
 test=(libgtest-dev libbenchmark-dev python3 xvfb openbox trayer xdotool x11-utils imagemagick faketime
-      locales-all dbus dbus-x11 fonts-dejavu-core)
+      locales-all dbus dbus-x11)
 fuzz=(clang libclang-rt-14-dev)
 wanted=("${build[@]}")
 [ "${1:-build}" = test ] && wanted+=("${test[@]}")

@@ -17,7 +17,7 @@ QFont sansFont(int pixelSize, bool bold)
 QFont displayFont(int pixelSize)
 {
     // "Dungeon" where the user has it; DejaVu Sans Condensed Bold from
-    // fonts-dejavu-core otherwise.
+    // fonts-dejavu-extra otherwise.
     QFont font;
     font.setFamilies({QStringLiteral("Dungeon"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);

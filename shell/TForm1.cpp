@@ -293,7 +293,7 @@ void TForm1::FormDestroy()
         return;
     destroyed_ = true;
     horolan::TimeKeeping &tk = timeKeeping_;
-    if (!IsSecondInstance && !tk.DataFileFailed && tk.DataFile) {
+    if (!IsSecondInstance && !tk.DataFileFailed && tk.DataFile && !finalTickBooked_) {
         try {
             tk.tick([&tk] { tk.tick({}); });
         } catch (const horolan::WriteError &error) {
@@ -328,6 +328,11 @@ void TForm1::closeEvent(QCloseEvent *event)
         try {
             if (forms_.FormOptions)
                 forms_.FormOptions->SaveSettings();
+            // Booked here, while a failure can still keep the program running.
+            if (!IsSecondInstance && !timeKeeping_.DataFileFailed && timeKeeping_.DataFile) {
+                TimerCalculTimer();
+                finalTickBooked_ = true;
+            }
         } catch (const std::exception &error) {
             event->ignore();
             HorolanApplication::showError(QString::fromUtf8(error.what()));

@@ -107,6 +107,7 @@ private:
     QStringList arguments_;
     std::unique_ptr<SingleInstance> InstanceMutex;
     bool destroyed_ = false;
+    bool finalTickBooked_ = false;
     bool shownOnce_ = false;
     QPixmap bodyPicture_;
 

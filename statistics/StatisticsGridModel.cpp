@@ -38,7 +38,11 @@ QVariant StatisticsGridModel::data(const QModelIndex &index, int role) const
 
 QVariant StatisticsGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::FontRole)
+        return headerFont_;
+    if (role != Qt::DisplayRole)
         return {};
     return gridText(Statistics::HeaderRow, section);
 }

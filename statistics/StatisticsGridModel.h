@@ -3,6 +3,7 @@
 #include "StatisticsBuilder.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 
 // StringGrid1's content: the grid's row 0 is the horizontal header, model
 // rows 0..32 are the grid's rows 1..33, and model column 0 holds the row
@@ -14,6 +15,8 @@ public:
 
     void setStatistics(horolan::Statistics statistics);
     const horolan::Statistics &statistics() const { return statistics_; }
+    // Styled headers draw with the application's font unless the model names one.
+    void setHeaderFont(const QFont &font) { headerFont_ = font; }
 
     // The grid's own coordinates (row 0 the header), as the builder uses them.
     QString gridText(int gridRow, int column) const;
@@ -26,4 +29,5 @@ public:
 
 private:
     horolan::Statistics statistics_;
+    QFont headerFont_;
 };

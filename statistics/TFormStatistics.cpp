@@ -1,5 +1,9 @@
 #include "TFormStatistics.h"
 
+#include "Artwork.h"
+#include "ClickLabel.h"
+#include "Fonts.h"
+#include "LabelButton.h"
 #include "StatisticsGridModel.h"
 #include "TForm1.h"
 
@@ -9,8 +13,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -19,7 +21,6 @@
 namespace {
 
 const QColor lime(0, 255, 0);
-const QColor faceGreen(0, 128, 0);
 const QColor checkBoxGreen(0, 95, 0);
 const QColor gridBackground(220, 240, 220);
 const QColor gridText(0, 64, 0);
@@ -29,20 +30,11 @@ constexpr int GridColumnWidth = 55;
 constexpr int GridRowHeight = 16;
 constexpr int LabelColumnWidth = 18;
 
-QFont displayFont(int pixels)
-{
-    QFont font(QStringLiteral("Dungeon"));
-    font.setStyleHint(QFont::Decorative);
-    font.setPixelSize(pixels);
-    font.setBold(true);
-    return font;
-}
-
+// Narrow enough that "Counting up to" fits its 86 pixels, as in the design.
 QFont gridFont()
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
+    QFont font = horolan::sansFont(11, false);
+    font.setStretch(QFont::Condensed);
     return font;
 }
 
@@ -52,12 +44,16 @@ void paint(QWidget *widget, const QColor &background, const QColor &text)
     palette.setColor(QPalette::Window, background);
     palette.setColor(QPalette::WindowText, text);
     widget->setPalette(palette);
+    // Buttons, the check box among them, fill with the button colour otherwise.
+    widget->setBackgroundRole(QPalette::Window);
     widget->setAutoFillBackground(true);
 }
 
 // The green cells of the design look; fixed cells as flat sections.
 void styleGrid(QTableView *view)
 {
+    // A two-pixel sunken border: the list's columns of 86 and 157 fill its 247.
+    view->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     QPalette palette = view->palette();
     palette.setColor(QPalette::Base, gridBackground);
     palette.setColor(QPalette::Text, gridText);
@@ -67,21 +63,6 @@ void styleGrid(QTableView *view)
                        " border-right: 1px solid gray; border-bottom: 1px solid gray; padding: 0 2px; }")
             .arg(fixedCells.name()));
     view->setFont(gridFont());
-    view->horizontalHeader()->setFont(gridFont());
-}
-
-// A small clock face for the menu icon.
-QPixmap iconPixmap()
-{
-    QPixmap pixmap(16, 20);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(lime, 1.5));
-    painter.drawEllipse(QRectF(1.5, 3.5, 13, 13));
-    painter.drawLine(QPointF(8, 10), QPointF(8, 5.5));
-    painter.drawLine(QPointF(8, 10), QPointF(11, 11.5));
-    return pixmap;
 }
 
 } // namespace
@@ -104,7 +85,7 @@ TFormStatistics::TFormStatistics(Forms &forms, QWidget *parent)
     LabelStatistics->setObjectName(QStringLiteral("LabelStatistics"));
     LabelStatistics->setGeometry(157, 0, 85, 22);
     LabelStatistics->setAlignment(Qt::AlignCenter);
-    LabelStatistics->setFont(displayFont(19));
+    LabelStatistics->setFont(horolan::displayFont(19));
     LabelStatistics->setStyleSheet(QStringLiteral("color: rgb(100, 255, 0); background: transparent;"));
 
     LabelLine = new QLabel(this);
@@ -112,24 +93,31 @@ TFormStatistics::TFormStatistics(Forms &forms, QWidget *parent)
     LabelLine->setGeometry(10, 25, 380, 1);
     paint(LabelLine, lime, lime);
 
-    ImageIcon = new QLabel(this);
+    ImageIcon = new ClickLabel(this);
     ImageIcon->setObjectName(QStringLiteral("ImageIcon"));
     ImageIcon->setGeometry(10, 5, 16, 20);
-    ImageIcon->setPixmap(iconPixmap());
+    ImageIcon->setPixmap(horolan::artwork::smallIcon());
     ImageIcon->setToolTip(QStringLiteral("Menu"));
-    ImageIcon->installEventFilter(this);
+    connect(ImageIcon, &ClickLabel::clicked, this, &TFormStatistics::ImageIconClick);
 
-    LabelCenter11 = labelButton("LabelCenter11", "LabelContur11", QStringLiteral("X"), {374, 7, 14, 14});
-    LabelCenter12 = labelButton("LabelCenter12", "LabelContur12", QStringLiteral("Refresh"), {255, 45, 136, 16});
-    LabelCenter13 = labelButton("LabelCenter13", "LabelContur13", QStringLiteral("Load File"), {255, 69, 136, 16});
+    LabelCenter11 = LabelButton::create(this, 11, {374, 7, 14, 14}, QStringLiteral("X"), QString()).center;
+    LabelCenter12 = LabelButton::create(this, 12, {255, 45, 136, 16}, QStringLiteral("Refresh"), QString()).center;
+    LabelCenter13 = LabelButton::create(this, 13, {255, 69, 136, 16}, QStringLiteral("Load File"), QString()).center;
+    connect(LabelCenter11, &ClickLabel::clicked, this, &TFormStatistics::LabelCenter11Click);
+    connect(LabelCenter12, &ClickLabel::clicked, this, &TFormStatistics::LabelCenter12Click);
+    connect(LabelCenter13, &ClickLabel::clicked, this, &TFormStatistics::LabelCenter13Click);
 
     ValueListEditor1 = new QTableWidget(0, 2, this);
     ValueListEditor1->setObjectName(QStringLiteral("ValueListEditor1"));
     ValueListEditor1->setGeometry(2, 33, 247, 98);
     ValueListEditor1->setHorizontalHeaderLabels({QStringLiteral("Items"), QStringLiteral("Value")});
     ValueListEditor1->setColumnWidth(0, 86);
-    ValueListEditor1->setColumnWidth(1, 157);
     ValueListEditor1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The value column takes the rest, 157 pixels, or less beside the scroll
+    // bar: a horizontal bar would hide two of the small list's rows. A width
+    // set on it would hold it at that width as a minimum.
+    ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
+    ValueListEditor1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ValueListEditor1->horizontalHeader()->setHighlightSections(false);
     ValueListEditor1->verticalHeader()->hide();
     ValueListEditor1->verticalHeader()->setMinimumSectionSize(GridRowHeight);
@@ -138,15 +126,19 @@ TFormStatistics::TFormStatistics(Forms &forms, QWidget *parent)
     ValueListEditor1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ValueListEditor1->setSelectionMode(QAbstractItemView::SingleSelection);
     styleGrid(ValueListEditor1);
+    for (int column = 0; column < 2; ++column)
+        ValueListEditor1->horizontalHeaderItem(column)->setFont(gridFont());
 
     CheckBox_Format = new QCheckBox(QStringLiteral("Show as hh:mm:ss"), this);
     CheckBox_Format->setObjectName(QStringLiteral("CheckBox_Format"));
     CheckBox_Format->setGeometry(255, 98, 130, 15);
+    CheckBox_Format->setFont(horolan::sansFont(11, false));
     paint(CheckBox_Format, checkBoxGreen, lime);
     // Only a change of state counts, as with a click, also when set from code.
     connect(CheckBox_Format, &QCheckBox::toggled, this, &TFormStatistics::CheckBox_FormatClick);
 
     gridModel_ = new StatisticsGridModel(this);
+    gridModel_->setHeaderFont(gridFont());
     StringGrid1 = new QTableView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(2, 133, 393, 164);
@@ -178,24 +170,6 @@ TFormStatistics::TFormStatistics(Forms &forms, QWidget *parent)
     connect(ButtonLoadFile, &QPushButton::clicked, this, &TFormStatistics::ButtonLoadFileClick);
 
     FormCreate();
-}
-
-QLabel *TFormStatistics::labelButton(const char *centerName, const char *conturName, const QString &caption,
-                                     QRect face)
-{
-    auto *contour = new QLabel(this);
-    contour->setObjectName(QLatin1String(conturName));
-    contour->setGeometry(face.adjusted(-2, -2, 2, 2));
-    paint(contour, Qt::black, Qt::black);
-
-    auto *center = new QLabel(caption, this);
-    center->setObjectName(QLatin1String(centerName));
-    center->setGeometry(face);
-    center->setAlignment(Qt::AlignCenter);
-    center->setFont(displayFont(13));
-    paint(center, faceGreen, lime);
-    center->installEventFilter(this);
-    return center;
 }
 
 void TFormStatistics::FormCreate()
@@ -327,30 +301,4 @@ void TFormStatistics::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     FormResize();
-}
-
-// The label-buttons and the icon click on a left press and release over them.
-bool TFormStatistics::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            pressed_ = watched;
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        const bool click = mouse->button() == Qt::LeftButton && pressed_ == watched
-                           && static_cast<QWidget *>(watched)->rect().contains(mouse->position().toPoint());
-        if (mouse->button() == Qt::LeftButton)
-            pressed_ = nullptr;
-        if (click) {
-            if (watched == LabelCenter11)
-                LabelCenter11Click();
-            else if (watched == LabelCenter12)
-                LabelCenter12Click();
-            else if (watched == LabelCenter13)
-                LabelCenter13Click();
-            else if (watched == ImageIcon)
-                ImageIconClick();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

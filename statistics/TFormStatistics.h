@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class ClickLabel;
 class QCheckBox;
 class QFileDialog;
 class QLabel;
@@ -38,25 +39,22 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
-    QLabel *labelButton(const char *centerName, const char *conturName, const QString &caption, QRect face);
     void showSummary();
     QWidget *messageOwner();
 
     Forms &forms_;
     bool shownBefore_ = false;
-    QObject *pressed_ = nullptr;
 
     QLabel *ImageStatistics = nullptr;
     QLabel *LabelStatistics = nullptr;
     QLabel *LabelLine = nullptr;
-    QLabel *ImageIcon = nullptr;
-    QLabel *LabelCenter11 = nullptr;
-    QLabel *LabelCenter12 = nullptr;
-    QLabel *LabelCenter13 = nullptr;
+    ClickLabel *ImageIcon = nullptr;
+    ClickLabel *LabelCenter11 = nullptr;
+    ClickLabel *LabelCenter12 = nullptr;
+    ClickLabel *LabelCenter13 = nullptr;
     QTableWidget *ValueListEditor1 = nullptr;
     QCheckBox *CheckBox_Format = nullptr;
     QTableView *StringGrid1 = nullptr;

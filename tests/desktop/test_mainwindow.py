@@ -128,6 +128,19 @@ class EndingTest(unittest.TestCase):
         self.assertGreaterEqual(grown, 0.011)  # 45 s are 0.0125 h
         self.assertLess(grown, 0.02)
 
+    def test_losing_the_display_books_the_final_tick(self):
+        self.app.start("hide", locale=LOCALE)
+        wait_until(lambda: entry(self.app) is not None, what="first tick")
+        ticked = entry(self.app)
+        time.sleep(8)
+        xvfb = self.session.processes[0]
+        xvfb.kill()
+        xvfb.wait()
+        self.app.wait_exit(15)
+        grown = entry(self.app) - ticked
+        self.assertGreaterEqual(grown, 0.002)  # 8 s are 0.0022 h
+        self.assertLess(grown, 0.01)
+
 
 if __name__ == "__main__":
     unittest.main()

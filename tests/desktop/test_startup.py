@@ -56,6 +56,19 @@ class StartupTest(unittest.TestCase):
         self.assertEqual(first.read_data(), content)
         self.assertTrue(first.running())
 
+    def test_without_a_notification_area_it_counts_and_comes_back_through_a_second_start(self):
+        with Session(tray=False) as bare:
+            first = App(bare)
+            self.apps.append(first)
+            first.start("hide")
+            wait_until(lambda: ini_value(first.read_data(), "data", today_text_c()), what="first tick")
+            second = App(bare, first.folder)
+            self.apps.append(second)
+            self.assertEqual(second.start().wait_exit(15), 0)
+            wait_until(lambda: first.windows(name="^Horolan$", visible=True), what="raised window")
+            self.assertTrue(first.running())
+            first.stop()
+
     def test_a_crashed_instance_does_not_block_the_next_start(self):
         first = self.app().start("hide")
         wait_until(lambda: ini_value(first.read_data(), "data", today_text_c()), what="first tick")

@@ -322,10 +322,11 @@ TEST_F(MainWindow, ExitAnsweredNoChangesNothing)
     EXPECT_EQ(file(), before);
 }
 
-TEST_F(MainWindow, ExitAnsweredYesSavesTheSettingsAndLetsTheCloseThrough)
+TEST_F(MainWindow, ExitAnsweredYesSavesTheSettingsBooksTheFinalTickAndLetsTheCloseThrough)
 {
     start();
     form1->show();
+    t.ticks.advanceMinutes(60);
     MessageBoxAnswer yes(QMessageBox::Yes);
     action("exitprogram1")->trigger();
     EXPECT_TRUE(form1->ExitRequested);
@@ -339,6 +340,9 @@ TEST_F(MainWindow, ExitAnsweredYesSavesTheSettingsAndLetsTheCloseThrough)
         EXPECT_GE(found, at) << key << " in order in\n" << saved.toStdString();
         at = std::max(at, found);
     }
+    EXPECT_TRUE(saved.contains("15.03.2026=1\n")) << saved.toStdString();
+    form1->FormDestroy();
+    EXPECT_EQ(file(), saved); // the tick is not booked twice
 }
 
 TEST_F(MainWindow, ExitWhoseSaveFailsKeepsTheProgramRunningAndSaysWhy)

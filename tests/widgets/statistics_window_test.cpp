@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -154,6 +155,7 @@ TEST_F(StatisticsWindow, ControlsTextsAndPlaces)
     EXPECT_EQ(box->text(), QStringLiteral("Show as hh:mm:ss"));
     EXPECT_EQ(box->geometry(), QRect(255, 98, 130, 15));
     EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(box->palette().color(box->backgroundRole()), QColor(0, 95, 0));
     for (const char *name : {"ButtonRefresh", "ButtonLoadFile"})
         EXPECT_TRUE(control<QPushButton>(name)->isHidden()) << name;
 
@@ -161,7 +163,6 @@ TEST_F(StatisticsWindow, ControlsTextsAndPlaces)
     EXPECT_EQ(list->horizontalHeaderItem(0)->text(), QStringLiteral("Items"));
     EXPECT_EQ(list->horizontalHeaderItem(1)->text(), QStringLiteral("Value"));
     EXPECT_EQ(list->columnWidth(0), 86);
-    EXPECT_EQ(list->columnWidth(1), 157);
     EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
 
     // A model computed on demand, never one widget item per cell.
@@ -195,6 +196,13 @@ TEST_F(StatisticsWindow, EveryShowingRebuildsFromTheUsersFile)
     EXPECT_EQ(summary("Counting up to"), QStringLiteral("15.03.2026"));
     EXPECT_EQ(summary("Total h"), QStringLiteral("3.5"));
     EXPECT_EQ(list->rowCount(), 9);
+    // Beside the vertical scroll bar the value column narrows; no horizontal
+    // bar takes rows away from the small list. The view lays them out later.
+    const auto filled = [&] { return list->columnWidth(0) + list->columnWidth(1) == list->viewport()->width(); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->verticalScrollBar()->isVisible() && filled(); }, 1000));
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(list->columnWidth(0), 86);
+    EXPECT_EQ(list->columnWidth(1), 157 - list->verticalScrollBar()->width());
 
     QTest::mouseClick(control<QLabel>("LabelCenter11"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
