@@ -24,6 +24,15 @@ QString fold(const QString &name)
     return folded;
 }
 
+} // namespace
+
+FoldedName::FoldedName(const QString &name)
+    : text(fold(name)), hash(qHash(text, QHashSeed::globalSeed()))
+{
+}
+
+namespace {
+
 // Names and values are ASCII nearly always, and widening is cheaper than decoding.
 QString textOf(QByteArrayView bytes)
 {
@@ -52,30 +61,33 @@ WriteError::WriteError(const QString &path)
 {
 }
 
-IniDocument IniDocument::parse(const QByteArray &content)
+IniDocument IniDocument::parse(const QByteArray &bytes)
 {
     IniDocument doc;
+    // Unchanged lines stay views into one copy of the file instead of one
+    // allocation each; a copy, because the caller's bytes may be borrowed.
+    doc.source_ = QByteArray(bytes.constData(), bytes.size());
+    const QByteArray &content = doc.source_;
     doc.finalNewline_ = content.isEmpty() || content.endsWith('\n');
     const qsizetype firstBreak = content.indexOf('\n');
     doc.crlf_ = firstBreak > 0 && content.at(firstBreak - 1) == '\r';
 
-    // The lines as read point into one shared copy of the content rather than
-    // each holding its own: a file of decades has tens of thousands of them.
-    doc.content_ = content;
-    doc.content_.detach();
+    const qsizetype lineCount = content.count('\n') + 1;
+    doc.lines_.reserve(std::size_t(lineCount));
 
     qsizetype start = 0;
     Section *current = nullptr;
+    bool reserved = false;
     while (start < content.size()) {
         qsizetype end = content.indexOf('\n', start);
         if (end < 0)
             end = content.size();
-        QByteArrayView raw(doc.content_.constData() + start, end - start);
+        QByteArrayView raw(content.constData() + start, end - start);
         start = end + 1;
         if (raw.endsWith('\r'))
             raw.chop(1);
         const int lineNo = int(doc.lines_.size());
-        doc.lines_.push_back(QByteArray::fromRawData(raw.data(), raw.size()));
+        doc.lines_.emplace_back(QByteArray::fromRawData(raw.data(), raw.size()));
 
         const QByteArrayView trimmed = raw.trimmed();
         if (trimmed.startsWith('[')) {
@@ -83,7 +95,7 @@ IniDocument IniDocument::parse(const QByteArray &content)
             if (close < 0)
                 close = trimmed.size();
             const QString name = QString::fromUtf8(trimmed.sliced(1, close - 1)).trimmed();
-            const QString folded = fold(name);
+            const FoldedName folded(name);
             if (doc.sectionIndex_.contains(folded)) {
                 current = nullptr; // a repeated section is never seen
                 continue;
@@ -100,10 +112,21 @@ IniDocument IniDocument::parse(const QByteArray &content)
             continue;
         current->lastEntryLine = lineNo;
         const QString key = textOf(trimmed.first(equals)).trimmed();
-        const QString folded = fold(key);
-        if (key.isEmpty() || current->index.contains(folded))
+        if (key.isEmpty())
             continue;
-        current->index.insert(folded, int(current->entries.size()));
+        // The first large section (the days, as a rule) gets room for every
+        // line that is left, sparing the rehashes; only one, so that memory
+        // stays bounded by the file's size. One hash lookup per line.
+        if (current->entries.size() == 1024 && !reserved) {
+            reserved = true;
+            current->index.reserve(1024 + lineCount - lineNo);
+            current->entries.reserve(std::size_t(1024 + lineCount - lineNo));
+        }
+        const qsizetype known = current->index.size();
+        int &position = current->index[FoldedName(key)];
+        if (current->index.size() == known)
+            continue;
+        position = int(current->entries.size());
         current->entries.push_back(Entry{key, unquoted(textOf(trimmed.sliced(equals + 1)).trimmed()), lineNo});
     }
     return doc;
@@ -133,7 +156,7 @@ QByteArray IniDocument::serialize() const
 
 const IniDocument::Section *IniDocument::section(const QString &name) const
 {
-    const auto it = sectionIndex_.constFind(fold(name));
+    const auto it = sectionIndex_.constFind(FoldedName(name));
     return it == sectionIndex_.cend() ? nullptr : &sections_[std::size_t(*it)];
 }
 
@@ -147,7 +170,7 @@ const IniDocument::Entry *IniDocument::entry(const QString &sectionName, const Q
     const Section *s = section(sectionName);
     if (!s)
         return nullptr;
-    const auto it = s->index.constFind(fold(key));
+    const auto it = s->index.constFind(FoldedName(key));
     return it == s->index.cend() ? nullptr : &s->entries[std::size_t(*it)];
 }
 
@@ -173,12 +196,12 @@ void IniDocument::set(const QString &sectionName, const QString &keyName, const 
         if (!lines_.empty() && !finalNewline_)
             finalNewline_ = true;
         const QString name = singleLine(sectionName).trimmed();
-        sectionIndex_.insert(fold(name), int(sections_.size()));
+        sectionIndex_.insert(FoldedName(name), int(sections_.size()));
         sections_.push_back(Section{name, int(lines_.size()), -1, {}, {}});
         lines_.push_back('[' + name.toUtf8() + ']');
         s = &sections_.back();
     }
-    const auto it = s->index.constFind(fold(key));
+    const auto it = s->index.constFind(FoldedName(key));
     if (it != s->index.cend()) {
         Entry &e = s->entries[std::size_t(*it)];
         e.value = value;
@@ -189,7 +212,7 @@ void IniDocument::set(const QString &sectionName, const QString &keyName, const 
     reindexFrom(at, 1);
     lines_.insert(lines_.begin() + at, key.toUtf8() + '=' + value.toUtf8());
     s->lastEntryLine = at;
-    s->index.insert(fold(key), int(s->entries.size()));
+    s->index.insert(FoldedName(key), int(s->entries.size()));
     s->entries.push_back(Entry{key, value, at});
 }
 

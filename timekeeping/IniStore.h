@@ -20,6 +20,16 @@ public:
     explicit WriteError(const QString &path);
 };
 
+// A section or key name folded to lower case, with its hash kept: lookups in
+// a large section compare hashes before they touch the text.
+struct FoldedName {
+    explicit FoldedName(const QString &name);
+    QString text;
+    std::size_t hash;
+    bool operator==(const FoldedName &other) const { return hash == other.hash && text == other.text; }
+};
+inline std::size_t qHash(const FoldedName &name, std::size_t = 0) noexcept { return name.hash; }
+
 // The parsed content of an INI file: its lines as they stand, and for each
 // section (first occurrence, ASCII case ignored) its keys' first occurrences.
 class IniDocument {
@@ -34,7 +44,7 @@ public:
         int headerLine = -1;
         int lastEntryLine = -1;
         std::vector<Entry> entries;          // in file order, first occurrences only
-        QHash<QString, int> index;           // folded key -> position in entries
+        QHash<FoldedName, int> index;        // key -> position in entries
     };
 
     static IniDocument parse(const QByteArray &content);
@@ -48,10 +58,10 @@ private:
     Section *findSection(const QString &name);
     void reindexFrom(int line, int delta);
 
-    QByteArray content_;                     // backs the lines not rewritten since the parse
-    std::vector<QByteArray> lines_;
+    QByteArray source_;                      // the parsed bytes; never changed, so views into it stay valid
+    std::vector<QByteArray> lines_;          // views into source_ until a line is rewritten
     std::vector<Section> sections_;
-    QHash<QString, int> sectionIndex_;       // folded name -> position in sections_
+    QHash<FoldedName, int> sectionIndex_;    // name -> position in sections_
     bool crlf_ = false;
     bool finalNewline_ = true;
 };

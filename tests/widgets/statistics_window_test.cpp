@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -330,6 +331,39 @@ TEST_F(StatisticsWindow, AHostileRangeStaysUsable)
     EXPECT_EQ(cell(0, last), QStringLiteral("12.9999"));
     EXPECT_EQ(cell(31, last), QStringLiteral("7"));
     EXPECT_EQ(summary("Maxim value"), QStringLiteral("7 on 31.12.9999"));
+}
+
+TEST_F(StatisticsWindow, AMillionKeysLoadWithoutStalling)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int keys = 200000; // the checked allocator makes a million take most of a minute
+#else
+    constexpr int keys = 1000000;
+#endif
+    const QDate first(1000, 1, 1), last = first.addDays(keys - 1);
+    QByteArray body = "[init]\nstartdata=01.01.1000\nstopdata=" + last.toString(u"dd.MM.yyyy").toLatin1() + "\n[data]\n";
+    body.reserve(16 * 1000 * 1000);
+    for (qint64 jd = first.toJulianDay(); jd <= last.toJulianDay(); ++jd) {
+        int y, m, d;
+        QDate::fromJulianDay(jd).getDate(&y, &m, &d);
+        char line[32];
+        body.append(line, std::snprintf(line, sizeof line, "%02d.%02d.%04d=0.5\n", d, m, y));
+    }
+    const QString other = otherFile(body);
+    window->show();
+    QElapsedTimer clock;
+    clock.start();
+    window->BuildStatistics(other); // what "Load File" runs on the chosen path
+    grid->grab();
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_EQ(summary("No. of days"), QString::number(keys));
+    EXPECT_EQ(summary("Medium value"), QStringLiteral("0.5"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("0.5"));
+#if !defined(__SANITIZE_ADDRESS__)
+    // A hang, not a speed target: the bound leaves room for a loaded machine.
+    EXPECT_LT(elapsed, 5000) << "loading " << keys << " keys took " << elapsed << " ms";
+#endif
+    std::printf("%d keys: build to the painted grid %lld ms\n", keys, static_cast<long long>(elapsed));
 }
 
 } // namespace
