@@ -66,7 +66,6 @@ TForm1::TForm1(Forms &forms, const StartupEnvironment &env, QWidget *parent)
     setWindowIcon(horolan::artwork::programIcon());
     setFixedSize(400, ClosedHeight);
 
-    bodyPicture_ = horolan::artwork::bodyPicture();
     buildClassicLayout();
     buildClassicCalcPanel();
     buildModernLayout();
@@ -270,8 +269,10 @@ void TForm1::TimerTimeTimer()
     LabelTime2->setText(LabelTime->text());
 }
 
-QPixmap TForm1::mainPicture() const
+const QPixmap &TForm1::mainPicture()
 {
+    if (bodyPicture_.isNull())
+        bodyPicture_ = horolan::artwork::bodyPicture();
     return bodyPicture_;
 }
 
@@ -312,6 +313,10 @@ void TForm1::showEvent(QShowEvent *event)
 {
     if (!shownOnce_) {
         shownOnce_ = true;
+        // Drawn at the first showing: a program hidden in the tray never pays for it.
+        ImageTitle->setPixmap(horolan::artwork::titleStrip());
+        ImageMain->setPixmap(mainPicture());
+        ImageCalc->setPixmap(mainPicture());
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
             const QRect desktop = screen->virtualGeometry();
             move(desktop.x() + (desktop.width() - width()) / 2, desktop.y() + (desktop.height() - height()) / 2);

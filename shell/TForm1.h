@@ -33,7 +33,7 @@ public:
     const QStringList &arguments() const { return arguments_; }
 
     // The body picture the other windows copy as their background.
-    QPixmap mainPicture() const;
+    const QPixmap &mainPicture();
     // Opens PopupMenu1 just under the icon of the given window.
     void popupMenuUnder(const QWidget *window, const QWidget *icon);
 
@@ -113,7 +113,7 @@ private:
 
     QLineEdit *Edit_SinceRestart = nullptr, *Edit_Today = nullptr, *Edit_ThisMonth = nullptr, *Edit_Total = nullptr;
     QLineEdit *Edit_SinceRestart2 = nullptr, *Edit_Today2 = nullptr, *Edit_ThisMonth2 = nullptr, *Edit_Total2 = nullptr;
-    QLabel *ImageTitle = nullptr, *ImageMain = nullptr, *LabelTime = nullptr, *LabelTime2 = nullptr;
+    QLabel *ImageTitle = nullptr, *ImageMain = nullptr, *ImageCalc = nullptr, *LabelTime = nullptr, *LabelTime2 = nullptr;
     ClickLabel *ImageIcon = nullptr;
     ClickLabel *LabelCenter[8] = {}; // 1..7
     QToolButton *SpeedButton1 = nullptr, *ButtonClose = nullptr;

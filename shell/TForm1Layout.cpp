@@ -92,9 +92,7 @@ void TForm1::buildModernLayout()
     QWidget *box = GroupBoxInformations;
 
     ImageTitle = named(new QLabel(box), "ImageTitle", QRect(0, 0, 400, 25));
-    ImageTitle->setPixmap(horolan::artwork::titleStrip());
     ImageMain = named(new QLabel(box), "ImageMain", QRect(0, 25, 400, 120));
-    ImageMain->setPixmap(bodyPicture_);
     ImageIcon = named(new ClickLabel(box), "ImageIcon", QRect(10, 5, 16, 20));
     ImageIcon->setPixmap(horolan::artwork::smallIcon());
     ImageIcon->setToolTip(QStringLiteral("Menu"));
@@ -190,9 +188,8 @@ void TForm1::buildModernCalcPanel()
     GroupBoxCalc = groupBox(this, "GroupBoxCalc", QRect(0, 144, 401, 70));
     QWidget *box = GroupBoxCalc;
 
-    auto *imageCalc = named(new QLabel(box), "ImageCalc", QRect(0, 0, 400, 70));
-    imageCalc->setPixmap(bodyPicture_);
-    imageCalc->setScaledContents(true);
+    ImageCalc = named(new QLabel(box), "ImageCalc", QRect(0, 0, 400, 70));
+    ImageCalc->setScaledContents(true);
     transparentLabel(box, "Label6", QStringLiteral("$ / 1h"), 16, 10, sansFont(13), Lime);
     transparentLabel(box, "Label7", QStringLiteral("Result"), 16, 40, sansFont(13), Lime);
 

@@ -175,11 +175,6 @@ TFormStatistics::TFormStatistics(Forms &forms, QWidget *parent)
 void TFormStatistics::FormCreate()
 {
     StringGrid1->setColumnWidth(0, LabelColumnWidth);
-    if (forms_.Form1) {
-        const QPixmap background = forms_.Form1->mainPicture();
-        if (!background.isNull())
-            ImageStatistics->setPixmap(background);
-    }
 }
 
 QWidget *TFormStatistics::messageOwner()
@@ -290,6 +285,9 @@ void TFormStatistics::showEvent(QShowEvent *event)
 {
     if (!shownBefore_) {
         shownBefore_ = true;
+        // Drawn at the first showing: a program hidden in the tray never pays for it.
+        if (forms_.Form1)
+            ImageStatistics->setPixmap(forms_.Form1->mainPicture());
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
     }

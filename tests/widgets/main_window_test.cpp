@@ -142,9 +142,13 @@ TEST_F(MainWindow, StartsWithBothLayoutsBuiltAndTheModernPairShown)
     EXPECT_EQ(control("LabelCenter4")->geometry(), QRect(252, 119, 136, 16));
     EXPECT_EQ(control("LabelContur4")->geometry(), QRect(250, 117, 140, 20));
     EXPECT_EQ(control("Edit_Total2")->geometry(), QRect(96, 120, 145, 21));
-    EXPECT_FALSE(form1->mainPicture().isNull());
-    EXPECT_EQ(form1->mainPicture().size(), QSize(400, 120));
-    // Started with "hide": the first tick has filled both layouts.
+    // Started with "hide": the artwork waits for the first showing.
+    const auto *body = form1->findChild<QLabel *>("ImageMain");
+    EXPECT_TRUE(body->pixmap().isNull());
+    form1->show();
+    EXPECT_EQ(body->pixmap().size(), QSize(400, 120));
+    EXPECT_EQ(form1->findChild<QLabel *>("ImageTitle")->pixmap().size(), QSize(400, 25));
+    // The first tick has filled both layouts.
     EXPECT_EQ(text("Edit_Today"), text("Edit_Today2"));
     EXPECT_NE(text("Edit_Today"), "Refreshing");
 }
