@@ -6,6 +6,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <chrono>
+
 namespace horolan::bench {
 
 // What a private-profile lookup does: read and parse the whole file for one key.
@@ -47,6 +50,27 @@ PeriodTotals reparseTotals(const QString &path, const QDate &start, const QDate 
     totals.totalHours += monthSum;
     totals.monthHours = monthSum;
     return totals;
+}
+
+// A walk of every day, one full parse per day, would take minutes on the larger
+// files; every day costs the same parse, so a sample of evenly spread days is
+// timed and scaled to the whole range. The totals load and the statistics build
+// both walk every day this way over the private-profile functions.
+void reparseWalk(benchmark::State &state, int years)
+{
+    const QString path = DataFiles::instance().years(years);
+    const QDate first = firstDayOf(years);
+    const qint64 days = first.daysTo(lastDay()) + 1;
+    const qint64 stride = std::max<qint64>(1, days / 365);
+    const qint64 sampled = (days + stride - 1) / stride;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(reparseTotals(path, first, lastDay(), stride));
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
+        state.SetIterationTime(spent.count() * double(days) / double(sampled));
+    }
+    state.counters["days_timed"] = double(sampled);
+    state.counters["days_walked"] = double(days);
 }
 
 } // namespace horolan::bench

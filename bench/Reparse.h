@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include <benchmark/benchmark.h>
+
 namespace horolan::bench {
 
 // The straightforward approach the store replaces: the private-profile
@@ -13,5 +15,7 @@ QString reparseRead(const QString &path, const QString &section, const QString &
 void reparseWrite(const QString &path, const QString &section, const QString &key, const QString &value);
 // The walk of every stride-th calendar day from start to stop, one such read per day.
 PeriodTotals reparseTotals(const QString &path, const QDate &start, const QDate &stop, qint64 stride);
+// That walk over a data file of so many years, timed on a sample and scaled.
+void reparseWalk(benchmark::State &state, int years);
 
 } // namespace horolan::bench

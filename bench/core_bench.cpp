@@ -87,26 +87,6 @@ void LoadTotalsAtStart(benchmark::State &state, int years)
         benchmark::DoNotOptimize(LoadTotals(store, benchFormat(), lastDay().year()));
 }
 
-// A walk of every day, one full parse per day, would take minutes on the larger
-// files; every day costs the same parse, so a sample of evenly spread days is
-// timed and scaled to the whole range.
-void LoadTotalsReparse(benchmark::State &state, int years)
-{
-    const QString path = DataFiles::instance().years(years);
-    const QDate first = firstDayOf(years);
-    const qint64 days = first.daysTo(lastDay()) + 1;
-    const qint64 stride = std::max<qint64>(1, days / 365);
-    const qint64 sampled = (days + stride - 1) / stride;
-    for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(reparseTotals(path, first, lastDay(), stride));
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
-        state.SetIterationTime(spent.count() * double(days) / double(sampled));
-    }
-    state.counters["days_timed"] = double(sampled);
-    state.counters["days_walked"] = double(days);
-}
-
 void LoadTotalsRange(benchmark::State &state, QDate start)
 {
     const QString path = DataFiles::instance().pathologicalRange();
@@ -191,7 +171,7 @@ void registerAll()
     for (int y : Years) {
         RegisterBenchmark(benchName("LoadTotals/ours", y).c_str(), LoadTotalsOurs, y)->Unit(benchmark::kMillisecond);
         RegisterBenchmark(benchName("LoadTotalsAtStart/ours", y).c_str(), LoadTotalsAtStart, y)->Unit(benchmark::kMillisecond);
-        RegisterBenchmark(benchName("LoadTotals/reparse", y).c_str(), LoadTotalsReparse, y)
+        RegisterBenchmark(benchName("LoadTotals/reparse", y).c_str(), reparseWalk, y)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1);

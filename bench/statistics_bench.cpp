@@ -52,25 +52,6 @@ void BuildOurs(benchmark::State &state, int years)
     state.counters["columns"] = double(model.columnCount());
 }
 
-// One private-profile read per calendar day, as a walk that forms every key
-// would do over those functions; sampled and scaled as for the totals.
-void BuildReparse(benchmark::State &state, int years)
-{
-    const QString path = DataFiles::instance().years(years);
-    const QDate first = firstDayOf(years);
-    const qint64 days = first.daysTo(lastDay()) + 1;
-    const qint64 stride = std::max<qint64>(1, days / 365);
-    const qint64 sampled = (days + stride - 1) / stride;
-    for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(reparseTotals(path, first, lastDay(), stride));
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
-        state.SetIterationTime(spent.count() * double(days) / double(sampled));
-    }
-    state.counters["days_timed"] = double(sampled);
-    state.counters["days_walked"] = double(days);
-}
-
 void BuildRange(benchmark::State &state, QDate start)
 {
     const QString path = DataFiles::instance().pathologicalRange();
@@ -107,7 +88,7 @@ void registerStatisticsBenchmarks()
     using benchmark::RegisterBenchmark;
     for (int y : {1, 10, 30, 100}) {
         RegisterBenchmark(benchName("BuildStatistics/ours", y).c_str(), BuildOurs, y)->Unit(benchmark::kMillisecond);
-        RegisterBenchmark(benchName("BuildStatistics/reparse", y).c_str(), BuildReparse, y)
+        RegisterBenchmark(benchName("BuildStatistics/reparse", y).c_str(), reparseWalk, y)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1);
