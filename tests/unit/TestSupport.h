@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <cstdio>
 
 namespace horolan::test {
 
@@ -34,6 +35,28 @@ inline void writeAll(const QString &path, const QByteArray &content)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(content);
+}
+
+// How many days a "million keys" file holds: fewer under the checked
+// allocator, which makes a million take most of a minute.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int MillionKeys = 200000;
+#else
+constexpr int MillionKeys = 1000000;
+#endif
+
+// [data] lines "dd.MM.yyyy=0.5" for count days from first on.
+inline QByteArray halfHourDays(const QDate &first, int count)
+{
+    QByteArray lines;
+    lines.reserve(qsizetype(count) * 16);
+    for (qint64 jd = first.toJulianDay(); jd < first.toJulianDay() + count; ++jd) {
+        int y, m, d;
+        QDate::fromJulianDay(jd).getDate(&y, &m, &d);
+        char line[32];
+        lines.append(line, std::snprintf(line, sizeof line, "%02d.%02d.%04d=0.5\n", d, m, y));
+    }
+    return lines;
 }
 
 } // namespace horolan::test

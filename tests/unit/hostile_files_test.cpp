@@ -177,21 +177,11 @@ TEST_F(HostileFilesTest, ExtremeAndNonNumericValues)
 
 TEST_F(HostileFilesTest, AMillionKeysStartWithoutHanging)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr int keys = 200000; // the checked allocator makes a million take most of a minute
-#else
-    constexpr int keys = 1000000;
-#endif
+    constexpr int keys = MillionKeys;
     // Half the days before today and half after it, half an hour each.
     const QDate first = days.day.addDays(-keys / 2);
-    QByteArray body = "[init]\nstartdata=" + dateText(first, format).toLatin1() + "\n[data]\n";
-    body.reserve(16 * 1000 * 1000);
-    for (qint64 jd = first.toJulianDay(); jd < first.toJulianDay() + keys; ++jd) {
-        int y, m, d;
-        QDate::fromJulianDay(jd).getDate(&y, &m, &d);
-        char line[32];
-        body.append(line, std::snprintf(line, sizeof line, "%02d.%02d.%04d=0.5\n", d, m, y));
-    }
+    const QByteArray body = "[init]\nstartdata=" + dateText(first, format).toLatin1() + "\n[data]\n"
+                            + halfHourDays(first, keys);
 
     QElapsedTimer clock;
     clock.start();

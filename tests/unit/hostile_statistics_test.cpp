@@ -169,22 +169,12 @@ TEST_F(HostileStatistics, DatesAtTheEndsOfTheCalendar)
 
 TEST_F(HostileStatistics, AMillionKeysBuildWithoutStalling)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr int keys = 200000; // the checked allocator makes a million take most of a minute
-#else
-    constexpr int keys = 1000000;
-#endif
+    constexpr int keys = test::MillionKeys;
     const QDate first(1000, 1, 1);
     const QDate last = first.addDays(keys - 1);
-    QByteArray body = "[init]\nstartdata=" + dateText(first, german).toLatin1()
-                      + "\nstopdata=" + dateText(last, german).toLatin1() + "\n[data]\n";
-    body.reserve(16 * 1000 * 1000);
-    for (qint64 jd = first.toJulianDay(); jd <= last.toJulianDay(); ++jd) {
-        int y, m, d;
-        QDate::fromJulianDay(jd).getDate(&y, &m, &d);
-        char line[32];
-        body.append(line, std::snprintf(line, sizeof line, "%02d.%02d.%04d=0.5\n", d, m, y));
-    }
+    const QByteArray body = "[init]\nstartdata=" + dateText(first, german).toLatin1()
+                            + "\nstopdata=" + dateText(last, german).toLatin1() + "\n[data]\n"
+                            + test::halfHourDays(first, keys);
     const Statistics s = build(body);
     EXPECT_EQ(s.dayCount(), keys);
     EXPECT_EQ(s.totalHours(), keys * 0.5);

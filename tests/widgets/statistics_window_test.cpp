@@ -335,20 +335,10 @@ TEST_F(StatisticsWindow, AHostileRangeStaysUsable)
 
 TEST_F(StatisticsWindow, AMillionKeysLoadWithoutStalling)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr int keys = 200000; // the checked allocator makes a million take most of a minute
-#else
-    constexpr int keys = 1000000;
-#endif
+    constexpr int keys = MillionKeys;
     const QDate first(1000, 1, 1), last = first.addDays(keys - 1);
-    QByteArray body = "[init]\nstartdata=01.01.1000\nstopdata=" + last.toString(u"dd.MM.yyyy").toLatin1() + "\n[data]\n";
-    body.reserve(16 * 1000 * 1000);
-    for (qint64 jd = first.toJulianDay(); jd <= last.toJulianDay(); ++jd) {
-        int y, m, d;
-        QDate::fromJulianDay(jd).getDate(&y, &m, &d);
-        char line[32];
-        body.append(line, std::snprintf(line, sizeof line, "%02d.%02d.%04d=0.5\n", d, m, y));
-    }
+    const QByteArray body = "[init]\nstartdata=01.01.1000\nstopdata=" + last.toString(u"dd.MM.yyyy").toLatin1()
+                            + "\n[data]\n" + halfHourDays(first, keys);
     const QString other = otherFile(body);
     window->show();
     QElapsedTimer clock;
