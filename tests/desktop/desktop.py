@@ -8,6 +8,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import unittest
 import time
 
 BINARY = os.environ.get("HOROLAN_BINARY", "")
@@ -223,6 +224,18 @@ class App:
             self.process.wait()
         if getattr(self, "log", None):
             self.log.close()
+
+
+class AppTestCase(unittest.TestCase):
+    """One session and one copy of the program per test."""
+
+    def setUp(self):
+        self.session = Session()
+        self.app = App(self.session)
+
+    def tearDown(self):
+        self.app.stop()
+        self.session.close()
 
 
 def ini_value(text, section, key):

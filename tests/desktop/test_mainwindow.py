@@ -6,7 +6,7 @@ import signal
 import time
 import unittest
 
-from desktop import App, Session, ini_value, wait_until
+from desktop import AppTestCase, ini_value, wait_until
 
 LOCALE = "de_DE.UTF-8"
 
@@ -15,34 +15,18 @@ def today():
     return datetime.date.today().strftime("%d.%m.%Y")
 
 
-def windows(app, name, visible=True):
-    """Windows of the app's process with that title (both conditions, not either)."""
-    command = ["xdotool", "search", "--all", "--pid", str(app.pid), "--name", name]
-    if visible:
-        command.insert(3, "--onlyvisible")
-    return [int(w) for w in app.session.run(*command, check=False).stdout.split()]
-
-
 def entry(app):
     value = ini_value(app.read_data(), "data", today())
     return float(value.replace(",", ".")) if value else None
 
 
-class MainWindowTest(unittest.TestCase):
-    def setUp(self):
-        self.session = Session()
-        self.app = App(self.session)
-
-    def tearDown(self):
-        self.app.stop()
-        self.session.close()
-
+class MainWindowTest(AppTestCase):
     def start(self, *args):
         self.app.start(*args, locale=LOCALE)
         wait_until(lambda: entry(self.app) is not None, what="first tick")
 
     def visible_main_window(self):
-        return wait_until(lambda: windows(self.app, "^Horolan$"), what="mapped main window")[0]
+        return wait_until(lambda: self.app.windows(name="^Horolan$", visible=True), what="mapped main window")[0]
 
     def shot(self, name, window=None):
         folder = os.environ.get("HOROLAN_SHOTS", self.app.folder)
@@ -67,8 +51,8 @@ class MainWindowTest(unittest.TestCase):
 
     def test_started_hidden_the_tray_icon_brings_the_window_up(self):
         self.start("hide")
-        icon = wait_until(lambda: windows(self.app, "^Horolan tray icon$"), what="icon in the tray")[0]
-        self.assertFalse(windows(self.app, "^Horolan$"))
+        icon = wait_until(lambda: self.app.windows(name="^Horolan tray icon$", visible=True), what="icon in the tray")[0]
+        self.assertFalse(self.app.windows(name="^Horolan$", visible=True))
         # Embedded: the icon sits inside the tray host's panel.
         tray = self.session.find_windows(class_name="trayer", visible=True)
         panel = [self.session.geometry(w) for w in tray if self.session.geometry(w)[2] > 50][0]
@@ -88,11 +72,11 @@ class MainWindowTest(unittest.TestCase):
             self.session.click(window, 18, 15)  # the menu icon
             time.sleep(0.5)
             self.session.run("xdotool", "key", "Up", "Return")  # the last item: "Exit program"
-            box = wait_until(lambda: windows(self.app, r"^Realy Exit\?\?\?$"), what="exit box")[0]
+            box = wait_until(lambda: self.app.windows(name=r"^Realy Exit\?\?\?$", visible=True), what="exit box")[0]
             self.session.key(box, key)
 
         answer_exit("Escape")
-        wait_until(lambda: not windows(self.app, "^Realy Exit"), what="box closed")
+        wait_until(lambda: not self.app.windows(name="^Realy Exit", visible=True), what="box closed")
         time.sleep(0.5)
         self.assertTrue(self.app.running())
         self.assertEqual((os.stat(self.app.data_file).st_mtime_ns, self.app.read_data()), before)
@@ -102,18 +86,10 @@ class MainWindowTest(unittest.TestCase):
         self.assertEqual(ini_value(self.app.read_data(), "init", "modernskin"), "1")
 
 
-class EndingTest(unittest.TestCase):
-    def setUp(self):
-        self.session = Session()
-        self.app = App(self.session)
-
-    def tearDown(self):
-        self.app.stop()
-        self.session.close()
-
+class EndingTest(AppTestCase):
     def test_closed_to_the_tray_it_keeps_ticking_and_sigterm_books_the_final_tick(self):
         self.app.start(locale=LOCALE)
-        window = wait_until(lambda: windows(self.app, "^Horolan$"), what="main window")[0]
+        window = wait_until(lambda: self.app.windows(name="^Horolan$", visible=True), what="main window")[0]
         self.session.click(window, 381, 14)  # "X": Close Window(s)
         wait_until(lambda: not self.session.is_mapped(window), what="hidden main window")
         self.assertTrue(self.app.running())

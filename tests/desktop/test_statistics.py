@@ -9,7 +9,7 @@ import subprocess
 import time
 import unittest
 
-from desktop import App, Session, wait_until
+from desktop import AppTestCase, wait_until
 
 LOCALE = "en_US.UTF-8"  # M/d as 03/15/2026, decimal point
 
@@ -25,15 +25,7 @@ def colours(path):
     return {tuple(int(v) for v in m.groups()) for m in re.finditer(r"\(\s*(\d+),\s*(\d+),\s*(\d+)", out)}
 
 
-class StatisticsWindowTest(unittest.TestCase):
-    def setUp(self):
-        self.session = Session()
-        self.app = App(self.session)
-
-    def tearDown(self):
-        self.app.stop()
-        self.session.close()
-
+class StatisticsWindowTest(AppTestCase):
     def write_data_file(self):
         today = datetime.date.today()
         start = (today.replace(day=1) - datetime.timedelta(days=75)).replace(day=12)
