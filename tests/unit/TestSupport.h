@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Clocks.h"
+#include "RegionalFormat.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <random>
 
 namespace horolan::test {
 
@@ -23,6 +25,26 @@ struct FakeDays : DayClock {
     QDate day{2026, 3, 15};
     QDate today() const override { return day; }
 };
+
+// A data file in a folder of its own, with the clocks and the format of a run.
+struct DataFileSetting {
+    QTemporaryDir dir;
+    QString path = dir.filePath("user.ini");
+    FakeTicks ticks;
+    FakeDays days; // 15 March 2026
+    RegionalFormat format = RegionalFormat::fromPattern("dd.MM.yyyy");
+};
+
+// Random bytes of a fixed seed, with no '[' to open a section by chance.
+inline QByteArray garbageBytes(qsizetype size)
+{
+    std::mt19937 random(20260315);
+    QByteArray garbage(size, Qt::Uninitialized);
+    for (char &c : garbage)
+        c = char(random() % 256);
+    garbage.replace('[', '(');
+    return garbage;
+}
 
 inline QByteArray readAll(const QString &path)
 {

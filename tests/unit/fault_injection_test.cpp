@@ -93,13 +93,8 @@ const Fault faults[] = {
 
 } // namespace
 
-class FaultInjectionTest : public ::testing::TestWithParam<Fault> {
+class FaultInjectionTest : public ::testing::TestWithParam<Fault>, protected DataFileSetting {
 protected:
-    QTemporaryDir dir;
-    QString path = dir.filePath("user.ini");
-    FakeTicks ticks;
-    FakeDays days; // 15 March 2026
-    RegionalFormat format = RegionalFormat::fromPattern("dd.MM.yyyy");
     FailingOps ops;
     TimeKeeping tk{ticks, days, format, ops};
 

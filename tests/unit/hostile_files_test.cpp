@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 
 #include <cmath>
-#include <random>
 
 using namespace horolan;
 using namespace horolan::test;
@@ -30,13 +29,8 @@ struct Outcome {
 
 } // namespace
 
-class HostileFilesTest : public ::testing::Test {
+class HostileFilesTest : public ::testing::Test, protected DataFileSetting {
 protected:
-    QTemporaryDir dir;
-    QString path = dir.filePath("user.ini");
-    FakeTicks ticks;
-    FakeDays days; // 15 March 2026
-    RegionalFormat format = RegionalFormat::fromPattern("dd.MM.yyyy");
 
     std::unique_ptr<TimeKeeping> start(const QByteArray &body)
     {
@@ -71,11 +65,7 @@ protected:
 
 TEST_F(HostileFilesTest, BinaryGarbageStartsFromZeroAndKeepsItsBytes)
 {
-    std::mt19937 random(20260315);
-    QByteArray garbage(64 * 1024, Qt::Uninitialized);
-    for (char &c : garbage)
-        c = char(random() % 256);
-    garbage.replace('[', '(');  // no section header by chance
+    QByteArray garbage = garbageBytes(64 * 1024);
     garbage.replace('\r', '.'); // keep the LF style: the bytes must come back as they were
     garbage += '\n';
 

@@ -8,7 +8,6 @@
 
 #include <QElapsedTimer>
 
-#include <random>
 
 namespace horolan {
 namespace {
@@ -51,11 +50,7 @@ protected:
 
 TEST_F(HostileStatistics, GarbageNulBytesAndOverlongLines)
 {
-    std::mt19937 random(20260315);
-    QByteArray garbage(64 * 1024, Qt::Uninitialized);
-    for (char &c : garbage)
-        c = char(random() % 256);
-    garbage.replace('[', '('); // no section header by chance
+    const QByteArray garbage = test::garbageBytes(64 * 1024);
     const QByteArray valid = "[init]\nstartdata=01.03.2026\nstopdata=03.03.2026\n[data]\n01.03.2026=1\n03.03.2026=2\n";
 
     const struct Case {

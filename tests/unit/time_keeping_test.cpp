@@ -7,13 +7,8 @@
 using namespace horolan;
 using namespace horolan::test;
 
-class TimeKeepingTest : public ::testing::Test {
+class TimeKeepingTest : public ::testing::Test, protected DataFileSetting {
 protected:
-    QTemporaryDir dir;
-    QString path = dir.filePath("user.ini");
-    FakeTicks ticks;
-    FakeDays days;
-    RegionalFormat format = RegionalFormat::fromPattern("dd.MM.yyyy");
     TimeKeeping tk{ticks, days, format};
     int refreshes = 0;
 
