@@ -107,19 +107,22 @@ void TFormOptions::SaveSettings()
     horolan::TimeKeeping &tk = forms_.Form1->timeKeeping();
     if (tk.DataFileFailed || !tk.DataFile)
         return;
-    horolan::IniStore &file = *tk.DataFile;
-    const QString init = QStringLiteral("init");
-    file.writeInteger(init, QStringLiteral("refresh"), ComboBox1->currentIndex());
-    file.writeBool(init, QStringLiteral("suspend_count"), CheckBoxSuspend->isChecked());
-    file.writeBool(init, QStringLiteral("splash"), CheckBoxSplash->isChecked());
-    file.writeBool(init, QStringLiteral("autorun"), CheckBoxAutorun->isChecked());
-    file.writeBool(init, QStringLiteral("easymove"), CheckBoxEasyMove->isChecked());
-    file.writeBool(init, QStringLiteral("minimize"), CheckBoxMinimize->isChecked());
-    file.writeBool(init, QStringLiteral("showtray"), CheckBoxShowTray->isChecked());
-    // The fade timers all run at the track bar's position.
-    file.writeInteger(init, QStringLiteral("interval"), TrackBar1->value());
-    file.writeInteger(init, QStringLiteral("step"), TrackBarStep->value());
-    file.writeBool(init, QStringLiteral("modernskin"), CheckBoxUseModernSkin->isChecked());
+    using horolan::boolText;
+    using horolan::integerText;
+    // One rewrite of the data file for all ten, not one per key.
+    tk.DataFile->writeStrings(QStringLiteral("init"), {
+        {QStringLiteral("refresh"), integerText(ComboBox1->currentIndex())},
+        {QStringLiteral("suspend_count"), boolText(CheckBoxSuspend->isChecked())},
+        {QStringLiteral("splash"), boolText(CheckBoxSplash->isChecked())},
+        {QStringLiteral("autorun"), boolText(CheckBoxAutorun->isChecked())},
+        {QStringLiteral("easymove"), boolText(CheckBoxEasyMove->isChecked())},
+        {QStringLiteral("minimize"), boolText(CheckBoxMinimize->isChecked())},
+        {QStringLiteral("showtray"), boolText(CheckBoxShowTray->isChecked())},
+        // The fade timers all run at the track bar's position.
+        {QStringLiteral("interval"), integerText(TrackBar1->value())},
+        {QStringLiteral("step"), integerText(TrackBarStep->value())},
+        {QStringLiteral("modernskin"), boolText(CheckBoxUseModernSkin->isChecked())},
+    });
 }
 
 // FormClose: every close saves; a failed save keeps the window as it was.

@@ -282,10 +282,16 @@ bool IniStore::readBool(const QString &section, const QString &key, bool fallbac
 
 void IniStore::writeString(const QString &section, const QString &key, const QString &value)
 {
+    writeStrings(section, {{key, value}});
+}
+
+void IniStore::writeStrings(const QString &section, const std::vector<std::pair<QString, QString>> &entries)
+{
     document();
     if (unreadable_)
         throw WriteError(path_); // rewriting from nothing would lose the file's content
-    document_.set(section, key, value);
+    for (const auto &[key, value] : entries)
+        document_.set(section, key, value);
     if (!replaceFileContent(path_, document_.serialize(), ops_)) {
         parsedIdentity_.reset();
         throw WriteError(path_);
@@ -306,12 +312,22 @@ void IniStore::writeNumber(const QString &section, const QString &key, double va
 
 void IniStore::writeInteger(const QString &section, const QString &key, long long value)
 {
-    writeString(section, key, QString::number(value));
+    writeString(section, key, integerText(value));
 }
 
 void IniStore::writeBool(const QString &section, const QString &key, bool value)
 {
-    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    writeString(section, key, boolText(value));
+}
+
+QString integerText(long long value)
+{
+    return QString::number(value);
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 } // namespace horolan

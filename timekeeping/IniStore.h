@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace horolan {
@@ -66,6 +67,10 @@ private:
     bool finalNewline_ = true;
 };
 
+// The stored texts of integers and booleans.
+QString integerText(long long value);
+QString boolText(bool value);
+
 // The data file: INI semantics of the private-profile functions, every write
 // on disk before it returns, every read seeing the file's current content.
 // The file is parsed again only when it changed on disk.
@@ -85,6 +90,8 @@ public:
     void writeNumber(const QString &section, const QString &key, double value, const RegionalFormat &format);
     void writeInteger(const QString &section, const QString &key, long long value);
     void writeBool(const QString &section, const QString &key, bool value);
+    // Several keys of one section in one crash-safe write: all reach the disk, or none.
+    void writeStrings(const QString &section, const std::vector<std::pair<QString, QString>> &entries);
 
     // Deletes the file; a missing file is no error. The next write creates it anew.
     void remove();

@@ -126,3 +126,20 @@ TEST_F(IniStoreTest, TextBeyondAsciiReadsAsWrittenAndUntouchedLinesKeepTheirByte
     store.writeString("init", "stopdata", "15.03.2026");
     EXPECT_EQ(readAll(path), "[init]\nname=J\xc3\xbcrgen \xe2\x82\xac\nstopdata=15.03.2026\n[Daten\xc3\xa4]\nk\xc3\xa9y=\xc3\xa9t\xc3\xa9\n\xff\xfe=1\n");
 }
+
+TEST_F(IniStoreTest, SeveralKeysOfASectionTakeOneRewrite)
+{
+    struct CountingOps : FileOps {
+        int renames = 0;
+        bool rename(const QByteArray &from, const QByteArray &to) override
+        {
+            ++renames;
+            return FileOps::rename(from, to);
+        }
+    } ops;
+    writeAll(path, "[init]\nsplash=0\n[data]\n15.03.2026=2\n");
+    IniStore store(path, ops);
+    store.writeStrings("init", {{"refresh", integerText(2)}, {"splash", boolText(true)}, {"autorun", boolText(false)}});
+    EXPECT_EQ(ops.renames, 1);
+    EXPECT_EQ(readAll(path), "[init]\nsplash=1\nrefresh=2\nautorun=0\n[data]\n15.03.2026=2\n");
+}
