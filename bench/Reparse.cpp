@@ -18,7 +18,7 @@ QString reparseRead(const QString &path, const QString &section, const QString &
     const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     const IniDocument document = IniDocument::parse(content);
     const IniDocument::Entry *entry = document.entry(section, key);
-    return entry ? entry->value.left(IniStore::MaxValueLength) : fallback;
+    return entry ? entry->value : fallback;
 }
 
 void reparseWrite(const QString &path, const QString &section, const QString &key, const QString &value)

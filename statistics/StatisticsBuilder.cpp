@@ -29,7 +29,7 @@ IniDocument readDocument(const QString &path)
 QString initText(const IniDocument &document, const QString &key, const QString &fallback)
 {
     const IniDocument::Entry *entry = document.entry(QStringLiteral("init"), key);
-    return entry ? entry->value.left(IniStore::MaxValueLength) : fallback;
+    return entry ? entry->value : fallback;
 }
 
 QString dateFormatMessage(const QString &path, const RegionalFormat &format)

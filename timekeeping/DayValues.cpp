@@ -15,7 +15,7 @@ DayValues DayValues::fromDocument(const IniDocument &document, const RegionalFor
         const auto date = parseDate(entry.key, format, referenceYear);
         if (!date || !isDateText(entry.key, *date, format))
             continue;
-        const double hours = parseNumber(entry.value.left(IniStore::MaxValueLength), format).value_or(0.0);
+        const double hours = parseNumber(entry.value, format).value_or(0.0);
         values.days_.push_back(Day{date->toJulianDay(), hours});
     }
     // Keys are unique, and a file written by the tick is already in date order:

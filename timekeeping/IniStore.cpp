@@ -40,11 +40,15 @@ QString textOf(QByteArrayView bytes)
     return ascii ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
 }
 
-QString unquoted(const QString &value)
+// The value a read gives for the text after '=': parsed and just written
+// entries must read the same.
+QString readValue(QString text)
 {
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
-        return value.mid(1, value.size() - 2);
-    return value;
+    text = text.trimmed();
+    if (text.size() >= 2 && (text.front() == u'"' || text.front() == u'\'') && text.back() == text.front())
+        text = text.mid(1, text.size() - 2);
+    text.truncate(IniDocument::MaxValueLength);
+    return text;
 }
 
 QString singleLine(QString text)
@@ -127,7 +131,7 @@ IniDocument IniDocument::parse(const QByteArray &bytes)
         if (current->index.size() == known)
             continue;
         position = int(current->entries.size());
-        current->entries.push_back(Entry{key, unquoted(textOf(trimmed.sliced(equals + 1)).trimmed()), lineNo});
+        current->entries.push_back(Entry{key, readValue(textOf(trimmed.sliced(equals + 1))), lineNo});
     }
     return doc;
 }
@@ -204,7 +208,7 @@ void IniDocument::set(const QString &sectionName, const QString &keyName, const 
     const auto it = s->index.constFind(FoldedName(key));
     if (it != s->index.cend()) {
         Entry &e = s->entries[std::size_t(*it)];
-        e.value = value;
+        e.value = readValue(value);
         lines_[std::size_t(e.line)] = e.key.toUtf8() + '=' + value.toUtf8();
         return;
     }
@@ -213,7 +217,7 @@ void IniDocument::set(const QString &sectionName, const QString &keyName, const 
     lines_.insert(lines_.begin() + at, key.toUtf8() + '=' + value.toUtf8());
     s->lastEntryLine = at;
     s->index.insert(FoldedName(key), int(s->entries.size()));
-    s->entries.push_back(Entry{key, value, at});
+    s->entries.push_back(Entry{key, readValue(value), at});
 }
 
 IniStore::IniStore(QString path, FileOps &ops)
@@ -251,7 +255,7 @@ const IniDocument &IniStore::document() const
 QString IniStore::readString(const QString &section, const QString &key, const QString &fallback) const
 {
     const IniDocument::Entry *e = document().entry(section, key);
-    return e ? e->value.left(MaxValueLength) : fallback;
+    return e ? e->value : fallback;
 }
 
 bool IniStore::valueExists(const QString &section, const QString &key) const
@@ -264,7 +268,7 @@ double IniStore::readNumber(const QString &section, const QString &key, double f
     const IniDocument::Entry *e = document().entry(section, key);
     if (!e)
         return fallback;
-    return parseNumber(e->value.left(MaxValueLength), format).value_or(fallback);
+    return parseNumber(e->value, format).value_or(fallback);
 }
 
 long long IniStore::readInteger(const QString &section, const QString &key, long long fallback) const
@@ -272,7 +276,7 @@ long long IniStore::readInteger(const QString &section, const QString &key, long
     const IniDocument::Entry *e = document().entry(section, key);
     if (!e)
         return fallback;
-    return parseInteger(e->value.left(MaxValueLength)).value_or(fallback);
+    return parseInteger(e->value).value_or(fallback);
 }
 
 bool IniStore::readBool(const QString &section, const QString &key, bool fallback) const

@@ -35,9 +35,12 @@ inline std::size_t qHash(const FoldedName &name, std::size_t = 0) noexcept { ret
 // section (first occurrence, ASCII case ignored) its keys' first occurrences.
 class IniDocument {
 public:
+    // A read gives at most this many characters of a value.
+    static constexpr int MaxValueLength = 2047;
+
     struct Entry {
         QString key;
-        QString value;
+        QString value; // as a read gives it: trimmed, unquoted, cut to MaxValueLength
         int line = -1;
     };
     struct Section {
@@ -99,7 +102,7 @@ public:
     // The file's current content, parsed; valid until the next call on this store.
     const IniDocument &document() const;
 
-    static constexpr int MaxValueLength = 2047;
+    static constexpr int MaxValueLength = IniDocument::MaxValueLength;
 
 private:
     struct Identity {

@@ -49,7 +49,7 @@ QString summaryValue(const Statistics &s, const char *item)
 std::optional<QDate> initDate(const IniDocument &doc, const char *key, const RegionalFormat &format)
 {
     const IniDocument::Entry *entry = doc.entry(QStringLiteral("init"), QLatin1String(key));
-    return parseDate(entry ? entry->value.left(IniStore::MaxValueLength) : dateText(noDate(), format), format,
+    return parseDate(entry ? entry->value : dateText(noDate(), format), format,
                      referenceYear);
 }
 
@@ -76,7 +76,7 @@ void compareWithWalk(const Statistics &s, const IniDocument &doc, QDate start, Q
         }
         const IniDocument::Entry *entry = doc.entry(QStringLiteral("data"), dateText(date, format));
         const double value =
-            entry ? parseNumber(entry->value.left(IniStore::MaxValueLength), format).value_or(0.0) : 0.0;
+            entry ? parseNumber(entry->value, format).value_or(0.0) : 0.0;
         check(s.cell(date.day(), column) == valueText(value, format, cells), "a day cell is the walk's");
         monthSum += value;
         if (value != 0 && value < minimum) {

@@ -74,6 +74,12 @@ TEST_F(IniStoreTest, ReadsSeeWritesOfOtherWritersAndValuesAreCutAt2047)
     EXPECT_EQ(reader.readString("data", "k", ""), "2");
     writeAll(path, "[data]\nk=" + QByteArray(5000, 'x') + "\n");
     EXPECT_EQ(reader.readString("data", "k", "").size(), IniStore::MaxValueLength);
+
+    // The writer reads its own writes as any other reader does.
+    for (const QString &value : {QStringLiteral(" \"quoted\" "), QString(5000, u'y')}) {
+        writer.writeString("data", "k", value);
+        EXPECT_EQ(writer.readString("data", "k", ""), IniStore(path).readString("data", "k", "")) << value.size();
+    }
 }
 
 TEST_F(IniStoreTest, FailedWriteNamesTheFileAndKeepsTheOldContent)
