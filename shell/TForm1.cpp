@@ -288,13 +288,19 @@ void TForm1::Refresh1Click()
         forms_.FormStatistics->FormShow();
 }
 
+// A second instance and a data file that failed at start write nothing.
+bool TForm1::finalTickDue() const
+{
+    return !IsSecondInstance && !timeKeeping_.DataFileFailed && timeKeeping_.DataFile && !finalTickBooked_;
+}
+
 void TForm1::FormDestroy()
 {
     if (destroyed_)
         return;
     destroyed_ = true;
     horolan::TimeKeeping &tk = timeKeeping_;
-    if (!IsSecondInstance && !tk.DataFileFailed && tk.DataFile && !finalTickBooked_) {
+    if (finalTickDue()) {
         try {
             tk.tick([&tk] { tk.tick({}); });
         } catch (const horolan::WriteError &error) {
@@ -334,7 +340,7 @@ void TForm1::closeEvent(QCloseEvent *event)
             if (forms_.FormOptions)
                 forms_.FormOptions->SaveSettings();
             // Booked here, while a failure can still keep the program running.
-            if (!IsSecondInstance && !timeKeeping_.DataFileFailed && timeKeeping_.DataFile) {
+            if (finalTickDue()) {
                 TimerCalculTimer();
                 finalTickBooked_ = true;
             }

@@ -99,6 +99,7 @@ private:
     void showFigures();
     void reportFatalStartErrors();
     void closeOtherWindows();
+    bool finalTickDue() const;
     double periodHours(int period) const;
     QTimer *makeTimer(const char *name, int interval, bool singleShot);
 
