@@ -1,4 +1,4 @@
-#include "FinalTickAtExit.h"
+#include "app/FinalTickAtExit.h"
 
 #include <cstdlib>
 #include <utility>

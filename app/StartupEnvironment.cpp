@@ -1,6 +1,6 @@
-#include "StartupEnvironment.h"
+#include "app/StartupEnvironment.h"
 
-#include "SingleInstance.h"
+#include "app/SingleInstance.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Clocks.h"
-#include "RegionalFormat.h"
+#include "timekeeping/Clocks.h"
+#include "timekeeping/RegionalFormat.h"
 
 #include <QString>
 #include <QStringList>

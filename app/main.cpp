@@ -1,12 +1,12 @@
-#include "FinalTickAtExit.h"
-#include "HorolanApplication.h"
-#include "SignalBridge.h"
-#include "StartupEnvironment.h"
-#include "TForm1.h"
-#include "TFormAbout.h"
-#include "TFormOptions.h"
-#include "TFormSplash.h"
-#include "TFormStatistics.h"
+#include "app/FinalTickAtExit.h"
+#include "app/HorolanApplication.h"
+#include "app/SignalBridge.h"
+#include "app/StartupEnvironment.h"
+#include "shell/TForm1.h"
+#include "shell/TFormAbout.h"
+#include "settings/TFormOptions.h"
+#include "shell/TFormSplash.h"
+#include "statistics/TFormStatistics.h"
 
 #include <memory>
 

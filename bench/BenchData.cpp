@@ -1,6 +1,6 @@
 #include "BenchData.h"
 
-#include "TimeKeeping.h"
+#include "timekeeping/TimeKeeping.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #include "Reparse.h"
 
 #include "BenchData.h"
-#include "FileOps.h"
-#include "IniStore.h"
+#include "timekeeping/FileOps.h"
+#include "timekeeping/IniStore.h"
 
 #include <QFile>
 

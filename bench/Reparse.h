@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PeriodTotals.h"
+#include "timekeeping/PeriodTotals.h"
 
 #include <QDate>
 #include <QString>

@@ -4,10 +4,10 @@
 #include "BenchReport.h"
 #include "Reparse.h"
 
-#include "FileOps.h"
-#include "IniStore.h"
-#include "PeriodTotals.h"
-#include "TimeKeeping.h"
+#include "timekeeping/FileOps.h"
+#include "timekeeping/IniStore.h"
+#include "timekeeping/PeriodTotals.h"
+#include "timekeeping/TimeKeeping.h"
 
 #include <QFile>
 

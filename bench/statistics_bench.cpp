@@ -3,8 +3,8 @@
 #include "BenchReport.h"
 #include "Reparse.h"
 
-#include "StatisticsBuilder.h"
-#include "StatisticsGridModel.h"
+#include "statistics/StatisticsBuilder.h"
+#include "statistics/StatisticsGridModel.h"
 
 #include <QFile>
 

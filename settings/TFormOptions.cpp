@@ -1,8 +1,8 @@
-#include "TFormOptions.h"
+#include "settings/TFormOptions.h"
 
-#include "Fonts.h"
-#include "HorolanApplication.h"
-#include "TForm1.h"
+#include "shell/Fonts.h"
+#include "app/HorolanApplication.h"
+#include "shell/TForm1.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

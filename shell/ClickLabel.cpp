@@ -1,4 +1,4 @@
-#include "ClickLabel.h"
+#include "shell/ClickLabel.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "CostCalculation.h"
+#include "shell/CostCalculation.h"
 
 #include <stdexcept>
 

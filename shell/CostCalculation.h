@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RegionalFormat.h"
+#include "timekeeping/RegionalFormat.h"
 
 #include <QString>
 

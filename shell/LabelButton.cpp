@@ -1,7 +1,7 @@
-#include "LabelButton.h"
+#include "shell/LabelButton.h"
 
-#include "ClickLabel.h"
-#include "Fonts.h"
+#include "shell/ClickLabel.h"
+#include "shell/Fonts.h"
 
 #include <QPalette>
 

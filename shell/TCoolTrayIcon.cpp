@@ -1,6 +1,6 @@
-#include "TCoolTrayIcon.h"
+#include "shell/TCoolTrayIcon.h"
 
-#include "Artwork.h"
+#include "shell/Artwork.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Forms.h"
-#include "StartupEnvironment.h"
-#include "TimeKeeping.h"
+#include "shell/Forms.h"
+#include "app/StartupEnvironment.h"
+#include "timekeeping/TimeKeeping.h"
 
 #include <QPixmap>
 #include <QWidget>

@@ -1,10 +1,10 @@
 // The main window's controls: where each one sits and how it looks.
-#include "TForm1.h"
+#include "shell/TForm1.h"
 
-#include "Artwork.h"
-#include "ClickLabel.h"
-#include "Fonts.h"
-#include "LabelButton.h"
+#include "shell/Artwork.h"
+#include "shell/ClickLabel.h"
+#include "shell/Fonts.h"
+#include "shell/LabelButton.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "TFormAbout.h"
+#include "shell/TFormAbout.h"
 
 TFormAbout::TFormAbout(Forms &forms, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), forms_(forms)

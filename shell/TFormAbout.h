@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Forms.h"
+#include "shell/Forms.h"
 
 #include <QWidget>
 

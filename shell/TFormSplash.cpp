@@ -1,4 +1,4 @@
-#include "TFormSplash.h"
+#include "shell/TFormSplash.h"
 
 TFormSplash::TFormSplash(Forms &forms, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), forms_(forms)

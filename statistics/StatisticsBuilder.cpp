@@ -1,8 +1,8 @@
-#include "StatisticsBuilder.h"
+#include "statistics/StatisticsBuilder.h"
 
-#include "DayValues.h"
-#include "DurationText.h"
-#include "IniStore.h"
+#include "timekeeping/DayValues.h"
+#include "timekeeping/DurationText.h"
+#include "timekeeping/IniStore.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "StatisticsGridModel.h"
+#include "statistics/StatisticsGridModel.h"
 
 using horolan::Statistics;
 

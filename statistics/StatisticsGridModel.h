@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StatisticsBuilder.h"
+#include "statistics/StatisticsBuilder.h"
 
 #include <QAbstractTableModel>
 #include <QFont>

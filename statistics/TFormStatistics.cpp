@@ -1,11 +1,11 @@
-#include "TFormStatistics.h"
+#include "statistics/TFormStatistics.h"
 
-#include "Artwork.h"
-#include "ClickLabel.h"
-#include "Fonts.h"
-#include "LabelButton.h"
-#include "StatisticsGridModel.h"
-#include "TForm1.h"
+#include "shell/Artwork.h"
+#include "shell/ClickLabel.h"
+#include "shell/Fonts.h"
+#include "shell/LabelButton.h"
+#include "statistics/StatisticsGridModel.h"
+#include "shell/TForm1.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "Clocks.h"
+#include "timekeeping/Clocks.h"
 
 #include <ctime>
 

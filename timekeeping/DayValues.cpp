@@ -1,4 +1,4 @@
-#include "DayValues.h"
+#include "timekeeping/DayValues.h"
 
 #include <algorithm>
 

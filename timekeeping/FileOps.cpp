@@ -1,4 +1,4 @@
-#include "FileOps.h"
+#include "timekeeping/FileOps.h"
 
 #include <QFileInfo>
 

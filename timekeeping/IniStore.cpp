@@ -1,4 +1,4 @@
-#include "IniStore.h"
+#include "timekeeping/IniStore.h"
 
 #include <QFile>
 

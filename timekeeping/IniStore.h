@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileOps.h"
-#include "RegionalFormat.h"
+#include "timekeeping/FileOps.h"
+#include "timekeeping/RegionalFormat.h"
 
 #include <QByteArray>
 #include <QHash>

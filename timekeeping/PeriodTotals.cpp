@@ -1,6 +1,6 @@
-#include "PeriodTotals.h"
+#include "timekeeping/PeriodTotals.h"
 
-#include "DayValues.h"
+#include "timekeeping/DayValues.h"
 
 namespace horolan {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IniStore.h"
-#include "RegionalFormat.h"
+#include "timekeeping/IniStore.h"
+#include "timekeeping/RegionalFormat.h"
 
 #include <optional>
 

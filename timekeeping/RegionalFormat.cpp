@@ -1,4 +1,4 @@
-#include "RegionalFormat.h"
+#include "timekeeping/RegionalFormat.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "TimeKeeping.h"
+#include "timekeeping/TimeKeeping.h"
 
-#include "DurationText.h"
-#include "PeriodTotals.h"
+#include "timekeeping/DurationText.h"
+#include "timekeeping/PeriodTotals.h"
 
 #include <cmath>
 

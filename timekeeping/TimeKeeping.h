@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Clocks.h"
-#include "IniStore.h"
-#include "RegionalFormat.h"
+#include "timekeeping/Clocks.h"
+#include "timekeeping/IniStore.h"
+#include "timekeeping/RegionalFormat.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 // Reads date text under many regional formats; whatever parses is a real
 // date, and every date the writer forms reads back as itself.
 #include "FuzzSupport.h"
-#include "RegionalFormat.h"
+#include "timekeeping/RegionalFormat.h"
 
 using namespace horolan;
 using horolan::fuzz::check;

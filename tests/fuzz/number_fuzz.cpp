@@ -1,9 +1,9 @@
 // Reads numbers in either decimal notation and writes any double back as
 // hours text; what is written reads back, and no conversion overflows.
-#include "DurationText.h"
+#include "timekeeping/DurationText.h"
 #include "FuzzSupport.h"
-#include "RegionalFormat.h"
-#include "TimeKeeping.h"
+#include "timekeeping/RegionalFormat.h"
+#include "timekeeping/TimeKeeping.h"
 
 #include <cmath>
 #include <cstring>

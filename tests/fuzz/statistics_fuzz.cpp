@@ -1,10 +1,10 @@
 // Builds the statistics of any file body under several regional formats and
 // both cell texts. The result must hold together, and over a short range it
 // must equal the plain walk that forms each day's key and looks it up.
-#include "DurationText.h"
+#include "timekeeping/DurationText.h"
 #include "FuzzSupport.h"
-#include "IniStore.h"
-#include "StatisticsBuilder.h"
+#include "timekeeping/IniStore.h"
+#include "statistics/StatisticsBuilder.h"
 
 #include <QFile>
 #include <QTemporaryDir>

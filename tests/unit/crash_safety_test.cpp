@@ -1,6 +1,6 @@
 // A writer killed at random moments: whatever moment it dies at, the file is
 // whole and holds every value whose write had returned.
-#include "IniStore.h"
+#include "timekeeping/IniStore.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

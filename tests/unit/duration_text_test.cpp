@@ -1,4 +1,4 @@
-#include "DurationText.h"
+#include "timekeeping/DurationText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Writes that fail the way devices and file systems fail: the error names the
 // file, the file keeps its old content whole, the tallies follow the tick's
 // failure rules, and the next tick succeeds once the fault is gone.
-#include "FileOps.h"
+#include "timekeeping/FileOps.h"
 #include "TestSupport.h"
-#include "TimeKeeping.h"
+#include "timekeeping/TimeKeeping.h"
 
 #include <gtest/gtest.h>
 

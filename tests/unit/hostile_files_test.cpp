@@ -1,8 +1,8 @@
 // Start-up over data files that were damaged, edited by hand or made to hurt:
 // it must never crash or stall, and it must give the defined results.
-#include "PeriodTotals.h"
+#include "timekeeping/PeriodTotals.h"
 #include "TestSupport.h"
-#include "TimeKeeping.h"
+#include "timekeeping/TimeKeeping.h"
 
 #include <gtest/gtest.h>
 

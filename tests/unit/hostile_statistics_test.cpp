@@ -1,6 +1,6 @@
 // Statistics of files that were damaged, edited by hand or made to hurt: the
 // build must end quickly with the defined figures, whatever the file holds.
-#include "StatisticsBuilder.h"
+#include "statistics/StatisticsBuilder.h"
 
 #include "TestSupport.h"
 

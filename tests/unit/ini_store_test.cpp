@@ -1,4 +1,4 @@
-#include "IniStore.h"
+#include "timekeeping/IniStore.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

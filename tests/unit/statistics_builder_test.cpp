@@ -1,6 +1,6 @@
-#include "StatisticsBuilder.h"
+#include "statistics/StatisticsBuilder.h"
 
-#include "DurationText.h"
+#include "timekeeping/DurationText.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

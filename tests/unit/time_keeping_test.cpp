@@ -1,6 +1,6 @@
-#include "PeriodTotals.h"
+#include "timekeeping/PeriodTotals.h"
 #include "TestSupport.h"
-#include "TimeKeeping.h"
+#include "timekeeping/TimeKeeping.h"
 
 #include <gtest/gtest.h>
 

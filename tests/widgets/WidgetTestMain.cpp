@@ -1,4 +1,4 @@
-#include "HorolanApplication.h"
+#include "app/HorolanApplication.h"
 
 #include <gtest/gtest.h>
 

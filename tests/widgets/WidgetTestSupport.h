@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StartupEnvironment.h"
+#include "app/StartupEnvironment.h"
 #include "TestSupport.h"
 
 #include <QAbstractButton>

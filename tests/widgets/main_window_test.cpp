@@ -1,9 +1,9 @@
-#include "TForm1.h"
-#include "TCoolTrayIcon.h"
-#include "TFormAbout.h"
-#include "TFormOptions.h"
-#include "TFormSplash.h"
-#include "TFormStatistics.h"
+#include "shell/TForm1.h"
+#include "shell/TCoolTrayIcon.h"
+#include "shell/TFormAbout.h"
+#include "settings/TFormOptions.h"
+#include "shell/TFormSplash.h"
+#include "statistics/TFormStatistics.h"
 #include <QAbstractButton>
 #include <QGroupBox>
 

@@ -1,5 +1,5 @@
-#include "TCoolTrayIcon.h"
-#include "TForm1.h"
+#include "shell/TCoolTrayIcon.h"
+#include "shell/TForm1.h"
 #include "WidgetTestSupport.h"
 
 #include <QLineEdit>

@@ -13,9 +13,9 @@
 
 #include <memory>
 
-#include "StatisticsGridModel.h"
-#include "TForm1.h"
-#include "TFormStatistics.h"
+#include "statistics/StatisticsGridModel.h"
+#include "shell/TForm1.h"
+#include "statistics/TFormStatistics.h"
 #include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
