@@ -20,8 +20,3 @@ struct StartupEnvironment {
     // locale, CLOCK_BOOTTIME and the wall clock.
     static StartupEnvironment fromProcess(const QStringList &arguments);
 };
-
-// The logon name of the effective user; empty when it cannot be read.
-QString logonName();
-// <folder>/<logon name>.ini, or <folder>/System.ini without a logon name.
-QString dataFilePath(const QString &folder, const QString &logon);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace horolan {
+
+// The logon name of the effective user; empty when it cannot be read.
+QString logonName();
+
+// <folder>/<logon name>.ini, or <folder>/System.ini without a usable logon name.
+QString dataFilePath(const QString &folder, const QString &logon);
+
+// What decides where a user's data file lives.
+struct DataFilePlace {
+    QString executableFolder; // the real folder of the program's binary
+    QString logon;
+    QString xdgDataHome;      // $XDG_DATA_HOME; empty when unset
+    QString home;             // $HOME
+};
+
+// True when the folder is the bin/ of an install: a sibling share/horolan/.
+bool isInstalledFolder(const QString &executableFolder);
+
+// A copy in a folder of its own keeps its file beside the binary; an
+// installed program keeps it in $XDG_DATA_HOME/horolan (default
+// ~/.local/share/horolan). A file already beside the binary always wins.
+QString dataFileLocation(const DataFilePlace &place);
+
+// The same for the running process and its environment.
+QString dataFileLocationOfProcess(const QString &executableFolder);
+
+} // namespace horolan
