@@ -1,6 +1,142 @@
 #include "shell/TFormAbout.h"
 
+#include "shell/Artwork.h"
+#include "shell/Fonts.h"
+#include "shell/LinkLabel.h"
+#include "shell/WebAddresses.h"
+#include "shell/WindowChrome.h"
+#include "shell/WindowDrag.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+
+const QColor Lime(0, 255, 0);
+const QColor LightGreen(128, 255, 128);
+const QColor Aqua(0, 255, 255);
+const QColor EditGreen(0, 64, 0);
+
+void setText(QWidget *widget, const QColor &color, QPalette::ColorRole role = QPalette::WindowText)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+template <typename W>
+W *placed(W *widget, const char *name, QPoint at)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->adjustSize();
+    widget->move(at);
+    return widget;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, QPoint at, const QFont &font,
+              const QColor &color)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(font);
+    setText(label, color);
+    return placed(label, name, at);
+}
+
+QUrl mailAddress(const QString &address)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(address);
+    return url;
+}
+
+// The program icon, 45 pixels wide, centred in a 45 x 64 picture.
+QPixmap bigIcon()
+{
+    QPixmap pixmap(45, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.drawPixmap(0, (64 - 45) / 2, horolan::artwork::programIcon().pixmap(45, 45));
+    return pixmap;
+}
+
+} // namespace
+
 TFormAbout::TFormAbout(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("FormAbout"));
+    setWindowTitle(QStringLiteral("About"));
+    setWindowIcon(horolan::artwork::programIcon());
+    setFixedSize(400, 180);
+    setFont(horolan::sansFont(11, false));
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+
+    chrome_ = new WindowChrome(this, {"ImageAbout", QRect(0, 0, 400, 180), "LabelAbout", QStringLiteral("About"),
+                                      QRect(172, 2, 0, 0), Lime, 10, false});
+    connect(chrome_, &WindowChrome::menuRequested, this, &TFormAbout::menuRequested);
+
+    LabelApp = label(this, "LabelApp", QStringLiteral("Horolan"), {168, 32}, horolan::displayFont(19), Lime);
+    LabelVersion = label(this, "LabelVersion", QStringLiteral("v2.1.1"), {248, 38}, horolan::displayFont(13), Lime);
+    LabelEmail = label(this, "LabelEmail", QStringLiteral("e-mail:"), {8, 88}, horolan::sansFont(11, false),
+                       LightGreen);
+    LinkLabel1 = new LinkLabel(horolan::web::contactAddress(), mailAddress(horolan::web::contactAddress()), this);
+    setText(LinkLabel1, Aqua);
+    placed(LinkLabel1, "LinkLabel1", {120, 88});
+    LabelWebsite = label(this, "LabelWebsite", QStringLiteral("Web site"), {8, 112}, horolan::sansFont(11, false),
+                         LightGreen);
+    LinkLabel2 = new LinkLabel(horolan::web::baseAddress(), horolan::web::siteAddress(), this);
+    setText(LinkLabel2, Aqua);
+    placed(LinkLabel2, "LinkLabel2", {120, 112});
+
+    ImageBigIcon = new QLabel(this);
+    ImageBigIcon->setObjectName(QStringLiteral("ImageBigIcon"));
+    ImageBigIcon->setGeometry(328, 79, 45, 64);
+
+    LabeldataFile = label(this, "LabeldataFile", QStringLiteral("Data File"), {8, 160}, horolan::sansFont(11, false),
+                          LightGreen);
+    EditDataFile = new QLineEdit(QStringLiteral("Unknown"), this);
+    EditDataFile->setObjectName(QStringLiteral("EditDataFile"));
+    EditDataFile->setGeometry(80, 160, 297, 13);
+    EditDataFile->setReadOnly(true);
+    EditDataFile->setFrame(false);
+    EditDataFile->setFocusPolicy(Qt::NoFocus);
+    EditDataFile->setFont(horolan::sansFont(11));
+    EditDataFile->setTextMargins(0, -2, 0, -2);
+    QPalette edit = EditDataFile->palette();
+    edit.setColor(QPalette::Base, EditGreen);
+    edit.setColor(QPalette::Text, Lime);
+    EditDataFile->setPalette(edit);
+
+    chrome_->drag()->addSurface(ImageBigIcon);
+}
+
+QString TFormAbout::version() const
+{
+    return LabelVersion->text();
+}
+
+void TFormAbout::showEvent(QShowEvent *event)
+{
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        // Drawn at the first showing: a program hidden in the tray never pays for it.
+        if (backgroundSource_)
+            chrome_->setBackground(backgroundSource_());
+        ImageBigIcon->setPixmap(bigIcon());
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect desktop = screen->availableVirtualGeometry();
+            move(desktop.x() + (desktop.width() - width()) / 2, desktop.y() + (desktop.height() - height()) / 2);
+        }
+    }
+    if (dataFilePath_) {
+        EditDataFile->setText(dataFilePath_());
+        EditDataFile->setCursorPosition(0);
+    }
+    QWidget::showEvent(event);
 }

@@ -1,9 +1,49 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
+#include <functional>
+
+class LinkLabel;
+class QLabel;
+class QLineEdit;
+class WindowChrome;
+
+// The about window: the program's name and version, the maker's contact
+// address and web site as links, and the full path of the data file in use.
 class TFormAbout : public QWidget {
     Q_OBJECT
 public:
     explicit TFormAbout(QWidget *parent = nullptr);
+
+    // Asked at every showing: the data file may have been made anew.
+    void setDataFilePathSource(std::function<QString()> source) { dataFilePath_ = std::move(source); }
+    // The picture copied as background at the first showing.
+    void setBackgroundSource(std::function<QPixmap()> source) { backgroundSource_ = std::move(source); }
+
+    QString version() const;
+    WindowChrome &chrome() const { return *chrome_; }
+
+    QLabel *LabelApp = nullptr;
+    QLabel *LabelVersion = nullptr;
+    QLabel *LabelEmail = nullptr;
+    LinkLabel *LinkLabel1 = nullptr;
+    QLabel *LabelWebsite = nullptr;
+    LinkLabel *LinkLabel2 = nullptr;
+    QLabel *ImageBigIcon = nullptr;
+    QLabel *LabeldataFile = nullptr;
+    QLineEdit *EditDataFile = nullptr;
+
+signals:
+    void menuRequested(const QPoint &globalPosition);
+
+protected:
+    void showEvent(QShowEvent *event) override; // FormShow
+
+private:
+    WindowChrome *chrome_;
+    std::function<QString()> dataFilePath_;
+    std::function<QPixmap()> backgroundSource_;
+    bool shownBefore_ = false;
 };

@@ -2,8 +2,36 @@
 
 #include <QWidget>
 
+#include <functional>
+
+class ClickLabel;
+class QLabel;
+
+// The strip shown for a few seconds at a start with arguments, while the
+// main window stays in the notification area: centred, above all windows,
+// cut to its outline. A press of any button on it closes it.
 class TFormSplash : public QWidget {
     Q_OBJECT
 public:
     explicit TFormSplash(QWidget *parent = nullptr);
+
+    // Asked at every showing (the about window's version).
+    void setVersionSource(std::function<QString()> source) { versionSource_ = std::move(source); }
+
+    QLabel *Image1 = nullptr;
+    QLabel *LabelVersion = nullptr;
+    ClickLabel *ImageIcon = nullptr;
+
+signals:
+    // A press closed the splash; whatever would close it later can stop.
+    void closedByPress();
+    void menuRequested(const QPoint &globalPosition);
+
+protected:
+    void showEvent(QShowEvent *event) override; // FormShow
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<QString()> versionSource_;
+    bool shownBefore_ = false;
 };

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QRegion>
+
+class QWidget;
+
+// The outlines of the modern skin: each window cut to its body, with a
+// central tab and small pads above it around the menu icon and the title
+// buttons.
+namespace horolan::shape {
+
+// The main window's: two pads behind the minimise and close buttons, and a
+// body reaching below any height the window takes.
+QRegion mainWindowOutline();
+// The other windows': one pad behind the close button, the body down to
+// the given height.
+QRegion windowOutline(int height);
+
+} // namespace horolan::shape
+
+// Install the outlines as the windows' masks and redraw them at once.
+void ShapeMainWindow(QWidget *mainWindow);
+void ShapeWindow(QWidget *window); // for the window's current height
