@@ -206,7 +206,7 @@ QString SingleInstance::chooseFolder(const QString &runtime, const QString &fall
     const QByteArray cacheName = QFile::encodeName(cache);
     QDir().mkpath(QFileInfo(cache).absolutePath());
     if (makePrivateFolder(cache, true)) {
-        std::fprintf(stderr, "horolan: %s is not a folder of this user's own with mode 0700; "
+        std::fprintf(stderr, "horolan: %s is not this user's own folder with mode 0700; "
                              "the single-instance lock is kept in %s\n",
                      fallbackName.constData(), cacheName.constData());
         return cache;
