@@ -9,6 +9,7 @@
 #include "statistics/TFormStatistics.h"
 
 #include <QMenu>
+#include <QTimer>
 
 namespace {
 
@@ -32,6 +33,7 @@ Program::Program(const StartupEnvironment &env)
     splash_ = std::make_unique<TFormSplash>();
     options_ = std::make_unique<TFormOptions>(settings_);
     wireWindows();
+    wireLook();
     loadSettings(env);
     if (env.watchSleep)
         sleep_ = std::make_unique<SleepMonitor>();
@@ -100,12 +102,49 @@ void Program::wireWindows()
                      [&tk](bool on) { tk.CountSleep = on; });
 }
 
+// The label-buttons' fade, the skins, and what the about and splash windows
+// take from the others.
+void Program::wireLook()
+{
+    TForm1 *form1 = form1_.get();
+    TFormStatistics *statistics = statistics_.get();
+    TFormOptions *options = options_.get();
+    TFormAbout *about = about_.get();
+    TFormSplash *splash = splash_.get();
+
+    fadeButtons_ = std::make_unique<FadeButtons>();
+    fadeButtons_->setInterval(settings_.fadeInterval());
+    fadeButtons_->setStep(settings_.fadeStep());
+    for (const QList<FadeButton *> &buttons : {form1->fadeButtons(), options->fadeButtons(), about->fadeButtons(),
+                                               statistics->fadeButtons()})
+        fadeButtons_->add(buttons);
+    QObject::connect(&settings_, &horolan::Options::fadeIntervalChanged, fadeButtons_.get(), &FadeButtons::setInterval);
+    QObject::connect(&settings_, &horolan::Options::fadeStepChanged, fadeButtons_.get(), &FadeButtons::setStep);
+
+    skins_ = std::make_unique<horolan::skin::SkinSwitch>(form1->skinParts(), about->skinParts(), options->skinParts(),
+                                                         statistics->skinParts());
+    QObject::connect(&settings_, &horolan::Options::modernSkinChanged, form1, [this](bool on) { skins_->apply(on); });
+
+    const horolan::TimeKeeping &tk = form1->timeKeeping();
+    about->setDataFilePathSource([&tk] { return tk.DataFile ? tk.DataFile->fileName() : QString(); });
+    about->setBackgroundSource([form1] { return form1->mainPicture(); });
+    const auto popup = [form1](const QPoint &at) { form1->PopupMenu1->popup(at); };
+    QObject::connect(about, &TFormAbout::menuRequested, form1, popup);
+    splash->setVersionSource([about] { return about->version(); });
+    QObject::connect(splash, &TFormSplash::closedByPress, form1->TimerSplash, &QTimer::stop);
+    QObject::connect(splash, &TFormSplash::menuRequested, form1, popup);
+}
+
 void Program::loadSettings(const StartupEnvironment &env)
 {
     const horolan::TimeKeeping &tk = form1_->timeKeeping();
     if (tk.DataFileFailed || !tk.DataFile)
         return;
     settings_.load(*tk.DataFile);
+    // Stored off, the load switched to the classic skin; on, the windows stay
+    // as built and get their outlines.
+    if (settings_.modernSkin())
+        skins_->installOutlines();
     // Shown with any argument; a start without one hides it again.
     if (settings_.splash() && !env.arguments.isEmpty())
         splash_->show();

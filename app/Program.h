@@ -2,6 +2,8 @@
 
 #include "app/StartupEnvironment.h"
 #include "settings/Options.h"
+#include "settings/SkinSwitch.h"
+#include "shell/FadeButton.h"
 
 #include <memory>
 
@@ -30,6 +32,8 @@ public:
     TFormOptions &optionsWindow() { return *options_; }
     horolan::Options &options() { return settings_; }
     SleepMonitor *sleepMonitor() { return sleep_.get(); }
+    FadeButtons &fadeButtons() { return *fadeButtons_; }
+    horolan::skin::SkinSwitch &skinSwitch() { return *skins_; }
 
     // Writes the ten options to the data file; nothing when it failed at
     // start. Throws WriteError.
@@ -41,6 +45,7 @@ public:
 private:
     void loadSettings(const StartupEnvironment &env);
     void wireWindows();
+    void wireLook();
 
     horolan::Options settings_;
     std::unique_ptr<TForm1> form1_;
@@ -49,4 +54,6 @@ private:
     std::unique_ptr<TFormSplash> splash_;
     std::unique_ptr<TFormOptions> options_;
     std::unique_ptr<SleepMonitor> sleep_;
+    std::unique_ptr<FadeButtons> fadeButtons_;
+    std::unique_ptr<horolan::skin::SkinSwitch> skins_;
 };

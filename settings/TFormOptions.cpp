@@ -5,7 +5,9 @@
 #include "shell/Artwork.h"
 #include "shell/ClickLabel.h"
 #include "shell/Fonts.h"
-#include "shell/LabelButton.h"
+#include "shell/FadeButton.h"
+#include "shell/WindowChrome.h"
+#include "shell/WindowDrag.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,6 +24,8 @@ namespace {
 
 const QColor Lime(0, 255, 0);
 const QColor OptionsGreen(0, 95, 0);
+// The label-buttons' text as built; the fade at start-up replaces it.
+constexpr horolan::fade::Rgb DesignedFaceText{100, 255, 0};
 
 void setColors(QWidget *widget, const QColor &background, const QColor &text)
 {
@@ -86,30 +90,20 @@ TFormOptions::TFormOptions(Options &options, QWidget *parent)
     buildTitleStrip();
     buildControls();
     bindOptions();
+    bindDragging();
 }
 
 void TFormOptions::buildTitleStrip()
 {
-    ImageOptions = placed(new QLabel(this), "ImageOptions", QRect(0, 0, 400, 360));
-    ImageOptions->setScaledContents(true);
-
-    LabelOptions = placed(new QLabel(QStringLiteral("Options"), this), "LabelOptions", QRect(163, 2, 86, 21));
-    LabelOptions->setAlignment(Qt::AlignCenter);
-    LabelOptions->setFont(horolan::displayFont(19));
-    setColors(LabelOptions, Qt::transparent, Lime);
-
-    LabelLine = placed(new QLabel(this), "LabelLine", QRect(10, 25, 380, 1));
-    setColors(LabelLine, Lime, Lime);
-    LabelLine->setAutoFillBackground(true);
-
-    ImageIcon = placed(new ClickLabel(this), "ImageIcon", QRect(10, 5, 16, 20), QStringLiteral("Menu"));
-    ImageIcon->setPixmap(horolan::artwork::smallIcon());
-    connect(ImageIcon, &ClickLabel::clicked, this, [this] {
-        emit menuRequested(pos() + ImageIcon->mapTo(this, QPoint(0, ImageIcon->height())));
-    });
-
-    LabelCenter8 = LabelButton::create(this, 8, {374, 7, 14, 14}, QStringLiteral("X"), QString()).center;
-    connect(LabelCenter8, &ClickLabel::clicked, this, &QWidget::close);
+    chrome_ = new WindowChrome(this, {"ImageOptions", QRect(0, 0, 400, 360), "LabelOptions", QStringLiteral("Options"),
+                                      QRect(163, 2, 86, 21), Lime, 8, true});
+    ImageOptions = chrome_->picture();
+    LabelOptions = chrome_->title();
+    LabelLine = chrome_->line();
+    ImageIcon = chrome_->icon();
+    LabelButton8 = chrome_->closeButton();
+    LabelButton8->setText(DesignedFaceText);
+    connect(chrome_, &WindowChrome::menuRequested, this, &TFormOptions::menuRequested);
 }
 
 void TFormOptions::buildControls()
@@ -158,8 +152,10 @@ void TFormOptions::buildControls()
     TrackBarStep = trackBar(this, "TrackBarStep", QStringLiteral("Color values step."), {188, 305, 185, 25});
     LabelStep = label(this, "LabelStep", QStringLiteral("10"), {374, 308, 17, 16});
 
-    LabelCenter9 = LabelButton::create(this, 9, {10, 335, 136, 16}, QStringLiteral("Default"), QString()).center;
-    connect(LabelCenter9, &ClickLabel::clicked, this, &TFormOptions::ButtonDefaultClick);
+    LabelButton9 = new FadeButton(this, 9, {10, 335, 136, 16}, QStringLiteral("Default"), QString(),
+                                  FadeButton::ContourMouse::PressRelease, true);
+    LabelButton9->setText(DesignedFaceText);
+    connect(LabelButton9, &FadeButton::clicked, this, &TFormOptions::ButtonDefaultClick);
     ButtonDefault = placed(new QPushButton(QStringLiteral("Default"), this), "ButtonDefault", QRect(8, 330, 145, 25),
                            QStringLiteral("Restore the default options."));
     ButtonDefault->setIcon(horolan::artwork::menuIcon(QStringLiteral("refresh")));
@@ -216,16 +212,31 @@ void TFormOptions::bindOptions()
     };
     bindTrack(TrackBar1, LabelInterval, &Options::setFadeInterval, &Options::fadeIntervalChanged);
     bindTrack(TrackBarStep, LabelStep, &Options::setFadeStep, &Options::fadeStepChanged);
+}
 
-    // The fade settings belong to the modern skin; the classic one greys them.
-    const auto enableModernGroup = [this](bool on) {
-        for (QWidget *w : {static_cast<QWidget *>(LabelModernSkin), static_cast<QWidget *>(LabelFade),
-                           static_cast<QWidget *>(LabelFadeStep), static_cast<QWidget *>(TrackBar1),
-                           static_cast<QWidget *>(TrackBarStep), static_cast<QWidget *>(LabelInterval),
-                           static_cast<QWidget *>(LabelStep)})
-            w->setEnabled(on);
-    };
-    connect(&options_, &Options::modernSkinChanged, this, enableModernGroup);
+void TFormOptions::bindDragging()
+{
+    for (const char *name : {"Label1", "LabelRefresh", "LabelWindows", "LabelVisual", "LabelModernSkin", "LabelFade",
+                             "LabelFadeStep"})
+        chrome_->drag()->addSurface(findChild<QWidget *>(QLatin1String(name)));
+}
+
+QList<FadeButton *> TFormOptions::fadeButtons() const
+{
+    return {LabelButton8, LabelButton9};
+}
+
+horolan::skin::OptionsParts TFormOptions::skinParts() const
+{
+    horolan::skin::OptionsParts parts;
+    parts.window = const_cast<TFormOptions *>(this);
+    parts.line = LabelLine;
+    parts.titleStrip = chrome_->titleStrip();
+    parts.modernButtons = {LabelButton9->face(), LabelButton9->contour()};
+    parts.classicButtons = {ButtonDefault};
+    parts.modernBackground = OptionsGreen;
+    parts.modernGroup = {LabelModernSkin, LabelFade, LabelFadeStep, TrackBar1, TrackBarStep, LabelInterval, LabelStep};
+    return parts;
 }
 
 void TFormOptions::ButtonDefaultClick()

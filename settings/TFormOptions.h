@@ -1,11 +1,15 @@
 #pragma once
 
+#include "settings/SkinSwitch.h"
+
 #include <QPixmap>
 #include <QWidget>
 
 #include <functional>
 
 class ClickLabel;
+class FadeButton;
+class WindowChrome;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -27,13 +31,17 @@ public:
     void setSettingsSaver(std::function<void()> save) { saveSettings_ = std::move(save); }
     // The picture copied as background at the first showing.
     void setBackgroundSource(std::function<QPixmap()> source) { backgroundSource_ = std::move(source); }
+    // Label-buttons 8 and 9.
+    QList<FadeButton *> fadeButtons() const;
+    // What the skin switch walks, shows, hides and greys here.
+    horolan::skin::OptionsParts skinParts() const;
 
     QLabel *ImageOptions = nullptr;
     QLabel *LabelOptions = nullptr;
     QLabel *LabelLine = nullptr;
     ClickLabel *ImageIcon = nullptr;
-    ClickLabel *LabelCenter8 = nullptr;
-    ClickLabel *LabelCenter9 = nullptr;
+    FadeButton *LabelButton8 = nullptr; // "X"
+    FadeButton *LabelButton9 = nullptr; // "Default"
     QComboBox *ComboBox1 = nullptr;
     QCheckBox *CheckBoxSuspend = nullptr;
     QCheckBox *CheckBoxAutorun = nullptr;
@@ -65,8 +73,10 @@ private:
     void buildTitleStrip();
     void buildControls();
     void bindOptions();
+    void bindDragging();
 
     horolan::Options &options_;
+    WindowChrome *chrome_ = nullptr;
     std::function<void()> saveSettings_;
     std::function<QPixmap()> backgroundSource_;
     bool shownBefore_ = false;

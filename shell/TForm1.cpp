@@ -2,6 +2,8 @@
 
 #include "shell/Artwork.h"
 #include "shell/ClickLabel.h"
+#include "shell/FadeButton.h"
+#include "shell/WindowDrag.h"
 #include "shell/CostCalculation.h"
 #include "app/FinalTickAtExit.h"
 #include "app/HorolanApplication.h"
@@ -88,6 +90,7 @@ TForm1::TForm1(const StartupEnvironment &env, const horolan::Options &options, Q
         return;
     bindCommands();
     bindCalculator();
+    bindDragging();
     TimerInit->start();
     TimerCalcul->start();
     TimerTime->start();
@@ -110,13 +113,13 @@ QTimer *TForm1::makeTimer(const char *name, int interval, bool singleShot)
 
 void TForm1::bindCommands()
 {
-    connect(LabelCenter[1], &ClickLabel::clicked, this, &TForm1::Options1Click);
-    connect(LabelCenter[2], &ClickLabel::clicked, this, &TForm1::Refresh1Click);
-    connect(LabelCenter[3], &ClickLabel::clicked, this, &TForm1::ShowHideStatistics1Click);
-    connect(LabelCenter[4], &ClickLabel::clicked, this, &TForm1::ShowHideCalcul1Click);
-    connect(LabelCenter[5], &ClickLabel::clicked, this, &TForm1::LabelCenter5Click);
-    connect(LabelCenter[6], &ClickLabel::clicked, this, &TForm1::CloseWindow1Click);
-    connect(LabelCenter[7], &ClickLabel::clicked, this, &TForm1::LabelCenter7Click);
+    connect(LabelButtons[1], &FadeButton::clicked, this, &TForm1::Options1Click);
+    connect(LabelButtons[2], &FadeButton::clicked, this, &TForm1::Refresh1Click);
+    connect(LabelButtons[3], &FadeButton::clicked, this, &TForm1::ShowHideStatistics1Click);
+    connect(LabelButtons[4], &FadeButton::clicked, this, &TForm1::ShowHideCalcul1Click);
+    connect(LabelButtons[5], &FadeButton::clicked, this, &TForm1::LabelCenter5Click);
+    connect(LabelButtons[6], &FadeButton::clicked, this, &TForm1::CloseWindow1Click);
+    connect(LabelButtons[7], &FadeButton::clicked, this, &TForm1::LabelCenter7Click);
     connect(ImageIcon, &ClickLabel::clicked, this, &TForm1::ImageIconClick);
 
     connect(ButtonOptions, &QPushButton::clicked, this, &TForm1::Options1Click);
@@ -187,6 +190,10 @@ void TForm1::TimerInitTimer()
         CoolTrayIcon1->ShowMainWindow();
     }
     CoolTrayIcon1->setMinimizeToTray(options_.minimize());
+    // Their faces stand at rest here: the stopping brightening tick gives
+    // their text this colour.
+    for (int i = 1; i <= 7; ++i)
+        LabelButtons[i]->recordBase();
     if (!timeKeeping_.DataFileFailed) {
         TimerCalculTimer();
         TimerTimeTimer();
@@ -397,13 +404,41 @@ void TForm1::ShowHideStatistics1Click()
     emit statisticsToggleRequested();
 }
 
+// The panel's state lives in the two captions only.
+bool TForm1::calculationPanelShown() const
+{
+    return LabelButtons[4]->face()->text() != ShowCalcul && ButtonShowCalcul->text() != ShowCalcul;
+}
+
+QList<FadeButton *> TForm1::fadeButtons() const
+{
+    return {std::begin(LabelButtons) + 1, std::end(LabelButtons)};
+}
+
+horolan::skin::MainWindowParts TForm1::skinParts()
+{
+    return {this, GroupBoxInformations, GroupBoxCalc, GroupBoxInformations2, GroupBoxCalc2,
+            [this] { return calculationPanelShown(); }};
+}
+
+void TForm1::bindDragging()
+{
+    auto *drag = new WindowDrag(this);
+    drag->setEasyMove([this] { return options_.easyMove(); });
+    for (QWidget *surface : std::initializer_list<QWidget *>{this, ImageTitle, LabelTime2})
+        drag->addSurface(surface);
+    for (const char *name : {"ImageMain", "LabelTime", "Label1", "Label2", "Label3", "Label4", "ImageCalc", "Label6",
+                             "Label7", "GroupBoxInformations2", "LabelSinceRestart", "LabelToday", "LabelThisMonth",
+                             "LabelTotal", "GroupBoxCalc2", "LabelDolarPerHour", "LabelResult"})
+        drag->addSurface(findChild<QWidget *>(QLatin1String(name)), WindowDrag::Surface::EasyMove);
+}
+
 void TForm1::ShowHideCalcul1Click()
 {
-    // The panel's state lives in the two captions only.
-    const bool open = LabelCenter[4]->text() != ShowCalcul && ButtonShowCalcul->text() != ShowCalcul;
+    const bool open = calculationPanelShown();
     const int height = open ? GroupBoxInformations2->geometry().bottom() + 1 : GroupBoxCalc2->geometry().bottom() + 1;
     setFixedHeight(height);
-    LabelCenter[4]->setText(open ? ShowCalcul : HideCalcul);
+    LabelButtons[4]->face()->setText(open ? ShowCalcul : HideCalcul);
     ButtonShowCalcul->setText(open ? ShowCalcul : HideCalcul);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/StartupEnvironment.h"
+#include "settings/SkinSwitch.h"
 #include "timekeeping/TimeKeeping.h"
 
 #include <QPixmap>
@@ -10,6 +11,7 @@
 #include <memory>
 
 class ClickLabel;
+class FadeButton;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -45,6 +47,11 @@ public:
     void setSettingsSaver(std::function<void()> save) { saveSettings_ = std::move(save); }
     // The accumulation interval; an unchanged one leaves the countdown running.
     void setRefreshInterval(int ms);
+    // Label-buttons 1 to 7, whose base colours the start sequence records.
+    QList<FadeButton *> fadeButtons() const;
+    // What the skin switch shows, hides and sizes here.
+    horolan::skin::MainWindowParts skinParts();
+    bool calculationPanelShown() const;
 
     static constexpr int ClosedHeight = 145;
     static constexpr int OpenHeight = 214;
@@ -121,6 +128,7 @@ private:
     void buildPopupMenu();
     void bindCommands();
     void bindCalculator();
+    void bindDragging();
     void showFigures();
     void reportFatalStartErrors();
     bool finalTickDue() const;
@@ -141,7 +149,7 @@ private:
     QLineEdit *Edit_SinceRestart2 = nullptr, *Edit_Today2 = nullptr, *Edit_ThisMonth2 = nullptr, *Edit_Total2 = nullptr;
     QLabel *ImageTitle = nullptr, *ImageMain = nullptr, *ImageCalc = nullptr, *LabelTime = nullptr, *LabelTime2 = nullptr;
     ClickLabel *ImageIcon = nullptr;
-    ClickLabel *LabelCenter[8] = {}; // 1..7
+    FadeButton *LabelButtons[8] = {}; // 1..7
     QToolButton *SpeedButton1 = nullptr, *ButtonClose = nullptr;
     QPushButton *ButtonOptions = nullptr, *ButtonRefresh = nullptr, *ButtonStatistics = nullptr,
                 *ButtonShowCalcul = nullptr, *ButtonCalc = nullptr;

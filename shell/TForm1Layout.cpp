@@ -4,7 +4,7 @@
 #include "shell/Artwork.h"
 #include "shell/ClickLabel.h"
 #include "shell/Fonts.h"
-#include "shell/LabelButton.h"
+#include "shell/FadeButton.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -116,21 +116,23 @@ void TForm1::buildModernLayout()
     for (QLineEdit *edit : {Edit_SinceRestart, Edit_Today, Edit_ThisMonth, Edit_Total})
         modernFigure(edit);
 
-    LabelCenter[1] = LabelButton::create(box, 1, QRect(252, 47, 136, 16), QStringLiteral("Options"),
-                                         QStringLiteral("Show/Hide the Options window")).center;
-    LabelCenter[2] = LabelButton::create(box, 2, QRect(252, 71, 136, 16), QStringLiteral("Refresh"),
-                                         QStringLiteral("Refresh the statistics")).center;
-    LabelCenter[3] = LabelButton::create(box, 3, QRect(252, 95, 136, 16), QStringLiteral("Statistics"),
-                                         QStringLiteral("Show/Hide the Statistics window")).center;
-    LabelCenter[4] = LabelButton::create(box, 4, QRect(252, 119, 136, 16), QStringLiteral("Show Calcul"),
-                                         QStringLiteral("Show/Hide the Calculation panel")).center;
-    LabelCenter[7] = LabelButton::create(box, 7, QRect(354, 7, 14, 14), QStringLiteral(" "),
-                                         QStringLiteral("Minimize")).center;
+    // LabelCenter1..7 on LabelContur1..7; their contours push the face in too.
+    LabelButtons[1] = new FadeButton(box, 1, QRect(252, 47, 136, 16), QStringLiteral("Options"),
+                                     QStringLiteral("Show/Hide the Options window"));
+    LabelButtons[2] = new FadeButton(box, 2, QRect(252, 71, 136, 16), QStringLiteral("Refresh"),
+                                     QStringLiteral("Refresh the statistics"));
+    LabelButtons[3] = new FadeButton(box, 3, QRect(252, 95, 136, 16), QStringLiteral("Statistics"),
+                                     QStringLiteral("Show/Hide the Statistics window"));
+    LabelButtons[4] = new FadeButton(box, 4, QRect(252, 119, 136, 16), QStringLiteral("Show Calcul"),
+                                     QStringLiteral("Show/Hide the Calculation panel"));
+    // Instances 5 to 7 fade once right after start-up.
+    LabelButtons[7] = new FadeButton(box, 7, QRect(354, 7, 14, 14), QStringLiteral(" "), QStringLiteral("Minimize"),
+                                     FadeButton::ContourMouse::PressRelease, true);
     QFont bar = displayFont(19);
     bar.setStrikeOut(true);
-    LabelCenter[7]->setFont(bar);
-    LabelCenter[6] = LabelButton::create(box, 6, QRect(374, 7, 14, 14), QStringLiteral("X"),
-                                         QStringLiteral("Hide")).center;
+    LabelButtons[7]->face()->setFont(bar);
+    LabelButtons[6] = new FadeButton(box, 6, QRect(374, 7, 14, 14), QStringLiteral("X"), QStringLiteral("Hide"),
+                                     FadeButton::ContourMouse::PressRelease, true);
 }
 
 void TForm1::buildClassicLayout()
@@ -201,8 +203,8 @@ void TForm1::buildModernCalcPanel()
         setColors(edit, CalcGreen, QPalette::Base, Lime, QPalette::Text);
     }
 
-    LabelCenter[5] = LabelButton::create(box, 5, QRect(253, 8, 136, 16), QStringLiteral("Calculation"), QString())
-                         .center;
+    LabelButtons[5] = new FadeButton(box, 5, QRect(253, 8, 136, 16), QStringLiteral("Calculation"), QString(),
+                                     FadeButton::ContourMouse::PressRelease, true);
 
     RadioButtons[0] = radio(box, "RadioButtonToday", QStringLiteral("Today"), HintToday, QRect(251, 31, 86, 15));
     RadioButtons[1] = radio(box, "RadioButtonThisMonth", QStringLiteral("This month"), HintThisMonth,

@@ -116,6 +116,21 @@ TFormAbout::TFormAbout(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frame
     chrome_->drag()->addSurface(ImageBigIcon);
 }
 
+QList<FadeButton *> TFormAbout::fadeButtons() const
+{
+    return {chrome_->closeButton()};
+}
+
+horolan::skin::WindowParts TFormAbout::skinParts()
+{
+    horolan::skin::WindowParts parts;
+    parts.window = this;
+    parts.line = chrome_->line();
+    parts.titleStrip = chrome_->titleStrip();
+    parts.modernBackground = Qt::black;
+    return parts;
+}
+
 QString TFormAbout::version() const
 {
     return LabelVersion->text();

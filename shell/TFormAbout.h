@@ -1,10 +1,13 @@
 #pragma once
 
+#include "settings/SkinSwitch.h"
+
 #include <QPixmap>
 #include <QWidget>
 
 #include <functional>
 
+class FadeButton;
 class LinkLabel;
 class QLabel;
 class QLineEdit;
@@ -23,6 +26,10 @@ public:
     void setBackgroundSource(std::function<QPixmap()> source) { backgroundSource_ = std::move(source); }
 
     QString version() const;
+    // Label-button 10, its "X".
+    QList<FadeButton *> fadeButtons() const;
+    // What the skin switch walks, shows and hides here.
+    horolan::skin::WindowParts skinParts();
     WindowChrome &chrome() const { return *chrome_; }
 
     QLabel *LabelApp = nullptr;

@@ -62,7 +62,7 @@ bool WindowDrag::eventFilter(QObject *watched, QEvent *event)
     // not move the window twice.
     const QPoint position = mouse->globalPosition().toPoint() - window_->geometry().topLeft()
                             - widget->mapTo(window_, QPoint(0, 0));
-    const bool counts = surface.value() == Surface::Always || !easyMove_ || easyMove_();
+    const bool counts = surface.value() != Surface::EasyMove || !easyMove_ || easyMove_();
     switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -78,5 +78,5 @@ bool WindowDrag::eventFilter(QObject *watched, QEvent *event)
         release();
         break;
     }
-    return true;
+    return surface.value() != Surface::Control;
 }

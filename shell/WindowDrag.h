@@ -20,6 +20,7 @@ public:
     enum class Surface {
         Always,   // drags at any time
         EasyMove, // its moves count only while easy move is on
+        Control,  // drags at any time and keeps its own use of the mouse (a grid selects rows)
     };
 
     explicit WindowDrag(QWidget *window);

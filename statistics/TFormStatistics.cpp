@@ -3,10 +3,13 @@
 #include "shell/Artwork.h"
 #include "shell/ClickLabel.h"
 #include "shell/Fonts.h"
-#include "shell/LabelButton.h"
+#include "shell/FadeButton.h"
+#include "shell/WindowChrome.h"
+#include "shell/WindowDrag.h"
 #include "statistics/StatisticsGridModel.h"
 #include "timekeeping/TimeKeeping.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -25,6 +28,7 @@ const QColor checkBoxGreen(0, 95, 0);
 const QColor gridBackground(220, 240, 220);
 const QColor gridText(0, 64, 0);
 const QColor fixedCells(160, 210, 160);
+const QColor titleGreen(100, 255, 0);
 
 constexpr int GridColumnWidth = 55;
 constexpr int GridRowHeight = 16;
@@ -49,6 +53,15 @@ void paint(QWidget *widget, const QColor &background, const QColor &text)
     widget->setAutoFillBackground(true);
 }
 
+// Fixed cells as flat sections in the view's button colour, which the skins set.
+void styleFixedCells(QTableView *view)
+{
+    view->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: %1; color: black; border: 0;"
+                       " border-right: 1px solid gray; border-bottom: 1px solid gray; padding: 0 2px; }")
+            .arg(view->palette().color(QPalette::Button).name()));
+}
+
 // The green cells of the design look; fixed cells as flat sections.
 void styleGrid(QTableView *view)
 {
@@ -57,11 +70,9 @@ void styleGrid(QTableView *view)
     QPalette palette = view->palette();
     palette.setColor(QPalette::Base, gridBackground);
     palette.setColor(QPalette::Text, gridText);
+    palette.setColor(QPalette::Button, fixedCells);
     view->setPalette(palette);
-    view->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background-color: %1; color: black; border: 0;"
-                       " border-right: 1px solid gray; border-bottom: 1px solid gray; padding: 0 2px; }")
-            .arg(fixedCells.name()));
+    styleFixedCells(view);
     view->setFont(gridFont());
 }
 
@@ -75,36 +86,22 @@ TFormStatistics::TFormStatistics(const horolan::TimeKeeping &timeKeeping, QWidge
     paint(this, Qt::black, lime);
     resize(400, 300);
 
-    ImageStatistics = new QLabel(this);
-    ImageStatistics->setObjectName(QStringLiteral("ImageStatistics"));
-    ImageStatistics->setGeometry(0, 0, 400, 201);
-    ImageStatistics->setScaledContents(true);
+    chrome_ = new WindowChrome(this, {"ImageStatistics", QRect(0, 0, 400, 201), "LabelStatistics",
+                                      QStringLiteral("Statistics"), QRect(157, 0, 85, 22), titleGreen, 11, false});
+    ImageStatistics = chrome_->picture();
+    LabelStatistics = chrome_->title();
+    LabelLine = chrome_->line();
+    ImageIcon = chrome_->icon();
+    // Green on green as built; the fade at start-up makes it readable.
+    chrome_->closeButton()->setText({0, 128, 0});
+    connect(chrome_, &WindowChrome::menuRequested, this, &TFormStatistics::menuRequested);
 
-    LabelStatistics = new QLabel(QStringLiteral("Statistics"), this);
-    LabelStatistics->setObjectName(QStringLiteral("LabelStatistics"));
-    LabelStatistics->setGeometry(157, 0, 85, 22);
-    LabelStatistics->setAlignment(Qt::AlignCenter);
-    LabelStatistics->setFont(horolan::displayFont(19));
-    LabelStatistics->setStyleSheet(QStringLiteral("color: rgb(100, 255, 0); background: transparent;"));
-
-    LabelLine = new QLabel(this);
-    LabelLine->setObjectName(QStringLiteral("LabelLine"));
-    LabelLine->setGeometry(10, 25, 380, 1);
-    paint(LabelLine, lime, lime);
-
-    ImageIcon = new ClickLabel(this);
-    ImageIcon->setObjectName(QStringLiteral("ImageIcon"));
-    ImageIcon->setGeometry(10, 5, 16, 20);
-    ImageIcon->setPixmap(horolan::artwork::smallIcon());
-    ImageIcon->setToolTip(QStringLiteral("Menu"));
-    connect(ImageIcon, &ClickLabel::clicked, this, &TFormStatistics::ImageIconClick);
-
-    LabelCenter11 = LabelButton::create(this, 11, {374, 7, 14, 14}, QStringLiteral("X"), QString()).center;
-    LabelCenter12 = LabelButton::create(this, 12, {255, 45, 136, 16}, QStringLiteral("Refresh"), QString()).center;
-    LabelCenter13 = LabelButton::create(this, 13, {255, 69, 136, 16}, QStringLiteral("Load File"), QString()).center;
-    connect(LabelCenter11, &ClickLabel::clicked, this, &TFormStatistics::LabelCenter11Click);
-    connect(LabelCenter12, &ClickLabel::clicked, this, &TFormStatistics::LabelCenter12Click);
-    connect(LabelCenter13, &ClickLabel::clicked, this, &TFormStatistics::LabelCenter13Click);
+    LabelButton12 = new FadeButton(this, 12, {255, 45, 136, 16}, QStringLiteral("Refresh"), QString(),
+                                   FadeButton::ContourMouse::Inert, true);
+    LabelButton13 = new FadeButton(this, 13, {255, 69, 136, 16}, QStringLiteral("Load File"), QString(),
+                                   FadeButton::ContourMouse::Inert, true);
+    connect(LabelButton12, &FadeButton::clicked, this, &TFormStatistics::LabelCenter12Click);
+    connect(LabelButton13, &FadeButton::clicked, this, &TFormStatistics::LabelCenter13Click);
 
     ValueListEditor1 = new QTableWidget(0, 2, this);
     ValueListEditor1->setObjectName(QStringLiteral("ValueListEditor1"));
@@ -142,6 +139,8 @@ TFormStatistics::TFormStatistics(const horolan::TimeKeeping &timeKeeping, QWidge
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(2, 133, 393, 164);
     StringGrid1->setModel(gridModel_);
+    // The table drags the window and still selects its rows.
+    chrome_->drag()->addSurface(StringGrid1->viewport(), WindowDrag::Surface::Control);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -215,11 +214,49 @@ void TFormStatistics::showSummary()
     ValueListEditor1->setRowCount(int(rows.size()));
     for (int i = 0; i < int(rows.size()); ++i) {
         auto *item = new QTableWidgetItem(rows[std::size_t(i)].item);
-        item->setBackground(fixedCells);
+        item->setBackground(ValueListEditor1->palette().color(QPalette::Button));
         item->setForeground(QColor(Qt::black));
         ValueListEditor1->setItem(i, 0, item);
         ValueListEditor1->setItem(i, 1, new QTableWidgetItem(rows[std::size_t(i)].value));
     }
+}
+
+QList<FadeButton *> TFormStatistics::fadeButtons() const
+{
+    return {chrome_->closeButton(), LabelButton12, LabelButton13};
+}
+
+void TFormStatistics::paintGrids(bool modern)
+{
+    const QPalette desktop = QApplication::palette();
+    QPalette palette = StringGrid1->palette();
+    palette.setColor(QPalette::Base, modern ? gridBackground : desktop.color(QPalette::Base));
+    palette.setColor(QPalette::Text, modern ? gridText : desktop.color(QPalette::Text));
+    palette.setColor(QPalette::Button, modern ? fixedCells : desktop.color(QPalette::Button));
+    StringGrid1->setPalette(palette);
+    styleFixedCells(StringGrid1);
+    // The list's colours come from the walk; its fixed cells follow them.
+    styleFixedCells(ValueListEditor1);
+    for (int row = 0; row < ValueListEditor1->rowCount(); ++row)
+        if (QTableWidgetItem *item = ValueListEditor1->item(row, 0))
+            item->setBackground(ValueListEditor1->palette().color(QPalette::Button));
+}
+
+horolan::skin::StatisticsParts TFormStatistics::skinParts()
+{
+    horolan::skin::StatisticsParts parts;
+    parts.window = this;
+    parts.line = LabelLine;
+    parts.titleStrip = chrome_->titleStrip();
+    parts.modernButtons = {LabelButton12->face(), LabelButton12->contour(), LabelButton13->face(),
+                           LabelButton13->contour()};
+    parts.classicButtons = {ButtonRefresh, ButtonLoadFile};
+    parts.modernBackground = Qt::black;
+    parts.classicSizeable = true;
+    parts.grid = StringGrid1;
+    parts.paintGrid = [this](bool modern) { paintGrids(modern); };
+    parts.layout = [this] { FormResize(); };
+    return parts;
 }
 
 void TFormStatistics::FormResize()

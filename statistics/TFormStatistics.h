@@ -1,11 +1,15 @@
 #pragma once
 
+#include "settings/SkinSwitch.h"
+
 #include <QPixmap>
 #include <QWidget>
 
 #include <functional>
 
 class ClickLabel;
+class FadeButton;
+class WindowChrome;
 class QCheckBox;
 class QFileDialog;
 class QLabel;
@@ -37,6 +41,10 @@ public:
     void BuildStatistics(const QString &path);
     // Lays the grid out for the current client size.
     void FormResize();
+    // Label-buttons 11 to 13.
+    QList<FadeButton *> fadeButtons() const;
+    // What the skin switch walks, shows, hides and moves here.
+    horolan::skin::StatisticsParts skinParts();
 
 signals:
     void refreshRequested();
@@ -58,6 +66,7 @@ protected:
 private:
     void FormCreate();
     void showSummary();
+    void paintGrids(bool modern);
 
     const horolan::TimeKeeping &timeKeeping_;
     std::function<QPixmap()> backgroundSource_;
@@ -67,9 +76,9 @@ private:
     QLabel *LabelStatistics = nullptr;
     QLabel *LabelLine = nullptr;
     ClickLabel *ImageIcon = nullptr;
-    ClickLabel *LabelCenter11 = nullptr;
-    ClickLabel *LabelCenter12 = nullptr;
-    ClickLabel *LabelCenter13 = nullptr;
+    WindowChrome *chrome_ = nullptr; // its "X" is label-button 11
+    FadeButton *LabelButton12 = nullptr;
+    FadeButton *LabelButton13 = nullptr;
     QTableWidget *ValueListEditor1 = nullptr;
     QCheckBox *CheckBox_Format = nullptr;
     QTableView *StringGrid1 = nullptr;

@@ -126,6 +126,7 @@ TEST_F(MainWindow, MenuHoldsEveryCommandInOrderWithItsPicture)
 
 TEST_F(MainWindow, StartsWithBothLayoutsBuiltAndTheModernPairShown)
 {
+    writeAll(t.env.dataFilePath, "[init]\nmodernskin=1\n");
     start();
     EXPECT_EQ(form1->size(), QSize(400, 145));
     EXPECT_TRUE(form1->windowFlags() & Qt::FramelessWindowHint);

@@ -68,7 +68,8 @@ protected:
     void SetUp() override
     {
         // The user's own file: today is 15 March 2026 on the fake clock.
-        writeAll(t.env.dataFilePath, "[init]\nstartdata=30.01.2026\n[data]\n31.01.2026=2.5\n14.03.2026=1\n");
+        writeAll(t.env.dataFilePath,
+                 "[init]\nstartdata=30.01.2026\nmodernskin=1\n[data]\n31.01.2026=2.5\n14.03.2026=1\n");
         program = std::make_unique<Program>(t.env);
         form1 = &program->mainWindow();
         window = &program->statisticsWindow();
