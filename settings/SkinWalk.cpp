@@ -99,10 +99,14 @@ void walk(QWidget *window, Skin skin, int shift, const Places &places)
         const Kind kind = kindOf(control);
         if (kind == Kind::Untouched)
             continue;
+        // Every walked control takes its skin's place, hidden or not: one that
+        // was hidden during one walk and shown during the other would else end
+        // a shift away from it after a round trip. Labels, links and pictures
+        // are recoloured only when visible, as ever.
+        control->move(control->x(), places.top(control, skin, shift));
         const bool visibleOnly = kind == Kind::Label || kind == Kind::LinkLabel || kind == Kind::Picture;
         if (visibleOnly && !control->isVisibleTo(window))
             continue;
-        control->move(control->x(), places.top(control, skin, shift));
         switch (kind) {
         case Kind::Label:
             recolour(control, skin, QPalette::WindowText, {Lime, QPalette::WindowText});

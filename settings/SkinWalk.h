@@ -13,9 +13,9 @@ enum class Skin { Modern, Classic };
 
 // What the walk does with a control is decided by its kind alone.
 enum class Kind {
-    Label,     // visible ones: moved, text recoloured
-    LinkLabel, // visible ones: moved, text recoloured
-    Picture,   // visible ones: moved
+    Label,     // moved; visible ones: text recoloured
+    LinkLabel, // moved; visible ones: text recoloured
+    Picture,   // moved
     Edit,      // moved, background and text recoloured
     CheckBox,  // moved, text and background recoloured
     ValueList, // the name/value list: moved, background and fixed cells recoloured
