@@ -46,8 +46,10 @@ void setBorder(QWidget *window, Qt::WindowFlags flags)
 }
 
 constexpr Qt::WindowFlags Borderless = Qt::Window | Qt::FramelessWindowHint;
-constexpr Qt::WindowFlags SingleBorder = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                                         | Qt::WindowCloseButtonHint;
+// Only the title-bar buttons named here: a close box, and a maximize box for
+// the sizeable statistics window.
+constexpr Qt::WindowFlags SingleBorder = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 constexpr Qt::WindowFlags Sizeable = SingleBorder | Qt::WindowMaximizeButtonHint;
 
 } // namespace

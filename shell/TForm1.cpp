@@ -3,6 +3,7 @@
 #include "shell/Artwork.h"
 #include "shell/ClickLabel.h"
 #include "shell/FadeButton.h"
+#include "shell/Fonts.h"
 #include "shell/WindowDrag.h"
 #include "shell/CostCalculation.h"
 #include "app/FinalTickAtExit.h"
@@ -345,6 +346,9 @@ void TForm1::showEvent(QShowEvent *event)
     if (!shownOnce_) {
         shownOnce_ = true;
         // Drawn at the first showing: a program hidden in the tray never pays for it.
+        // The classic row titles are right-aligned in 80 pixels, which the
+        // fallback face overflows.
+        horolan::fitCaptions(GroupBoxInformations2);
         ImageTitle->setPixmap(horolan::artwork::titleStrip());
         ImageMain->setPixmap(mainPicture());
         ImageCalc->setPixmap(mainPicture());

@@ -33,6 +33,8 @@ class MainWindowTest(AppTestCase):
         return self.session.screenshot(os.path.join(folder, name), window)
 
     def test_started_without_arguments_the_window_is_mapped_borderless_400x145_and_centred(self):
+        with open(self.app.data_file, "w") as f:
+            f.write("[init]\nmodernskin=1\n")
         self.start()
         window = self.visible_main_window()
         width, height = self.session.screen_size()

@@ -30,7 +30,7 @@ class StatisticsWindowTest(AppTestCase):
         today = datetime.date.today()
         start = (today.replace(day=1) - datetime.timedelta(days=75)).replace(day=12)
         rand = random.Random(7)
-        lines = ["[init]", f"startdata={date_text(start)}", f"stopdata={date_text(today)}", "[data]"]
+        lines = ["[init]", f"startdata={date_text(start)}", f"stopdata={date_text(today)}", "modernskin=1", "[data]"]
         day = start
         while day < today:
             if rand.random() < 0.85:
