@@ -1,6 +1,7 @@
 #include "shell/Fonts.h"
 
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QStringList>
@@ -48,6 +49,13 @@ void fitCaptions(QWidget *window)
         const int textWidth = box->width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box)
                               - style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) - 2;
         box->setFont(fittedFont(box->font(), box->text(), textWidth));
+    }
+    for (QRadioButton *button : window->findChildren<QRadioButton *>()) {
+        const QStyle *style = button->style();
+        const int textWidth = button->width()
+                              - style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button)
+                              - style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button) - 2;
+        button->setFont(fittedFont(button->font(), button->text(), textWidth));
     }
 }
 

@@ -14,8 +14,9 @@ QFont displayFont(int pixelSize);
 // The font at the largest pixel size, down from its own, at which the text
 // fits the width: the fallback faces are wider than the design's.
 QFont fittedFont(QFont font, const QString &text, int width);
-// Fits the caption of every label and check box of the window into its
-// width. Run at a window's first showing, so a hidden start loads no font.
+// Fits the caption of every label, check box and radio button of the window
+// into its width. Run at a window's first showing, so a hidden start loads no
+// font.
 void fitCaptions(QWidget *window);
 
 } // namespace horolan

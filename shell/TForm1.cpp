@@ -346,9 +346,10 @@ void TForm1::showEvent(QShowEvent *event)
     if (!shownOnce_) {
         shownOnce_ = true;
         // Drawn at the first showing: a program hidden in the tray never pays for it.
-        // The classic row titles are right-aligned in 80 pixels, which the
-        // fallback face overflows.
-        horolan::fitCaptions(GroupBoxInformations2);
+        // The classic row titles are right-aligned in 80 pixels and the
+        // radio buttons are as narrow, which the fallback faces overflow.
+        for (QWidget *panel : {GroupBoxInformations2, GroupBoxCalc, GroupBoxCalc2})
+            horolan::fitCaptions(panel);
         ImageTitle->setPixmap(horolan::artwork::titleStrip());
         ImageMain->setPixmap(mainPicture());
         ImageCalc->setPixmap(mainPicture());

@@ -1,0 +1,145 @@
+"""The modern look in a real X session: a label-button's fade, the windows'
+outlines as the X server has them, dragging, the classic skin's frames, the
+splash strip and the about window."""
+
+import os
+import subprocess
+import time
+import unittest
+
+from desktop import AppTestCase, wait_until
+
+LOCALE = "de_DE.UTF-8"
+
+
+def pixel(path, x, y):
+    out = subprocess.run(["convert", path, "-format", f"%[pixel:p{{{x},{y}}}]", "info:"],
+                         capture_output=True, text=True, check=True).stdout.strip()
+    values = out[out.index("(") + 1:out.index(")")].split(",")
+    return tuple(int(float(v)) for v in values[:3])
+
+
+class LookTest(AppTestCase):
+    def start(self, *args, modern=True):
+        with open(self.app.data_file, "w") as f:
+            f.write(f"[init]\nmodernskin={1 if modern else 0}\n")
+        self.app.start(*args, locale=LOCALE)
+
+    def mapped(self, title):
+        return wait_until(lambda: self.app.windows(name=f"^{title}$", visible=True), what=f"{title} window")[0]
+
+    def shot(self, name, window=None):
+        folder = os.environ.get("HOROLAN_SHOTS", self.app.folder)
+        return self.session.screenshot(os.path.join(folder, name), window)
+
+    def pointer(self, *args):
+        self.session.run("xdotool", *args)
+
+    def frame_extents(self, window):
+        out = self.session.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS", check=False).stdout
+        return tuple(int(v) for v in out.split("=")[1].split(",")) if "=" in out else None
+
+    def test_hovering_a_label_button_fades_its_face_and_leaving_fades_it_back(self):
+        self.start()
+        window = self.mapped("Horolan")
+        time.sleep(0.5)
+        face = (262, 50)  # inside "Options", left of its caption
+        self.assertEqual(pixel(self.shot("rest.png", window), *face), (0, 128, 0))
+        self.pointer("mousemove", "--window", str(window), "320", "55")
+        # Twelve steps of 10 ms, then the text turns dark green.
+        wait_until(lambda: pixel(self.shot("hover.png", window), *face) == (120, 248, 120), timeout=5,
+                   what="highlighted face")
+        self.pointer("mousemove", "--window", str(window), "60", "135")
+        wait_until(lambda: pixel(self.shot("left.png", window), *face) == (0, 128, 0), timeout=5,
+                   what="face at rest")
+
+    def test_the_windows_are_cut_to_their_outlines(self):
+        self.start()
+        window = self.mapped("Horolan")
+        out = self.session.run("xwininfo", "-shape", "-id", str(window)).stdout
+        self.assertIn("Window shape extents:  400x280+0+0", out)
+        self.session.click(window, 18, 15)  # the menu icon, then "About"
+        time.sleep(0.5)
+        self.session.run("xdotool", "key", "Down", "Return")
+        about = self.mapped("About")
+        out = self.session.run("xwininfo", "-shape", "-id", str(about)).stdout
+        self.assertIn("Window shape extents:  400x180+0+0", out)
+        time.sleep(0.5)
+        x, y, _, _ = self.session.geometry(about)
+        shot = self.shot("outline.png")
+        background = pixel(shot, 5, 700)
+        self.assertEqual(pixel(shot, x + 2, y + 2), background, "the corner above the body is cut away")
+        self.assertEqual(pixel(shot, x + 60, y + 8), background, "beside the central tab")
+        self.assertEqual(pixel(shot, x + 360, y + 7), background, "left of the close button's pad")
+        self.assertNotEqual(pixel(shot, x + 200, y + 100), background)
+
+    def test_dragging_the_title_strip_moves_the_window_by_the_pointers_way(self):
+        self.start()
+        window = self.mapped("Horolan")
+        time.sleep(0.3)
+        x, y, _, _ = self.session.geometry(window)
+        self.pointer("mousemove", "--window", str(window), "200", "12")
+        self.pointer("mousedown", "1")
+        for _ in range(8):
+            self.pointer("mousemove_relative", "--", "5", "-4")
+            time.sleep(0.05)
+        self.pointer("mouseup", "1")
+        wait_until(lambda: self.session.geometry(window)[:2] == (x + 40, y - 32), timeout=5, what="moved window")
+
+    def test_a_start_in_the_classic_skin_shows_framed_windows(self):
+        self.start(modern=False)
+        window = self.mapped("Horolan")
+        self.assertEqual(self.frame_extents(window), (0, 0, 0, 0), "the main window keeps no frame")
+        out = self.session.run("xwininfo", "-shape", "-id", str(window)).stdout
+        self.assertIn("No window shape defined", out)
+        self.session.click(window, 320, 125)  # "Show Calcul."
+        wait_until(lambda: self.session.geometry(window)[3] == 214, what="open calculation panel")
+        time.sleep(0.5)
+        self.shot("main-window-classic.png", window)
+        self.session.click(window, 320, 45)  # "Options"
+        options = self.mapped("Options")
+        left, right, top, bottom = wait_until(lambda: self.frame_extents(options), what="frame")
+        self.assertGreater(top, 0)
+        time.sleep(0.5)
+        self.shot("classic.png")
+
+    def test_a_start_with_hide_shows_the_splash_centred_on_top_for_about_three_and_a_half_seconds(self):
+        self.start("hide")
+        splash = self.mapped("FormSplash")
+        seen = time.monotonic()
+        width, height = self.session.screen_size()
+        x, y, w, h = self.session.geometry(splash)
+        self.assertEqual((w, h), (400, 25))
+        self.assertLessEqual(abs(x - (width - 400) // 2), 1)
+        self.assertLessEqual(abs(y - (height - 25) // 2), 1)
+        state = self.session.run("xprop", "-id", str(splash), "_NET_WM_STATE", check=False).stdout
+        self.assertIn("_NET_WM_STATE_ABOVE", state)
+        self.assertFalse(self.app.windows(name="^Horolan$", visible=True))
+        time.sleep(0.3)
+        self.shot("splash.png", splash)
+        wait_until(lambda: not self.app.windows(name="^FormSplash$", visible=True), timeout=8, what="splash closed")
+        shown = time.monotonic() - seen
+        self.assertGreater(shown, 2.0)
+        self.assertLess(shown, 4.5)
+        self.assertFalse(self.app.windows(name="^Horolan$", visible=True))
+
+    def test_the_about_window_opens_from_the_menu_centred(self):
+        self.start()
+        window = self.mapped("Horolan")
+        self.session.click(window, 18, 15)
+        time.sleep(0.5)
+        self.session.run("xdotool", "key", "Down", "Return")
+        about = self.mapped("About")
+        width, height = self.session.screen_size()
+        x, y, w, h = self.session.geometry(about)
+        self.assertEqual((w, h), (400, 180))
+        self.assertLessEqual(abs(x - (width - 400) // 2), 1)
+        self.assertLessEqual(abs(y - (height - 180) // 2), 1)
+        time.sleep(0.5)
+        self.shot("about.png", about)
+        self.session.click(about, 381, 14)  # "X"
+        wait_until(lambda: not self.app.windows(name="^About$", visible=True), what="about closed")
+
+
+if __name__ == "__main__":
+    unittest.main()
