@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmark suite; arguments go to Google Benchmark,
 # e.g. --benchmark_filter=LoadTotals. Ends with each straightforward
-# approach's time over ours.
+# approach's time over ours, then the look's own figures.
 #
 # Environment: BUILD=folder builds there instead of build-bench.
 set -euo pipefail
@@ -12,5 +12,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake -S . -B "$build" -DHOROLAN_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target horolan_bench -j "${JOBS:-2}"
-exec "$build"/bench/horolan_bench "$@"
+cmake --build "$build" --target horolan_bench horolan_look_bench -j "${JOBS:-2}"
+"$build"/bench/horolan_bench "$@"
+# The label-buttons' fade and the skin switch, on the offscreen platform.
+exec "$build"/bench/horolan_look_bench "$@"
