@@ -43,6 +43,24 @@ ReadFailure failure(const QString &path, int line, const QString &reason)
     return {line > 0 ? QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(reason) : path + QStringLiteral(": ") + reason};
 }
 
+// Where the format writes a day or month without a leading zero, the same
+// format with it: a reader told "d.M.yyyy" takes 05.03.2005 too, as date
+// parsers do.
+std::vector<RegionalFormat> zeroedFormats(const RegionalFormat &format)
+{
+    std::vector<RegionalFormat> formats;
+    for (const bool day : {false, true})
+        for (const bool month : {false, true}) {
+            if ((!day && !month) || (day && format.dayLeadingZero) || (month && format.monthLeadingZero))
+                continue;
+            RegionalFormat zeros = format;
+            zeros.dayLeadingZero = format.dayLeadingZero || day;
+            zeros.monthLeadingZero = format.monthLeadingZero || month;
+            formats.push_back(zeros);
+        }
+    return formats;
+}
+
 } // namespace
 
 ReadResult daysOfContent(const QString &path, const QByteArray &content, const RegionalFormat &format,
@@ -76,18 +94,19 @@ ReadResult daysOfContent(const QString &path, const QByteArray &content, const R
     if (!data)
         return file;
     const qint64 first = file.start.toJulianDay(), last = file.stop.toJulianDay();
-    file.days.reserve(std::size_t(std::max<qint64>(0, std::min<qint64>(qint64(data->entries.size()), last - first + 1))));
-    for (const IniDocument::Entry &entry : data->entries) {
-        // Only the date text the writer forms is a day: a lookup by formed key finds nothing else.
-        const auto date = parseDate(entry.key, format, referenceYear);
-        if (!date || !isDateText(entry.key, *date, format)) {
-            file.otherFormat.add(entry.line + 1, entry.key);
-            continue;
-        }
-        const qint64 day = date->toJulianDay();
-        if (day < first || day > last) {
-            file.outsideRange.add(entry.line + 1, entry.key);
-            continue;
+    const qint64 rangeDays = std::max<qint64>(0, last - first + 1);
+    file.days.reserve(std::size_t(std::min<qint64>(qint64(data->entries.size()), rangeDays)));
+    const std::vector<RegionalFormat> zeroed = zeroedFormats(format);
+    // The writer's own text of a day wins over a zeroed one, wherever it stands.
+    std::vector<bool> counted(zeroed.empty() ? 0 : std::size_t(rangeDays), false);
+    std::vector<std::pair<const IniDocument::Entry *, qint64>> zeroedKeys;
+    const auto count = [&](const IniDocument::Entry &entry, qint64 day) -> std::optional<ReadFailure> {
+        if (!counted.empty()) {
+            if (counted[std::size_t(day - first)]) {
+                file.repeatedDay.add(entry.line + 1, entry.key);
+                return std::nullopt;
+            }
+            counted[std::size_t(day - first)] = true;
         }
         const auto hours = parseNumber(entry.value, format);
         if (!hours)
@@ -96,7 +115,30 @@ ReadResult daysOfContent(const QString &path, const QByteArray &content, const R
                                           " (see --decimal)")
                                .arg(entry.value, entry.key, QString(format.decimalSeparator)));
         file.days.push_back({day, *hours});
+        return std::nullopt;
+    };
+    for (const IniDocument::Entry &entry : data->entries) {
+        const auto date = parseDate(entry.key, format, referenceYear);
+        const bool exact = date && isDateText(entry.key, *date, format);
+        if (!exact && (!date || std::none_of(zeroed.begin(), zeroed.end(), [&](const RegionalFormat &text) {
+                           return isDateText(entry.key, *date, text);
+                       }))) {
+            file.otherFormat.add(entry.line + 1, entry.key);
+            continue;
+        }
+        const qint64 day = date->toJulianDay();
+        if (day < first || day > last) {
+            file.outsideRange.add(entry.line + 1, entry.key);
+            continue;
+        }
+        if (!exact)
+            zeroedKeys.emplace_back(&entry, day);
+        else if (auto failed = count(entry, day))
+            return *failed;
     }
+    for (const auto &[entry, day] : zeroedKeys)
+        if (auto failed = count(*entry, day))
+            return *failed;
     return file;
 }
 

@@ -28,9 +28,10 @@ struct SkippedKeys {
 struct FileDays {
     QString path;                 // as given
     QDate start, stop;            // "startdata" and "stopdata"; no day when stop < start
-    std::vector<StoredDay> days;  // the stored days from start to stop, in file order
+    std::vector<StoredDay> days;  // the stored days from start to stop
     SkippedKeys otherFormat;      // keys that are not the date text of a day in the format
     SkippedKeys outsideRange;     // days before start or after stop
+    SkippedKeys repeatedDay;      // a second text of a day already counted (05.03.2005 after 5.3.2005)
 };
 
 // One line: "path: reason" or "path:line: reason".
@@ -40,9 +41,12 @@ struct ReadFailure {
 
 using ReadResult = std::variant<FileDays, ReadFailure>;
 
-// The days of a file's content. Fails on a file without its two dates of use,
-// a date that is not in the format, and a day in the range whose hours are not
-// a number in the format. A two-digit year is completed within fifty years of
+// The days of a file's content. A key counts when it is the date text of its
+// date in the format; where the format writes a day or month without a
+// leading zero, also when that field has one, unless the day has its text
+// without the zero too. Fails on a file without its two dates of use, a date
+// that is not in the format, and a day in the range whose hours are not a
+// number in the format. A two-digit year is completed within fifty years of
 // referenceYear.
 ReadResult daysOfContent(const QString &path, const QByteArray &content, const RegionalFormat &format,
                          int referenceYear = QDate::currentDate().year());

@@ -48,9 +48,10 @@ MergedDays mergeDays(const std::vector<FileDays> &files, std::optional<QDate> fr
     if (keepShares)
         merged.shares.assign(files.size(), std::vector<double>(std::size_t(count), 0.0));
     for (std::size_t f = 0; f < files.size(); ++f) {
+        const qint64 start = files[f].start.toJulianDay(), stop = files[f].stop.toJulianDay();
         for (const StoredDay &day : files[f].days) {
             const qint64 at = day.julianDay - first;
-            if (at < 0 || at >= count)
+            if (at < 0 || at >= count || day.julianDay < start || day.julianDay > stop)
                 continue;
             merged.hours[std::size_t(at)] += day.hours;
             if (keepShares)

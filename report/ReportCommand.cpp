@@ -49,6 +49,11 @@ void warnSkipped(const FileDays &file, const RegionalFormat &format)
         say(QStringLiteral("%1: %2 days of [data] lie outside startdata..stopdata and are not counted"
                            " (the first on line %3: \"%4\")")
                 .arg(file.path).arg(outside.count).arg(outside.firstLine).arg(outside.firstKey));
+    if (file.repeatedDay.count > 0)
+        say(QStringLiteral("%1: %2 key(s) of [data] name a day already counted under another text and are not"
+                           " counted (the first on line %3: \"%4\")")
+                .arg(file.path).arg(file.repeatedDay.count).arg(file.repeatedDay.firstLine)
+                .arg(file.repeatedDay.firstKey));
 }
 
 // True when the image would replace one of the files read.
