@@ -71,14 +71,14 @@ QByteArray terminalChart(const QString &title, const std::vector<Row> &rows, int
     values.reserve(rows.size());
     for (const Row &row : rows) {
         values.push_back(style.of(row.hours));
-        labelWidth = std::max(labelWidth, row.label.size());
+        labelWidth = std::max(labelWidth, row.label().size());
         valueWidth = std::max(valueWidth, values.back().size());
     }
     const QString axis = ascii ? QStringLiteral("|") : QStringLiteral("│");
     const int barWidth = std::max(10, width - int(labelWidth + valueWidth) - 3);
     const double top = largest(rows);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const QString line = rows[i].label.leftJustified(labelWidth) + u' ' + axis
+        const QString line = rows[i].label().leftJustified(labelWidth) + u' ' + axis
                              + bar(top > 0 ? rows[i].hours / top : 0, barWidth, ascii).leftJustified(barWidth)
                              + u' ' + values[i].rightJustified(valueWidth);
         out += line.toUtf8() + '\n';
@@ -118,7 +118,7 @@ QByteArray svgChart(const QString &title, const std::vector<Row> &rows, const Ho
     const std::size_t labelEvery = std::max<std::size_t>(1, (rows.size() + 11) / 12);
     for (std::size_t i = 0; i < rows.size(); i += labelEvery)
         svg += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"middle\">%3</text>\n")
-                   .arg(px(Left + slot * (double(i) + 0.5)), px(Height - Bottom + 18), xmlEscaped(rows[i].label));
+                   .arg(px(Left + slot * (double(i) + 0.5)), px(Height - Bottom + 18), rows[i].label());
     if (rows.empty())
         svg += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"middle\">no days</text>\n")
                    .arg(px(Left + plotWidth / 2), px(Top + plotHeight / 2));
@@ -132,7 +132,7 @@ QByteArray svgChart(const QString &title, const std::vector<Row> &rows, const Ho
         out += QStringLiteral("<rect class=\"bar\" x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\""
                                   " data-hours=\"%5\"><title>%6: %7</title></rect>\n")
                    .arg(px(x), px(Top + plotHeight - h), px(barWidth), px(h), pointNumber(rows[i].hours),
-                        xmlEscaped(rows[i].label), xmlEscaped(style.of(rows[i].hours)))
+                        rows[i].label(), xmlEscaped(style.of(rows[i].hours)))
                    .toUtf8();
     }
     out += QStringLiteral("</g>\n<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%2\" stroke=\"#1b3a1b\" stroke-width=\"1.5\"/>\n</svg>\n")

@@ -11,12 +11,31 @@ int monthIndex(const QDate &date)
     return date.year() * 12 + date.month() - 1;
 }
 
-QString monthLabel(int index)
+char *digits(char *out, int value, int width)
 {
-    return QStringLiteral("%1-%2").arg(index / 12, 4, 10, QChar(u'0')).arg(index % 12 + 1, 2, 10, QChar(u'0'));
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        out[i] = char('0' + value % 10);
+    return out + width;
 }
 
 } // namespace
+
+char *Row::writeLabel(char *out) const
+{
+    out = digits(out, year, 4);
+    *out++ = '-';
+    out = digits(out, month, 2);
+    if (day == 0)
+        return out;
+    *out++ = '-';
+    return digits(out, day, 2);
+}
+
+QString Row::label() const
+{
+    char text[10];
+    return QString::fromLatin1(text, writeLabel(text) - text);
+}
 
 MergedDays mergeDays(const std::vector<FileDays> &files, std::optional<QDate> from, std::optional<QDate> to,
                      bool keepShares)
@@ -115,7 +134,8 @@ std::vector<Row> rowsOf(const MergedDays &days, Grouping by)
         const std::vector<double> sums = monthSums(days);
         rows.resize(sums.size());
         for (std::size_t m = 0; m < sums.size(); ++m) {
-            rows[m].label = monthLabel(firstMonth + int(m));
+            rows[m].year = (firstMonth + int(m)) / 12;
+            rows[m].month = (firstMonth + int(m)) % 12 + 1;
             rows[m].hours = sums[m];
             rows[m].shares.assign(files, 0.0);
         }
@@ -128,14 +148,17 @@ std::vector<Row> rowsOf(const MergedDays &days, Grouping by)
         }
         return rows;
     }
-    rows.reserve(std::size_t(days.dayCount()));
-    QDate date = days.first;
-    for (qint64 i = 0; i < days.dayCount(); ++i, date = date.addDays(1)) {
-        Row row{date.toString(Qt::ISODate), days.hours[std::size_t(i)], {}};
-        row.shares.reserve(files);
-        for (std::size_t f = 0; f < files; ++f)
-            row.shares.push_back(days.shares[f][std::size_t(i)]);
-        rows.push_back(std::move(row));
+    rows.resize(std::size_t(days.dayCount()));
+    const qint64 first = days.first.toJulianDay();
+    for (qint64 i = 0; i < days.dayCount(); ++i) {
+        Row &row = rows[std::size_t(i)];
+        QDate::fromJulianDay(first + i).getDate(&row.year, &row.month, &row.day);
+        row.hours = days.hours[std::size_t(i)];
+        if (files > 0) {
+            row.shares.reserve(files);
+            for (std::size_t f = 0; f < files; ++f)
+                row.shares.push_back(days.shares[f][std::size_t(i)]);
+        }
     }
     return rows;
 }

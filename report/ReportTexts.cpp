@@ -37,6 +37,30 @@ QString costText(double rate, double hours, const RegionalFormat &format)
     return hoursText(rate * hours, format);
 }
 
+const QByteArray &TextMemo::of(double hours)
+{
+    qint64 key = -1;
+    if (key_ == Key::Seconds) {
+        if (const auto seconds = wholeSeconds(hours))
+            key = *seconds;
+    } else if (hours >= 0 && hours < double(Kept) / 1000) {
+        // A stored value of three decimals is the double nearest to its thousandths / 1000.
+        const double thousandths = std::round(hours * 1000);
+        key = thousandths / 1000 == hours ? qint64(thousandths) : -1;
+    }
+    if (key < 0 || key >= Kept)
+        return once_ = form_(hours);
+    if (std::size_t(key) >= texts_.size()) {
+        texts_.resize(std::size_t(key) + 1);
+        formed_.resize(std::size_t(key) + 1, false);
+    }
+    if (!formed_[std::size_t(key)]) {
+        texts_[std::size_t(key)] = form_(hours);
+        formed_[std::size_t(key)] = true;
+    }
+    return texts_[std::size_t(key)];
+}
+
 std::optional<QStringList> fileColumnNames(const QStringList &paths)
 {
     static const std::set<QString> fixed = {"date", "hours", "duration", "cost"};

@@ -32,12 +32,6 @@ QByteArray jsonString(const QString &text)
     return out + '"';
 }
 
-QByteArray jsonNumber(double value)
-{
-    const QString text = pointNumber(value);
-    return text.isEmpty() ? QByteArray("null") : text.toLatin1();
-}
-
 // Texts of a table, one vector per line; the first column left-aligned, the others right.
 QByteArray aligned(const std::vector<std::vector<QString>> &lines)
 {
@@ -100,7 +94,7 @@ QByteArray summaryText(const Summary &summary, const QStringList &fileNames, con
         lines.push_back(std::move(header));
     }
     for (const Row &row : rows) {
-        std::vector<QString> line = {row.label, style.of(row.hours)};
+        std::vector<QString> line = {row.label(), style.of(row.hours)};
         if (columns.rate)
             line.push_back(costText(*columns.rate, row.hours, style.format));
         for (const double share : row.shares)
@@ -109,6 +103,29 @@ QByteArray summaryText(const Summary &summary, const QStringList &fileNames, con
     }
     return out + '\n' + aligned(lines);
 }
+
+namespace {
+
+// The texts of a row's numbers, each formed once per value.
+struct RowTexts {
+    explicit RowTexts(std::optional<double> rate)
+        : rate(rate)
+        , point(TextMemo::Key::Thousandths, [](double v) { return pointNumber(v).toLatin1(); })
+        , duration(TextMemo::Key::Seconds, [](double v) { return durationOfHours(v).toLatin1(); })
+        , cost(TextMemo::Key::Thousandths, [rate](double v) { return pointNumber(rate.value_or(0) * v).toLatin1(); })
+    {
+    }
+    std::optional<double> rate;
+    TextMemo point, duration, cost;
+};
+
+void appendLabel(QByteArray &out, const Row &row)
+{
+    char label[10];
+    out.append(label, row.writeLabel(label) - label);
+}
+
+} // namespace
 
 QByteArray csvText(const std::vector<Row> &rows, const Columns &columns)
 {
@@ -119,12 +136,21 @@ QByteArray csvText(const std::vector<Row> &rows, const Columns &columns)
         out += ',' + csvField(name);
     out += '\n';
     out.reserve(out.size() + qsizetype(rows.size()) * (32 + 8 * (columns.fileNames.size() + 1)));
+    RowTexts texts(columns.rate);
     for (const Row &row : rows) {
-        out += row.label.toLatin1() + ',' + pointNumber(row.hours).toLatin1() + ',' + durationOfHours(row.hours).toLatin1();
-        if (columns.rate)
-            out += ',' + pointNumber(*columns.rate * row.hours).toLatin1();
-        for (const double share : row.shares)
-            out += ',' + pointNumber(share).toLatin1();
+        appendLabel(out, row);
+        out += ',';
+        out += texts.point.of(row.hours);
+        out += ',';
+        out += texts.duration.of(row.hours);
+        if (columns.rate) {
+            out += ',';
+            out += texts.cost.of(row.hours);
+        }
+        for (const double share : row.shares) {
+            out += ',';
+            out += texts.point.of(share);
+        }
         out += '\n';
     }
     return out;
@@ -137,16 +163,26 @@ QByteArray jsonText(const std::vector<Row> &rows, const Columns &columns)
         names.push_back(',' + jsonString(name) + ':');
     QByteArray out = "[";
     out.reserve(qsizetype(rows.size()) * (64 + 16 * qsizetype(names.size())));
+    RowTexts texts(columns.rate);
+    const auto number = [](QByteArray &out, const QByteArray &text) { out += text.isEmpty() ? QByteArray("null") : text; };
     bool first = true;
     for (const Row &row : rows) {
         out += first ? "\n{\"date\":\"" : ",\n{\"date\":\"";
         first = false;
-        out += row.label.toLatin1() + "\",\"hours\":" + jsonNumber(row.hours) + ",\"duration\":\""
-               + durationOfHours(row.hours).toLatin1() + '"';
-        if (columns.rate)
-            out += ",\"cost\":" + jsonNumber(*columns.rate * row.hours);
-        for (std::size_t f = 0; f < row.shares.size() && f < names.size(); ++f)
-            out += names[f] + jsonNumber(row.shares[f]);
+        appendLabel(out, row);
+        out += "\",\"hours\":";
+        number(out, texts.point.of(row.hours));
+        out += ",\"duration\":\"";
+        out += texts.duration.of(row.hours);
+        out += '"';
+        if (columns.rate) {
+            out += ",\"cost\":";
+            number(out, texts.cost.of(row.hours));
+        }
+        for (std::size_t f = 0; f < row.shares.size() && f < names.size(); ++f) {
+            out += names[f];
+            number(out, texts.point.of(row.shares[f]));
+        }
         out += '}';
     }
     return out + (first ? "]\n" : "\n]\n");

@@ -38,16 +38,16 @@ TEST(ReportMerge, FilesMergeDayByDayWithEachShare)
 
     const std::vector<Row> months = rowsOf(merged, Grouping::Month);
     ASSERT_EQ(months.size(), 2u);
-    EXPECT_EQ(months[0].label, QStringLiteral("2026-11"));
+    EXPECT_EQ(months[0].label(), QStringLiteral("2026-11"));
     EXPECT_EQ(months[0].hours, 3.5);
     EXPECT_EQ(months[0].shares, (std::vector<double>{3.5, 0}));
-    EXPECT_EQ(months[1].label, QStringLiteral("2026-12"));
+    EXPECT_EQ(months[1].label(), QStringLiteral("2026-12"));
     EXPECT_EQ(months[1].hours, 13.75);
     EXPECT_EQ(months[1].shares, (std::vector<double>{4.25, 9.5}));
 
     const std::vector<Row> days = rowsOf(merged, Grouping::Day);
     ASSERT_EQ(days.size(), 8u);
-    EXPECT_EQ(days[4].label, QStringLiteral("2026-12-02"));
+    EXPECT_EQ(days[4].label(), QStringLiteral("2026-12-02"));
     EXPECT_EQ(days[4].shares, (std::vector<double>{0.25, 3}));
 
     const Summary s = summarize(merged);

@@ -33,7 +33,7 @@ TEST(ReportWriters, FilesAreNamedByTheirFileNameUnlessTwoWouldClash)
     EXPECT_EQ(fileColumnNames({"hours", "y.ini"}), std::nullopt);
 }
 
-const std::vector<Row> twoDays = {{"2026-12-01", 3.25, {1.25, 2}}, {"2026-12-02", 0.016, {0, 0.016}}};
+const std::vector<Row> twoDays = {{2026, 12, 1, 3.25, {1.25, 2}}, {2026, 12, 2, 0.016, {0, 0.016}}};
 const Columns withShares{2.5, {"lap,top \"1\".ini", "desk\\top\n.ini"}};
 
 TEST(ReportWriters, CsvAndJsonCarryCostAndSharesUnderAnyFileName)
@@ -59,18 +59,18 @@ TEST(ReportWriters, CsvAndJsonCarryCostAndSharesUnderAnyFileName)
 
 TEST(ReportWriters, TerminalBarsScaleTheLargestRowToTheWidth)
 {
-    const std::vector<Row> rows = {{"a", 8, {}}, {"b", 4, {}}, {"c", 1, {}}, {"d", 0, {}}};
+    const std::vector<Row> rows = {{2026, 1, 0, 8, {}}, {2026, 2, 0, 4, {}}, {2026, 3, 0, 1, {}}, {2026, 4, 0, 0, {}}};
     const HourStyle hours{true, RegionalFormat::fromPattern("yyyy-MM-dd", u',')};
-    // Width 20: label 1, blank, axis, bar of 20 - 1 - 1 - 3 = 15, blank, value 1.
-    const QList<QByteArray> ascii = terminalChart("t", rows, 20, true, hours).split('\n');
+    // Width 26: label 7, blank, axis, bar of 26 - 7 - 1 - 3 = 15, blank, value 1.
+    const QList<QByteArray> ascii = terminalChart("t", rows, 26, true, hours).split('\n');
     EXPECT_EQ(ascii[0], "t");
-    EXPECT_EQ(ascii[1], "a |############### 8");
-    EXPECT_EQ(ascii[2], "b |########        4");
-    EXPECT_EQ(ascii[3], "c |##              1");
-    EXPECT_EQ(ascii[4], "d |                0");
-    const QList<QByteArray> blocks = terminalChart("t", rows, 20, false, hours).split('\n');
-    EXPECT_EQ(QString::fromUtf8(blocks[2]), QStringLiteral("b │███████▌        4"));
-    EXPECT_EQ(QString::fromUtf8(blocks[3]), QStringLiteral("c │█▉              1"));
+    EXPECT_EQ(ascii[1], "2026-01 |############### 8");
+    EXPECT_EQ(ascii[2], "2026-02 |########        4");
+    EXPECT_EQ(ascii[3], "2026-03 |##              1");
+    EXPECT_EQ(ascii[4], "2026-04 |                0");
+    const QList<QByteArray> blocks = terminalChart("t", rows, 26, false, hours).split('\n');
+    EXPECT_EQ(QString::fromUtf8(blocks[2]), QStringLiteral("2026-02 │███████▌        4"));
+    EXPECT_EQ(QString::fromUtf8(blocks[3]), QStringLiteral("2026-03 │█▉              1"));
 }
 
 } // namespace
