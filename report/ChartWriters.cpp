@@ -99,8 +99,11 @@ QByteArray svgChart(const QString &title, const std::vector<Row> &rows, const Ho
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\""
                       " font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n"
                       "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
-                      "<text x=\"%3\" y=\"28\" font-size=\"16\" font-weight=\"bold\" fill=\"#1b3a1b\">%4</text>\n")
-                      .arg(px(Width), px(Height), px(Left), xmlEscaped(title));
+                      "<text x=\"%3\" y=\"28\" font-size=\"16\" font-weight=\"bold\" fill=\"#1b3a1b\">%4</text>\n"
+                      "<text x=\"%5\" y=\"28\" text-anchor=\"end\" fill=\"#5a6b5a\">%6</text>\n")
+                      .arg(px(Width), px(Height), px(Left), xmlEscaped(title), px(Width - Right),
+                           !rows.empty() && rows.front().day == 0 ? QStringLiteral("hours per month")
+                                                                  : QStringLiteral("hours per day"));
 
     svg += QStringLiteral("<g class=\"grid\" stroke=\"#d9e6d9\" stroke-width=\"1\">\n");
     QString labels;
