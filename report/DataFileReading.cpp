@@ -40,7 +40,8 @@ namespace {
 
 ReadFailure failure(const QString &path, int line, const QString &reason)
 {
-    return {line > 0 ? QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(reason) : path + QStringLiteral(": ") + reason};
+    return {line > 0 ? QStringLiteral("%1:%2: %3").arg(path, QString::number(line), reason)
+                     : path + QStringLiteral(": ") + reason};
 }
 
 // Where the format writes a day or month without a leading zero, the same

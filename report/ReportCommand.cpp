@@ -6,6 +6,7 @@
 #include "report/ReportOptions.h"
 #include "report/TableWriters.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -32,39 +33,40 @@ bool writeOut(const QByteArray &bytes)
     return false;
 }
 
+// "path: N keys ... (the first on line L: "key")"; one line per kind of key.
+void warnSkipped(const QString &path, const SkippedKeys &skipped, const QString &one, const QString &many)
+{
+    if (skipped.count == 0)
+        return;
+    const QString where = skipped.count == 1 ? QStringLiteral("line") : QStringLiteral("the first on line");
+    say(QStringLiteral("%1: %2 (%3 %4: \"%5\")")
+            .arg(path, skipped.count == 1 ? one : QString::number(skipped.count) + u' ' + many, where,
+                 QString::number(skipped.firstLine), skipped.firstKey));
+}
+
 void warnSkipped(const FileDays &file, const RegionalFormat &format)
 {
-    const SkippedKeys &other = file.otherFormat, &outside = file.outsideRange;
-    if (other.count == 1)
-        say(QStringLiteral("%1: 1 key of [data] is not a date in the format %2 and is not counted (line %3: \"%4\")")
-                .arg(file.path, patternOf(format)).arg(other.firstLine).arg(other.firstKey));
-    else if (other.count > 1)
-        say(QStringLiteral("%1: %2 keys of [data] are not dates in the format %3 and are not counted"
-                           " (the first on line %4: \"%5\")")
-                .arg(file.path).arg(other.count).arg(patternOf(format)).arg(other.firstLine).arg(other.firstKey));
-    if (outside.count == 1)
-        say(QStringLiteral("%1: 1 day of [data] lies outside startdata..stopdata and is not counted (line %2: \"%3\")")
-                .arg(file.path).arg(outside.firstLine).arg(outside.firstKey));
-    else if (outside.count > 1)
-        say(QStringLiteral("%1: %2 days of [data] lie outside startdata..stopdata and are not counted"
-                           " (the first on line %3: \"%4\")")
-                .arg(file.path).arg(outside.count).arg(outside.firstLine).arg(outside.firstKey));
-    if (file.repeatedDay.count > 0)
-        say(QStringLiteral("%1: %2 key(s) of [data] name a day already counted under another text and are not"
-                           " counted (the first on line %3: \"%4\")")
-                .arg(file.path).arg(file.repeatedDay.count).arg(file.repeatedDay.firstLine)
-                .arg(file.repeatedDay.firstKey));
+    const QString pattern = patternOf(format);
+    warnSkipped(file.path, file.otherFormat,
+                QStringLiteral("1 key of [data] is not a date in the format %1 and is not counted").arg(pattern),
+                QStringLiteral("keys of [data] are not dates in the format %1 and are not counted").arg(pattern));
+    warnSkipped(file.path, file.outsideRange,
+                QStringLiteral("1 day of [data] lies outside startdata..stopdata and is not counted"),
+                QStringLiteral("days of [data] lie outside startdata..stopdata and are not counted"));
+    warnSkipped(file.path, file.repeatedDay,
+                QStringLiteral("1 key of [data] names a day counted under its other text and is not counted"),
+                QStringLiteral("keys of [data] name days counted under their other text and are not counted"));
 }
 
 // True when the image would replace one of the files read.
 bool isOneOf(const QString &target, const QStringList &files)
 {
     struct stat t {};
-    if (::stat(target.toLocal8Bit().constData(), &t) != 0)
+    if (::stat(QFile::encodeName(target).constData(), &t) != 0)
         return false;
     for (const QString &file : files) {
         struct stat f {};
-        if (::stat(file.toLocal8Bit().constData(), &f) == 0 && f.st_dev == t.st_dev && f.st_ino == t.st_ino)
+        if (::stat(QFile::encodeName(file).constData(), &f) == 0 && f.st_dev == t.st_dev && f.st_ino == t.st_ino)
             return true;
     }
     return false;
@@ -102,10 +104,14 @@ int runReport(const QStringList &arguments, const Environment &environment)
         say(options.svgPath + QStringLiteral(": a data file read by this report; the image goes elsewhere"));
         return BadUsage;
     }
-    std::optional<QStringList> names = QStringList();
-    if (options.byFile && !(names = fileColumnNames(options.files))) {
-        say(QStringLiteral("--by-file: two files have the same name"));
-        return BadUsage;
+    QStringList shareNames;
+    if (options.byFile) {
+        const std::optional<QStringList> names = fileColumnNames(options.files);
+        if (!names) {
+            say(QStringLiteral("--by-file: two files have the same name"));
+            return BadUsage;
+        }
+        shareNames = *names;
     }
 
     RegionalFormat fileFormat = environment.locale;
@@ -129,7 +135,7 @@ int runReport(const QStringList &arguments, const Environment &environment)
     const MergedDays merged = mergeDays(files, options.from, options.to, options.byFile);
     const Summary summary = summarize(merged);
     const HourStyle style{options.decimalHours, environment.locale};
-    const Columns columns{options.rate, options.byFile ? *names : QStringList()};
+    const Columns columns{options.rate, shareNames};
     QStringList shownNames;
     for (const QString &path : options.files)
         shownNames << QFileInfo(path).fileName();
