@@ -196,10 +196,11 @@ class ReportTest(unittest.TestCase):
 
     def test_bad_usage_exits_2(self):
         good, _ = self.two_machines()
-        for args in (["--bogus"], ["--from", "2026-13-01"], ["--csv", "--json"], ["--month", "2026-12", "--year", "2026"],
-                     ["--date-format", "dd.MM"], ["--decimal"], ["--rate", "ten"], [good, good]):
+        for args in (["--bogus", good], ["--from", "2026-13-01", good], ["--csv", "--json", good],
+                     ["--month", "2026-12", "--year", "2026", good], ["--date-format", "dd.MM", good],
+                     ["--rate", "ten", good], [good, good], [good, "--decimal"]):
             with self.subTest(args=args):
-                out, err = self.run_report(*args, good if args[-1] != good else "--hours", status=2)
+                out, err = self.run_report(*args, status=2)
                 self.assertEqual(out, "")
                 self.assertTrue(err.startswith("horolan-report: "), err)
         out, _ = self.run_report("--help")
