@@ -151,7 +151,8 @@ int runReport(const QStringList &arguments, const Environment &environment)
     case Output::Json: written = writeOut(jsonText(rows, columns)); break;
     case Output::Chart:
         written = writeOut(terminalChart(chartTitle(shownNames, summary, style), rows,
-                                         options.width.value_or(environment.terminalWidth), options.ascii, style));
+                                         options.width.value_or(environment.terminalWidth),
+                                         options.ascii || !environment.unicodeOutput, style));
         break;
     case Output::Nothing: break;
     }

@@ -15,6 +15,7 @@ struct Environment {
     RegionalFormat locale;     // the user's: files are read in it unless told otherwise, texts shown in it
     QString defaultFile;       // the user's own data file
     int terminalWidth = 80;
+    bool unicodeOutput = true; // false: the locale's character set has no block characters
     int referenceYear = 2026;  // completes two-digit years
 };
 

@@ -6,7 +6,8 @@
 #include <QDate>
 
 #include <clocale>
-#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -34,6 +35,7 @@ int main(int argc, char *argv[])
     environment.locale = horolan::RegionalFormat::fromLocale();
     environment.defaultFile = horolan::dataFileLocationOfProcess(QCoreApplication::applicationDirPath());
     environment.terminalWidth = terminalWidth();
+    environment.unicodeOutput = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     environment.referenceYear = QDate::currentDate().year();
     return horolan::report::runReport(QCoreApplication::arguments().mid(1), environment);
 }

@@ -154,6 +154,10 @@ class ReportTest(unittest.TestCase):
         self.assertTrue(out.isascii())
         self.assertEqual(out.splitlines()[-1].split()[-1], "7")
         self.assertEqual(out.splitlines()[-1].count("#"), max(line.count("#") for line in out.splitlines()))
+        # A locale without block characters gets the ASCII chart.
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--chart", laptop, locale="C")
+        self.assertTrue(out.isascii())
+        self.assertIn("#", out)
 
     def test_a_german_file_with_crlf_read_under_en_us(self):
         days = {day("2026-03-05"): 2.5, day("2026-03-06"): 7.0, day("2026-03-17"): 0.016}
