@@ -8,6 +8,7 @@
 #include "shell/CostCalculation.h"
 #include "app/FinalTickAtExit.h"
 #include "app/HorolanApplication.h"
+#include "app/WriteFailureNotice.h"
 #include "app/SingleInstance.h"
 #include "shell/TCoolTrayIcon.h"
 #include "shell/WebAddresses.h"
@@ -73,6 +74,7 @@ TForm1::TForm1(const StartupEnvironment &env, const horolan::Options &options, Q
     GroupBoxCalc2->hide();
     buildPopupMenu();
 
+    writeFailures_ = new WriteFailureNotice(this);
     CoolTrayIcon1 = new TCoolTrayIcon(this);
     CoolTrayIcon1->setPopupMenu(PopupMenu1);
     connect(CoolTrayIcon1, &TCoolTrayIcon::MouseDown, this, &TForm1::CoolTrayIcon1MouseDown);
@@ -82,7 +84,7 @@ TForm1::TForm1(const StartupEnvironment &env, const horolan::Options &options, Q
     TimerTime = makeTimer("TimerTime", 1000, false);
     TimerSplash = makeTimer("TimerSplash", 3500, true);
     connect(TimerInit, &QTimer::timeout, this, &TForm1::TimerInitTimer);
-    connect(TimerCalcul, &QTimer::timeout, this, &TForm1::TimerCalculTimer);
+    connect(TimerCalcul, &QTimer::timeout, this, &TForm1::timedTick);
     connect(TimerTime, &QTimer::timeout, this, &TForm1::TimerTimeTimer);
     connect(TimerSplash, &QTimer::timeout, this, &TForm1::splashCloseRequested);
 
@@ -238,6 +240,18 @@ void TForm1::reportFatalStartErrors()
     QCoreApplication::exit(0);
 }
 
+// The timer's tick reports a failed write after it has returned, in a box
+// that leaves the event loop running, so the next tick comes and retries.
+void TForm1::timedTick()
+{
+    try {
+        TimerCalculTimer();
+        writeFailures_->succeeded();
+    } catch (const horolan::WriteError &error) {
+        writeFailures_->failed(error);
+    }
+}
+
 void TForm1::TimerCalculTimer()
 {
     timeKeeping_.tick([this] { Refresh1Click(); });
@@ -246,7 +260,19 @@ void TForm1::TimerCalculTimer()
 
 void TForm1::showFigures()
 {
-    const horolan::Figures figures = timeKeeping_.figures();
+    shownFigures_ = timeKeeping_.figures();
+    // Text in an edit is laid out at once, which loads the fonts: a window
+    // hidden in the tray gets its figures when it is shown.
+    if (isVisible())
+        fillFigureFields();
+    CoolTrayIcon1->setHint(shownFigures_->trayHint());
+}
+
+void TForm1::fillFigureFields()
+{
+    if (!shownFigures_)
+        return;
+    const horolan::Figures &figures = *shownFigures_;
     const std::pair<QLineEdit *, QLineEdit *> edits[] = {
         {Edit_SinceRestart, Edit_SinceRestart2}, {Edit_Today, Edit_Today2},
         {Edit_ThisMonth, Edit_ThisMonth2}, {Edit_Total, Edit_Total2}};
@@ -255,7 +281,6 @@ void TForm1::showFigures()
         edits[i].first->setText(texts[i]);
         edits[i].second->setText(edits[i].first->text());
     }
-    CoolTrayIcon1->setHint(figures.trayHint());
 }
 
 void TForm1::TimerTimeTimer()
@@ -297,11 +322,7 @@ void TForm1::bookTimeBeforeSleep()
     if (options_.suspendCount() || !TimerCalcul->isActive())
         return;
     // Up to the suspend the time was spent at the computer.
-    try {
-        TimerCalculTimer();
-    } catch (const horolan::WriteError &error) {
-        std::fprintf(stderr, "horolan: %s\n", error.what());
-    }
+    timedTick();
     TimerCalcul->stop();
 }
 
@@ -358,6 +379,7 @@ void TForm1::showEvent(QShowEvent *event)
             move(desktop.x() + (desktop.width() - width()) / 2, desktop.y() + (desktop.height() - height()) / 2);
         }
     }
+    fillFigureFields();
     QWidget::showEvent(event);
 }
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ClickLabel;
 class FadeButton;
@@ -22,6 +23,7 @@ class QTimer;
 class QToolButton;
 class SingleInstance;
 class TCoolTrayIcon;
+class WriteFailureNotice;
 
 namespace horolan {
 class Options;
@@ -86,6 +88,7 @@ signals:
 public slots:
     void TimerInitTimer();
     void TimerCalculTimer();
+    void timedTick();
     void TimerTimeTimer();
     void Refresh1Click();
     void FormDestroy();
@@ -130,6 +133,7 @@ private:
     void bindCalculator();
     void bindDragging();
     void showFigures();
+    void fillFigureFields();
     void reportFatalStartErrors();
     bool finalTickDue() const;
     double periodHours(int period) const;
@@ -137,6 +141,7 @@ private:
 
     const horolan::Options &options_;
     std::function<void()> saveSettings_;
+    WriteFailureNotice *writeFailures_ = nullptr;
     horolan::TimeKeeping timeKeeping_;
     QStringList arguments_;
     std::unique_ptr<SingleInstance> InstanceMutex;
@@ -144,6 +149,7 @@ private:
     bool finalTickBooked_ = false;
     bool shownOnce_ = false;
     QPixmap bodyPicture_;
+    std::optional<horolan::Figures> shownFigures_; // of the last tick that wrote its day
 
     QLineEdit *Edit_SinceRestart = nullptr, *Edit_Today = nullptr, *Edit_ThisMonth = nullptr, *Edit_Total = nullptr;
     QLineEdit *Edit_SinceRestart2 = nullptr, *Edit_Today2 = nullptr, *Edit_ThisMonth2 = nullptr, *Edit_Total2 = nullptr;
