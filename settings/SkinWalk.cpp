@@ -1,4 +1,5 @@
 #include "settings/SkinWalk.h"
+#include "settings/SkinColours.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,13 +15,7 @@ namespace horolan::skin {
 
 namespace {
 
-const QColor Lime(0, 255, 0);
-const QColor Aqua(0, 255, 255);
-const QColor Blue(0, 0, 255);
-const QColor EditGreen(0, 64, 0);
-const QColor CheckGreen(0, 95, 0);
-const QColor ListBackground(220, 240, 220);
-const QColor FixedCells(160, 210, 160);
+using namespace colour;
 
 template <typename T>
 bool exactly(const QWidget *control)
@@ -112,7 +107,7 @@ void walk(QWidget *window, Skin skin, int shift, const Places &places)
             recolour(control, skin, QPalette::WindowText, {Lime, QPalette::WindowText});
             break;
         case Kind::LinkLabel:
-            recolour(control, skin, QPalette::WindowText, {Aqua, QPalette::WindowText, Blue});
+            recolour(control, skin, QPalette::WindowText, {Aqua, QPalette::WindowText, ClassicLink});
             break;
         case Kind::Edit:
             recolour(control, skin, QPalette::Base, {EditGreen, QPalette::Base});
@@ -120,7 +115,7 @@ void walk(QWidget *window, Skin skin, int shift, const Places &places)
             break;
         case Kind::CheckBox:
             recolour(control, skin, QPalette::WindowText, {Lime, QPalette::WindowText});
-            recolour(control, skin, control->backgroundRole(), {CheckGreen, QPalette::Button});
+            recolour(control, skin, control->backgroundRole(), {OptionsGreen, QPalette::Button});
             break;
         case Kind::ValueList:
             recolour(control, skin, QPalette::Base, {ListBackground, QPalette::Base});

@@ -1,4 +1,5 @@
 #include "settings/TFormOptions.h"
+#include "settings/SkinColours.h"
 
 #include "app/HorolanApplication.h"
 #include "settings/Options.h"
@@ -22,8 +23,8 @@ using horolan::Options;
 
 namespace {
 
-const QColor Lime(0, 255, 0);
-const QColor OptionsGreen(0, 95, 0);
+using horolan::skin::colour::Lime;
+using horolan::skin::colour::OptionsGreen;
 // The label-buttons' text as built; the fade at start-up replaces it.
 constexpr horolan::fade::Rgb DesignedFaceText{100, 255, 0};
 

@@ -1,4 +1,5 @@
 #include "shell/TFormAbout.h"
+#include "settings/SkinColours.h"
 
 #include "shell/Artwork.h"
 #include "shell/Fonts.h"
@@ -15,10 +16,8 @@
 
 namespace {
 
-const QColor Lime(0, 255, 0);
+using namespace horolan::skin::colour;
 const QColor LightGreen(128, 255, 128);
-const QColor Aqua(0, 255, 255);
-const QColor EditGreen(0, 64, 0);
 
 void setText(QWidget *widget, const QColor &color, QPalette::ColorRole role = QPalette::WindowText)
 {

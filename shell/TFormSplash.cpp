@@ -38,11 +38,7 @@ TFormSplash::TFormSplash(QWidget *parent)
     lime.setColor(QPalette::WindowText, QColor(0, 255, 0));
     LabelVersion->setPalette(lime);
 
-    ImageIcon = new ClickLabel(this);
-    ImageIcon->setObjectName(QStringLiteral("ImageIcon"));
-    ImageIcon->setGeometry(10, 5, 16, 20);
-    ImageIcon->setPixmap(horolan::artwork::smallIcon());
-    ImageIcon->setToolTip(QStringLiteral("Menu"));
+    ImageIcon = makeMenuIcon(this);
     connect(ImageIcon, &ClickLabel::clicked, this, [this] { emit menuRequested(menuPointUnder(this, ImageIcon)); });
 
     // Its outline whatever the skin.

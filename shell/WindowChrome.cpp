@@ -1,4 +1,5 @@
 #include "shell/WindowChrome.h"
+#include "settings/SkinColours.h"
 
 #include "shell/Artwork.h"
 #include "shell/ClickLabel.h"
@@ -11,11 +12,17 @@
 #include <QPalette>
 #include <QWidget>
 
-namespace {
+using horolan::skin::colour::Lime;
 
-const QColor Lime(0, 255, 0);
-
-} // namespace
+ClickLabel *makeMenuIcon(QWidget *parent)
+{
+    auto *icon = new ClickLabel(parent);
+    icon->setObjectName(QStringLiteral("ImageIcon"));
+    icon->setGeometry(10, 5, 16, 20);
+    icon->setPixmap(horolan::artwork::smallIcon());
+    icon->setToolTip(QStringLiteral("Menu"));
+    return icon;
+}
 
 QPoint menuPointUnder(const QWidget *window, const QWidget *icon)
 {
@@ -53,11 +60,7 @@ WindowChrome::WindowChrome(QWidget *window, const Design &design) : QObject(wind
     linePalette.setColor(QPalette::Window, Lime);
     line_->setPalette(linePalette);
 
-    icon_ = new ClickLabel(window);
-    icon_->setObjectName(QStringLiteral("ImageIcon"));
-    icon_->setGeometry(10, 5, 16, 20);
-    icon_->setPixmap(horolan::artwork::smallIcon());
-    icon_->setToolTip(QStringLiteral("Menu"));
+    icon_ = makeMenuIcon(window);
     connect(icon_, &ClickLabel::clicked, this, [this] { emit menuRequested(menuPointUnder(window_, icon_)); });
 
     close_ = new FadeButton(window, design.closeNumber, QRect(374, 7, 14, 14), QStringLiteral("X"), QString(),

@@ -65,6 +65,8 @@ private:
     WindowDrag *drag_;
 };
 
+// The small program icon at (10, 5) whose click opens the command menu.
+ClickLabel *makeMenuIcon(QWidget *parent);
 // Where a window's menu icon opens the command menu: the icon's bottom-left
 // corner on the screen, measured from the window's own position.
 QPoint menuPointUnder(const QWidget *window, const QWidget *icon);

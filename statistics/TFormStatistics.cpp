@@ -1,4 +1,5 @@
 #include "statistics/TFormStatistics.h"
+#include "settings/SkinColours.h"
 
 #include "shell/Artwork.h"
 #include "shell/ClickLabel.h"
@@ -23,11 +24,7 @@
 
 namespace {
 
-const QColor lime(0, 255, 0);
-const QColor checkBoxGreen(0, 95, 0);
-const QColor gridBackground(220, 240, 220);
-const QColor gridText(0, 64, 0);
-const QColor fixedCells(160, 210, 160);
+using namespace horolan::skin::colour;
 const QColor titleGreen(100, 255, 0);
 
 constexpr int GridColumnWidth = 55;
@@ -68,9 +65,9 @@ void styleGrid(QTableView *view)
     // A two-pixel sunken border: the list's columns of 86 and 157 fill its 247.
     view->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     QPalette palette = view->palette();
-    palette.setColor(QPalette::Base, gridBackground);
-    palette.setColor(QPalette::Text, gridText);
-    palette.setColor(QPalette::Button, fixedCells);
+    palette.setColor(QPalette::Base, ListBackground);
+    palette.setColor(QPalette::Text, EditGreen);
+    palette.setColor(QPalette::Button, FixedCells);
     view->setPalette(palette);
     styleFixedCells(view);
     view->setFont(gridFont());
@@ -83,7 +80,7 @@ TFormStatistics::TFormStatistics(const horolan::TimeKeeping &timeKeeping, QWidge
 {
     setObjectName(QStringLiteral("FormStatistics"));
     setWindowTitle(QStringLiteral("Statistics"));
-    paint(this, Qt::black, lime);
+    paint(this, Qt::black, Lime);
     resize(400, 300);
 
     chrome_ = new WindowChrome(this, {"ImageStatistics", QRect(0, 0, 400, 201), "LabelStatistics",
@@ -129,7 +126,7 @@ TFormStatistics::TFormStatistics(const horolan::TimeKeeping &timeKeeping, QWidge
     CheckBox_Format->setObjectName(QStringLiteral("CheckBox_Format"));
     CheckBox_Format->setGeometry(255, 98, 130, 15);
     CheckBox_Format->setFont(horolan::sansFont(11, false));
-    paint(CheckBox_Format, checkBoxGreen, lime);
+    paint(CheckBox_Format, OptionsGreen, Lime);
     // Only a change of state counts, as with a click, also when set from code.
     connect(CheckBox_Format, &QCheckBox::toggled, this, &TFormStatistics::CheckBox_FormatClick);
 
@@ -230,9 +227,9 @@ void TFormStatistics::paintGrids(bool modern)
 {
     const QPalette desktop = QApplication::palette();
     QPalette palette = StringGrid1->palette();
-    palette.setColor(QPalette::Base, modern ? gridBackground : desktop.color(QPalette::Base));
-    palette.setColor(QPalette::Text, modern ? gridText : desktop.color(QPalette::Text));
-    palette.setColor(QPalette::Button, modern ? fixedCells : desktop.color(QPalette::Button));
+    palette.setColor(QPalette::Base, modern ? ListBackground : desktop.color(QPalette::Base));
+    palette.setColor(QPalette::Text, modern ? EditGreen : desktop.color(QPalette::Text));
+    palette.setColor(QPalette::Button, modern ? FixedCells : desktop.color(QPalette::Button));
     StringGrid1->setPalette(palette);
     styleFixedCells(StringGrid1);
     // The list's colours come from the walk; its fixed cells follow them.

@@ -15,13 +15,13 @@ struct FadeRun {
     Step last;     // the stopping tick
 };
 
-FadeRun brightenFromRest(Rgb base, int step)
+// Ticks until the stopping one, from the given colours.
+template <typename StepFunction>
+FadeRun runToStop(Rgb background, Rgb text, StepFunction step)
 {
     FadeRun run;
-    Rgb background = RestBackground;
-    Rgb text = RestText;
     for (;;) {
-        const Step next = brighten(background, text, base, step);
+        const Step next = step(background, text);
         if (next.stops) {
             run.last = next;
             return run;
@@ -32,19 +32,14 @@ FadeRun brightenFromRest(Rgb base, int step)
     }
 }
 
+FadeRun brightenFromRest(Rgb base, int step)
+{
+    return runToStop(RestBackground, RestText, [&](Rgb bg, Rgb text) { return brighten(bg, text, base, step); });
+}
+
 FadeRun darkenFrom(Rgb background, Rgb text, Rgb base, int step)
 {
-    FadeRun run;
-    for (;;) {
-        const Step next = darken(background, text, base, step);
-        if (next.stops) {
-            run.last = next;
-            return run;
-        }
-        ++run.ticks;
-        background = next.background;
-        text = next.text;
-    }
+    return runToStop(background, text, [&](Rgb bg, Rgb t) { return darken(bg, t, base, step); });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -30,6 +31,19 @@ struct TestEnvironment {
         env.days = &days;
     }
 };
+
+// The pointer entering and leaving a widget, as the platform reports it.
+inline void enter(QWidget *widget)
+{
+    QEnterEvent event(QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), widget->mapToGlobal(QPointF(2, 2)));
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+inline void leave(QWidget *widget)
+{
+    QEvent event(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &event);
+}
 
 // Answers the next modal message box with the given button and hands back
 // its title and text.

@@ -1,5 +1,7 @@
 #include "shell/FadeButton.h"
 
+#include "WidgetTestSupport.h"
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QEnterEvent>
@@ -14,6 +16,8 @@
 #include <memory>
 
 using horolan::fade::Rgb;
+using horolan::test::enter;
+using horolan::test::leave;
 
 namespace {
 
@@ -29,18 +33,6 @@ bool waitFor(const std::function<bool()> &done, int ms = 2000)
         QTest::qWait(5);
     }
     return true;
-}
-
-void enter(QWidget *widget)
-{
-    QEnterEvent event(QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), widget->mapToGlobal(QPointF(2, 2)));
-    QCoreApplication::sendEvent(widget, &event);
-}
-
-void leave(QWidget *widget)
-{
-    QEvent event(QEvent::Leave);
-    QCoreApplication::sendEvent(widget, &event);
 }
 
 struct Shape {

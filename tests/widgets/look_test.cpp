@@ -32,18 +32,6 @@ namespace {
 constexpr Rgb Rest{0, 128, 0};
 constexpr Rgb RestText{0, 255, 0};
 
-void enter(QWidget *widget)
-{
-    QEnterEvent event(QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), widget->mapToGlobal(QPointF(2, 2)));
-    QCoreApplication::sendEvent(widget, &event);
-}
-
-void leave(QWidget *widget)
-{
-    QEvent event(QEvent::Leave);
-    QCoreApplication::sendEvent(widget, &event);
-}
-
 class Look : public ::testing::Test {
 protected:
     TestEnvironment t;
