@@ -257,6 +257,14 @@ class AppTestCase(unittest.TestCase):
         self.app.stop()
         self.session.close()
 
+    def assert_centred(self, window, size):
+        """The window has that size and stands in the middle of the screen."""
+        width, height = self.session.screen_size()
+        x, y, w, h = self.session.geometry(window)
+        self.assertEqual((w, h), size)
+        self.assertLessEqual(abs(x - (width - size[0]) // 2), 1)
+        self.assertLessEqual(abs(y - (height - size[1]) // 2), 1)
+
 
 def ini_value(text, section, key):
     """A value of an INI text by the data file's rules (case ignored, first occurrence)."""
