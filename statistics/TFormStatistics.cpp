@@ -262,11 +262,6 @@ void TFormStatistics::FormResize()
     StringGrid1->setGeometry(2, StringGrid1->y(), width() - 4, height() - listBottom - 4);
 }
 
-void TFormStatistics::LabelCenter11Click()
-{
-    close();
-}
-
 void TFormStatistics::LabelCenter12Click()
 {
     emit refreshRequested();
@@ -302,11 +297,6 @@ void TFormStatistics::LabelCenter13Click()
 void TFormStatistics::ButtonLoadFileClick()
 {
     LabelCenter13Click();
-}
-
-void TFormStatistics::ImageIconClick()
-{
-    emit menuRequested(pos() + ImageIcon->mapTo(this, QPoint(0, ImageIcon->height())));
 }
 
 void TFormStatistics::showEvent(QShowEvent *event)

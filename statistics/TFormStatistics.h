@@ -51,13 +51,11 @@ signals:
     void menuRequested(const QPoint &globalPosition);
 
 public slots:
-    void LabelCenter11Click();
     void LabelCenter12Click();
     void LabelCenter13Click();
     void ButtonRefreshClick();
     void ButtonLoadFileClick();
     void CheckBox_FormatClick();
-    void ImageIconClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
