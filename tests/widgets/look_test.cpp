@@ -120,7 +120,7 @@ TEST_F(Look, HoveringEndsWithTheBaseColourAsTextAndLeavingAtRest)
     EXPECT_EQ(button(2)->background(), (Rgb{100, 228, 100}));
 }
 
-TEST_F(Look, ContoursOfOneToNinePushTheFaceAndOnlyTheOptionsXClosesItsWindow)
+TEST_F(Look, EveryFaceGrowsAndPushesInTheContoursOfOneToNineToo_OnlyTheOptionsFrameClicks)
 {
     start();
     TFormOptions &options = program->optionsWindow();
@@ -128,6 +128,15 @@ TEST_F(Look, ContoursOfOneToNinePushTheFaceAndOnlyTheOptionsXClosesItsWindow)
     for (int n = 1; n <= 13; ++n) {
         FadeButton *b = button(n);
         const QRect built = b->face()->geometry();
+        // The face of every one: one pixel more on each side under the
+        // pointer, one less at top and bottom while pressed.
+        enter(b->face());
+        EXPECT_EQ(b->face()->geometry(), built.adjusted(-1, -1, 1, 1)) << n;
+        QTest::mousePress(b->face(), Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_EQ(b->face()->geometry(), built.adjusted(-1, 0, 1, 0)) << n;
+        QTest::mouseRelease(b->face(), Qt::LeftButton, {}, QPoint(-40, 3)); // off the face: no click
+        leave(b->face());
+        EXPECT_EQ(b->face()->geometry(), built) << n;
         QTest::mousePress(b->contour(), Qt::LeftButton, {}, QPoint(1, 1));
         EXPECT_EQ(b->face()->geometry() != built, n <= 9) << n;
         QTest::mouseRelease(b->contour(), Qt::LeftButton, {}, QPoint(1, 1));
