@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The data file's cost on large files, each step in a process of its own:
+# a million days (start: open + totals + first tick; the statistics build from
+# the path and over the open file) and a 100 MB file with 4.5 million lines of
+# another tool (start and "Load File"). Prints time, memory held, peak RSS.
+#
+# Environment: BUILD=folder builds there instead of build-bench.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh test
+build=${BUILD:-build-bench}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake -S . -B "$build" -DHOROLAN_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" --target horolan_store_cost -j "${JOBS:-2}" >/dev/null
+cost=$build/bench/horolan_store_cost
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$cost" make-million "$work/million.ini"
+"$cost" make-extra "$work/extra.ini"
+echo "== a million days ($(stat -c %s "$work/million.ini") bytes)"
+cp "$work/million.ini" "$work/start.ini"; cat "$work/start.ini" >/dev/null
+"$cost" start "$work/start.ini"
+"$cost" statistics "$work/million.ini"
+cp "$work/million.ini" "$work/shared.ini"
+"$cost" statistics-shared "$work/shared.ini"
+echo "== 4.5 million lines of another tool ($(stat -c %s "$work/extra.ini") bytes)"
+cp "$work/extra.ini" "$work/start.ini"; cat "$work/start.ini" >/dev/null
+"$cost" start "$work/start.ini"
+"$cost" statistics "$work/extra.ini"
