@@ -188,11 +188,9 @@ int statistics(const QString &path, bool shared)
     long long viewBytes = 0;
     {
         StatisticsGridModel model;
-#if defined(HOROLAN_SHARED_STATISTICS)
         if (shared)
             model.setStatistics(BuildStatistics(*keeping.DataFile, format(), CellFormat::Hours, day.today().year()));
         else
-#endif
             model.setStatistics(BuildStatistics(path, format(), CellFormat::Hours, day.today().year()));
         for (int row = 0; row < 33; ++row)
             for (int column = 0; column < 12; ++column)

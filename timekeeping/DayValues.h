@@ -5,30 +5,25 @@
 
 #include <QDate>
 
+#include <functional>
 #include <vector>
 
 namespace horolan {
 
-// The stored days of section [data], in date order. Only keys that are the
-// date text the writer forms for their date count: a lookup by formed key can
-// find nothing else. Values that are not numbers count as 0.
-class DayValues {
-public:
-    struct Day {
-        qint64 julianDay;
-        double hours;
-    };
-
-    static DayValues fromDocument(const IniDocument &document, const RegionalFormat &format,
-                                  int referenceYear = QDate::currentDate().year());
-
-    const std::vector<Day> &days() const { return days_; }
-    // The stored days from first to last, both included.
-    std::pair<const Day *, const Day *> between(const QDate &first, const QDate &last) const;
-    double hoursOn(const QDate &date) const;
-
-private:
-    std::vector<Day> days_;
+// One stored day of section [data].
+struct StoredDay {
+    qint64 julianDay;
+    double hours;
 };
+
+// Calls visit(StoredDay) for each day of section [data] in file order. Only
+// keys that are the date text the writer forms for their date count: a lookup
+// by formed key can find nothing else. Values that are not numbers count as 0.
+void forEachStoredDay(const IniDocument &document, const RegionalFormat &format, int referenceYear,
+                      const std::function<void(const StoredDay &)> &visit);
+
+// The stored days from first to last (both included), in date order.
+std::vector<StoredDay> storedDaysBetween(const IniDocument &document, const RegionalFormat &format,
+                                         int referenceYear, const QDate &first, const QDate &last);
 
 } // namespace horolan
