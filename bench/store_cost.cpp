@@ -11,6 +11,7 @@
 //   horolan_store_cost statistics-shared PATH a build over the open data file
 #include "statistics/StatisticsBuilder.h"
 #include "statistics/StatisticsGridModel.h"
+#include "timekeeping/PeriodTotals.h"
 #include "timekeeping/TimeKeeping.h"
 
 #include <QFile>
@@ -146,6 +147,21 @@ long long storedDays(const QString &path)
     return QByteArrayView(content).sliced(data, (end < 0 ? content.size() : end) - data).count('=');
 }
 
+// The parts of a start that are not writes, each timed on its own.
+void phases(const QString &path)
+{
+    const IniStore store(path);
+    auto at = std::chrono::steady_clock::now();
+    store.document();
+    const double read = msSince(at);
+    at = std::chrono::steady_clock::now();
+    store.readString(QStringLiteral("data"), dateText(lastMillionDay(), format()), QString());
+    const double index = msSince(at);
+    at = std::chrono::steady_clock::now();
+    LoadTotals(store, format(), lastMillionDay().year());
+    std::printf("read %.1f ms, index of [data] %.1f ms, totals %.1f ms\n", read, index, msSince(at));
+}
+
 int start(const QString &path)
 {
     const long long days = storedDays(path);
@@ -166,6 +182,7 @@ int start(const QString &path)
     }
     std::printf("open and first write %.1f ms; total %.6g h\n", openMs, keeping.TotalHours);
     report("start", ms, heapBytes() - heapBefore, fileSize(path), days);
+    phases(path);
     return 0;
 }
 

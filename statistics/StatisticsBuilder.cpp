@@ -111,22 +111,22 @@ Statistics BuildStatistics(const IniStore &file, const RegionalFormat &format, C
     // become the minimum or maximum, so the stored days alone give the same
     // figures, added in the same order, as a walk over every calendar day.
     double minimum = 24, maximum = 0;
-    QDate minimumDate = noDate(), maximumDate = noDate();
+    qint64 minimumDay = noDate().toJulianDay(), maximumDay = minimumDay;
     if (anyDay) {
         result.days_ = storedDaysBetween(document, format, referenceYear, *start, *stop);
         for (const StoredDay &day : result.days_) {
-            const QDate date = QDate::fromJulianDay(day.julianDay);
-            result.monthSums_[std::size_t(monthIndex(date) - result.firstMonth_)] += day.hours;
+            result.monthSums_[std::size_t(monthIndexOf(day.julianDay) - result.firstMonth_)] += day.hours;
             if (day.hours != 0 && day.hours < minimum) {
                 minimum = day.hours;
-                minimumDate = date;
+                minimumDay = day.julianDay;
             }
             if (day.hours > maximum) {
                 maximum = day.hours;
-                maximumDate = date;
+                maximumDay = day.julianDay;
             }
         }
     }
+    const QDate minimumDate = QDate::fromJulianDay(minimumDay), maximumDate = QDate::fromJulianDay(maximumDay);
     for (const double sum : result.monthSums_)
         result.total_ += sum;
 

@@ -105,65 +105,108 @@ QByteArrayView NameIndex::nameAt(const QByteArray &bytes, std::uint32_t offset) 
     return trimmed(close < 0 ? line : line.first(close));
 }
 
-void NameIndex::reserve(std::size_t count)
+namespace {
+
+// Stable, by the hash alone: names of one hash keep their file order.
+template <typename Slot>
+void sortByHash(std::vector<Slot> &items)
 {
-    if (count_ != 0)
+    if (items.size() < 512) {
+        std::stable_sort(items.begin(), items.end(), [](const Slot &a, const Slot &b) { return a.hash < b.hash; });
         return;
-    std::size_t capacity = 16;
-    while (capacity * 11 / 16 < count + 1)
-        capacity *= 2;
-    offsets_.assign(capacity, None);
-    tags_.assign(capacity, 0);
+    }
+    // Three passes of 11 bits, the last of which takes 10.
+    std::vector<Slot> other(items.size());
+    for (int shift = 0; shift < 32; shift += 11) {
+        std::vector<std::size_t> start(2049, 0);
+        for (const Slot &slot : items)
+            ++start[((slot.hash >> shift) & 0x7ff) + 1];
+        for (int i = 1; i <= 2048; ++i)
+            start[std::size_t(i)] += start[std::size_t(i - 1)];
+        for (const Slot &slot : items)
+            other[start[(slot.hash >> shift) & 0x7ff]++] = slot;
+        items.swap(other);
+    }
 }
 
-std::size_t NameIndex::slotOf(const QByteArray &bytes, QByteArrayView name, std::uint64_t hash) const
+} // namespace
+
+void NameIndex::add(std::uint64_t hash, std::uint32_t offset)
 {
-    const std::size_t mask = offsets_.size() - 1;
-    const auto tag = std::uint8_t(hash >> 56);
-    for (std::size_t slot = std::size_t(hash) & mask;; slot = (slot + 1) & mask) {
-        if (offsets_[slot] == None)
-            return slot;
-        if (tags_[slot] == tag && sameFolded(nameAt(bytes, offsets_[slot]), name))
-            return slot;
+    slots_.push_back(Slot{key(hash), offset});
+    highest_ = std::max(highest_, offset);
+}
+
+bool NameIndex::finish(const QByteArray &bytes)
+{
+    sortByHash(slots_);
+    // Within a run of one hash, a name met before drops the later line.
+    bool repeats = false;
+    std::size_t kept = 0;
+    for (std::size_t run = 0; run < slots_.size();) {
+        std::size_t end = run + 1;
+        while (end < slots_.size() && slots_[end].hash == slots_[run].hash)
+            ++end;
+        const std::size_t runStart = kept;
+        if (end == run + 1) {
+            slots_[kept++] = slots_[run++];
+            continue;
+        }
+        for (std::size_t i = run; i < end; ++i) {
+            const QByteArrayView name = nameAt(bytes, slots_[i].offset);
+            bool known = false;
+            for (std::size_t k = runStart; k < kept && !known; ++k)
+                known = sameFolded(nameAt(bytes, slots_[k].offset), name);
+            if (known)
+                repeats = true;
+            else
+                slots_[kept++] = slots_[i];
+        }
+        run = end;
     }
+    slots_.resize(kept);
+    slots_.shrink_to_fit();
+    return repeats;
+}
+
+std::vector<NameIndex::Slot>::const_iterator NameIndex::firstOf(std::uint32_t hash) const
+{
+    return std::lower_bound(slots_.begin(), slots_.end(), hash, [](const Slot &s, std::uint32_t h) { return s.hash < h; });
 }
 
 std::uint32_t NameIndex::find(const QByteArray &bytes, QByteArrayView name, std::uint64_t hash) const
 {
-    return offsets_.empty() ? None : offsets_[slotOf(bytes, name, hash)];
+    const std::uint32_t h = key(hash);
+    for (auto it = firstOf(h); it != slots_.end() && it->hash == h; ++it)
+        if (sameFolded(nameAt(bytes, it->offset), name))
+            return it->offset;
+    return None;
 }
 
 bool NameIndex::insert(const QByteArray &bytes, QByteArrayView name, std::uint64_t hash, std::uint32_t offset)
 {
-    if (offsets_.empty() || (count_ + 1) * 16 > offsets_.size() * 11) {
-        // Moves every name to a table twice the size: their hashes come from the text again.
-        NameIndex larger(kind_);
-        larger.reserve(std::max<std::size_t>(count_ * 2, 16));
-        for (const std::uint32_t at : offsets_)
-            if (at != None) {
-                const QByteArrayView known = nameAt(bytes, at);
-                larger.insert(bytes, known, IniDocument::hashOf(known), at);
-            }
-        *this = std::move(larger);
+    const std::uint32_t h = key(hash);
+    auto it = firstOf(h);
+    for (; it != slots_.end() && it->hash == h; ++it)
+        if (sameFolded(nameAt(bytes, it->offset), name))
+            return false;
+    // A day at a time: grow by a little, not by double.
+    if (slots_.size() == slots_.capacity()) {
+        const std::size_t at = std::size_t(it - slots_.begin());
+        slots_.reserve(slots_.size() + slots_.size() / 16 + 16);
+        it = slots_.begin() + std::ptrdiff_t(at);
     }
-    const std::size_t slot = slotOf(bytes, name, hash);
-    if (offsets_[slot] != None)
-        return false;
-    offsets_[slot] = offset;
-    tags_[slot] = std::uint8_t(hash >> 56);
-    ++count_;
+    slots_.insert(it, Slot{h, offset});
     highest_ = std::max(highest_, offset);
     return true;
 }
 
 void NameIndex::move(std::uint64_t hash, std::uint32_t from, std::uint32_t to)
 {
-    if (offsets_.empty())
-        return;
-    const std::size_t mask = offsets_.size() - 1;
-    for (std::size_t slot = std::size_t(hash) & mask; offsets_[slot] != None; slot = (slot + 1) & mask)
-        if (offsets_[slot] == from) {
-            offsets_[slot] = to;
+    const std::uint32_t h = key(hash);
+    for (auto it = slots_.begin() + (firstOf(h) - slots_.cbegin()); it != slots_.end() && it->hash == h; ++it)
+        if (it->offset == from) {
+            it->offset = to;
             highest_ = std::max(highest_, to);
             return;
         }
@@ -171,23 +214,52 @@ void NameIndex::move(std::uint64_t hash, std::uint32_t from, std::uint32_t to)
 
 void NameIndex::shift(std::uint32_t from, std::int64_t delta)
 {
-    if (offsets_.empty() || highest_ < from || delta == 0)
+    if (slots_.empty() || highest_ < from || delta == 0)
         return;
-    for (std::uint32_t &at : offsets_)
-        if (at != None && at >= from)
-            at = std::uint32_t(at + delta);
+    for (Slot &slot : slots_)
+        if (slot.offset >= from)
+            slot.offset = std::uint32_t(slot.offset + delta);
     highest_ = std::uint32_t(highest_ + delta);
+}
+
+std::vector<std::uint32_t> NameIndex::offsets() const
+{
+    std::vector<std::uint32_t> all;
+    all.reserve(slots_.size());
+    for (const Slot &slot : slots_)
+        all.push_back(slot.offset);
+    std::sort(all.begin(), all.end());
+    return all;
 }
 
 // --- IniDocument -------------------------------------------------------------
 
 std::uint64_t IniDocument::hashOf(QByteArrayView name)
 {
-    // FNV-1a over the folded bytes from a per-process seed, then mixed, so
-    // that the low bits choose the slot and the high ones make the tag.
-    std::uint64_t hash = 0xcbf29ce484222325ull ^ std::uint64_t(QHashSeed::globalSeed());
-    for (const char c : name)
-        hash = (hash ^ uchar(folded(c))) * 0x100000001b3ull;
+    // Eight bytes at a time, each with bit 5 set: that folds the capitals
+    // into small letters (and a few signs onto others, which the comparison
+    // of the names then tells apart). From a per-process seed, mixed, so that
+    // the high bits order the index.
+    constexpr std::uint64_t spread = 0x9e3779b97f4a7c15ull;
+    constexpr std::uint64_t bit5 = 0x2020202020202020ull;
+    static const auto seed = std::uint64_t(QHashSeed::globalSeed());
+    std::uint64_t hash = seed ^ (std::uint64_t(name.size()) * spread);
+    const char *at = name.data();
+    qsizetype left = name.size();
+    const auto mix = [&hash](std::uint64_t word) {
+        hash = (hash ^ word) * spread;
+        hash ^= hash >> 29;
+    };
+    for (; left >= 8; at += 8, left -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        mix(word | bit5);
+    }
+    if (left > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, std::size_t(left));
+        mix(word | (bit5 & ((std::uint64_t(1) << (8 * left)) - 1)));
+    }
     hash ^= hash >> 33;
     hash *= 0xff51afd7ed558ccdull;
     hash ^= hash >> 33;
@@ -216,7 +288,10 @@ void IniDocument::index()
     const qsizetype size = bytes_.size();
     // Only a line whose first character that is not blank is '[' opens a
     // section; values hardly ever hold one, so the search skips from '[' to '['.
-    Section *open = nullptr;
+    struct Header {
+        std::uint32_t bracket, lineStart;
+    };
+    std::vector<Header> headers;
     for (qsizetype from = 0; from < size;) {
         const void *found = std::memchr(data + from, '[', std::size_t(size - from));
         if (!found)
@@ -228,14 +303,20 @@ void IniDocument::index()
         from = lineEndFrom(bytes_, bracket) + 1;
         if (lineStart > 0 && data[lineStart - 1] != '\n')
             continue;
-        if (open)
-            open->end = std::uint32_t(lineStart);
-        open = nullptr;
-        const QByteArrayView name = sectionIndex_.nameAt(bytes_, std::uint32_t(bracket));
-        if (!sectionIndex_.insert(bytes_, name, hashOf(name), std::uint32_t(bracket)))
-            continue; // a repeated section is never seen
-        sections_.push_back(Section{std::uint32_t(bracket), std::uint32_t(size), NameIndex::None});
-        open = &sections_.back();
+        headers.push_back(Header{std::uint32_t(bracket), std::uint32_t(lineStart)});
+        sectionIndex_.add(hashOf(sectionIndex_.nameAt(bytes_, std::uint32_t(bracket))), std::uint32_t(bracket));
+    }
+    sectionIndex_.finish(bytes_); // a repeated section is never seen
+    // The first occurrences, each up to the next header of any kind.
+    const std::vector<std::uint32_t> first = sectionIndex_.offsets();
+    sections_.reserve(first.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+        if (next == first.size() || first[next] != headers[i].bracket)
+            continue;
+        ++next;
+        const std::uint32_t end = i + 1 < headers.size() ? headers[i + 1].lineStart : std::uint32_t(size);
+        sections_.push_back(Section{headers[i].bracket, end, NameIndex::None});
     }
 }
 
@@ -254,6 +335,12 @@ int IniDocument::sectionNumber(const QString &name) const
     return sectionNumber(QByteArrayView(name.toUtf8()));
 }
 
+std::size_t IniDocument::keyCount(const QString &section) const
+{
+    const int s = sectionNumber(section);
+    return s < 0 ? 0 : keysOf(s).index.size();
+}
+
 bool IniDocument::hasSection(const QString &name) const
 {
     return sectionNumber(name) >= 0;
@@ -267,13 +354,23 @@ qsizetype IniDocument::bodyOf(int section) const
 
 std::optional<IniDocument::RawEntry> IniDocument::entryAt(qsizetype begin, qsizetype end) const
 {
-    const QByteArrayView line = trimmed(QByteArrayView(bytes_.constData() + begin, end - begin));
-    if (line.isEmpty() || line.front() == ';')
+    // Once for every line of a walk: by hand, without views in between.
+    const char *data = bytes_.constData();
+    while (begin < end && isBlank(data[begin]))
+        ++begin;
+    if (begin == end || data[begin] == ';')
         return std::nullopt;
-    const qsizetype equals = line.indexOf('=');
-    if (equals <= 0)
+    while (isBlank(data[end - 1]))
+        --end;
+    qsizetype equals = begin + 1;
+    while (equals < end && data[equals] != '=')
+        ++equals;
+    if (equals == end || data[begin] == '=')
         return std::nullopt;
-    return RawEntry{trimmed(line.first(equals)), line.sliced(equals + 1)};
+    qsizetype keyEnd = equals;
+    while (isBlank(data[keyEnd - 1]))
+        --keyEnd;
+    return RawEntry{QByteArrayView(data + begin, keyEnd - begin), QByteArrayView(data + equals + 1, end - equals - 1)};
 }
 
 IniDocument::KeyTable &IniDocument::keysOf(int section) const
@@ -285,11 +382,18 @@ IniDocument::KeyTable &IniDocument::keysOf(int section) const
     const Section &s = sections_[std::size_t(section)];
     const qsizetype body = bodyOf(section);
     table.index.reserve(std::size_t(std::count(bytes_.constData() + body, bytes_.constData() + s.end, '\n') + 1));
+    qsizetype after = body; // where a new key goes, found on the way
     forEachLineOf(section, [&](qsizetype begin, qsizetype end) {
-        if (const auto raw = entryAt(begin, end))
-            if (!table.index.insert(bytes_, raw->key, hashOf(raw->key), offsetOf(raw->key)))
-                table.repeats = true;
+        if (const auto raw = entryAt(begin, end)) {
+            table.index.add(hashOf(raw->key), offsetOf(raw->key));
+            after = end;
+        }
     });
+    if (after != body)
+        after = std::min<qsizetype>(lineEndFrom(bytes_, after) + 1, s.end);
+    if (s.insertAt == NameIndex::None)
+        s.insertAt = std::uint32_t(after);
+    table.repeats = table.index.finish(bytes_);
     return table;
 }
 

@@ -24,9 +24,10 @@ public:
     explicit WriteError(const QString &path);
 };
 
-// Lines found by their name, ASCII case ignored: open addressing over the
-// lines' byte offsets, with one byte of each name's hash beside them, so that
-// a probe seldom touches the text. Names are read from the document's bytes.
+// Lines found by their name, ASCII case ignored: the lines' byte offsets,
+// each beside 32 bits of its name's hash, ordered by hash. Eight bytes a
+// name; a lookup is a binary search and touches the text of the names whose
+// hash it shares only. Names are read from the document's bytes.
 class NameIndex {
 public:
     enum class Kind { Sections, Keys };
@@ -34,7 +35,12 @@ public:
 
     explicit NameIndex(Kind kind) : kind_(kind) {}
 
-    void reserve(std::size_t count);
+    // Filling in file order: add every line, then finish once. Later lines
+    // of a name already added are dropped; finish says whether there were any.
+    void reserve(std::size_t count) { slots_.reserve(count); }
+    void add(std::uint64_t hash, std::uint32_t offset);
+    bool finish(const QByteArray &bytes);
+
     // The offset of the line whose name is name, or None.
     std::uint32_t find(const QByteArray &bytes, QByteArrayView name, std::uint64_t hash) const;
     // Adds the line at offset unless its name is there already; false then.
@@ -43,19 +49,23 @@ public:
     void move(std::uint64_t hash, std::uint32_t from, std::uint32_t to);
     // Offsets at or after from move by delta.
     void shift(std::uint32_t from, std::int64_t delta);
-    std::size_t size() const { return count_; }
+    std::size_t size() const { return slots_.size(); }
+    // The offsets held, in file order.
+    std::vector<std::uint32_t> offsets() const;
 
     QByteArrayView nameAt(const QByteArray &bytes, std::uint32_t offset) const;
 
 private:
-    std::size_t slotOf(const QByteArray &bytes, QByteArrayView name, std::uint64_t hash) const;
-    void grow();
+    struct Slot {
+        std::uint32_t hash;
+        std::uint32_t offset;
+    };
+    static std::uint32_t key(std::uint64_t hash) { return std::uint32_t(hash >> 32); }
+    std::vector<Slot>::const_iterator firstOf(std::uint32_t hash) const;
 
     Kind kind_;
-    std::vector<std::uint32_t> offsets_; // None where free
-    std::vector<std::uint8_t> tags_;
-    std::size_t count_ = 0;
-    std::uint32_t highest_ = 0;          // the largest offset held: edits beyond it move nothing
+    std::vector<Slot> slots_;
+    std::uint32_t highest_ = 0; // the largest offset held: edits beyond it move nothing
 };
 
 // The content of an INI file as the bytes it is, with a small index: where
@@ -118,6 +128,8 @@ public:
     }
 
     void set(const QString &section, const QString &key, const QString &value);
+    // How many keys a walk over the section visits.
+    std::size_t keyCount(const QString &section) const;
 
     // The text a read gives for a raw value.
     static QString valueText(QByteArrayView raw);
