@@ -6,9 +6,12 @@
 //   horolan_store_cost make-million PATH      a million days, one per line
 //   horolan_store_cost make-extra PATH        100 MB: a few years of days and
 //                                             4.5 million lines of another tool
-//   horolan_store_cost start PATH             open + totals + first tick
+//   horolan_store_cost start PATH             open + totals + first tick (time to the first
+//                                             write on disk, to the tick written)
 //   horolan_store_cost statistics PATH        a build from the path, as "Load File"
 //   horolan_store_cost statistics-shared PATH a build over the open data file
+#include "ProcStatus.h"
+
 #include "statistics/StatisticsBuilder.h"
 #include "statistics/StatisticsGridModel.h"
 #include "timekeeping/PeriodTotals.h"
@@ -35,18 +38,9 @@ const RegionalFormat &format()
 constexpr int MillionDays = 1000000;
 const QDate MillionFirst(1000, 1, 1);
 
-// The kernel's figures of this process, in KiB.
-long procKib(const char *file, const char *key)
-{
-    std::ifstream in(file);
-    std::string line;
-    const std::string prefix = std::string(key) + ':';
-    while (std::getline(in, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return -1;
-}
-long statusKib(const char *key) { return procKib("/proc/self/status", key); }
+using bench::procKib;
+using bench::statusKib;
+
 long pssKib() { return procKib("/proc/self/smaps_rollup", "Pss"); }
 
 // Bytes the allocator has handed out and not got back.
@@ -116,6 +110,19 @@ void makeExtra(const QString &path)
     save(path, content);
 }
 
+// Notes when the first rewrite's rename has put the new file in place.
+struct FirstWriteOps : FileOps {
+    std::chrono::steady_clock::time_point begin = std::chrono::steady_clock::now();
+    double firstWriteMs = -1;
+    bool rename(const QByteArray &from, const QByteArray &to) override
+    {
+        const bool done = FileOps::rename(from, to);
+        if (done && firstWriteMs < 0)
+            firstWriteMs = msSince(begin);
+        return done;
+    }
+};
+
 struct FixedTicks : TickSource {
     std::uint64_t ms = 1000;
     std::uint64_t nowMs() const override { return ms; }
@@ -169,8 +176,10 @@ int start(const QString &path)
     const long long heapBefore = heapBytes();
     FixedTicks ticks;
     FixedDay day;
-    TimeKeeping keeping(ticks, day, format());
+    FirstWriteOps ops;
+    TimeKeeping keeping(ticks, day, format(), ops);
     const auto begin = std::chrono::steady_clock::now();
+    ops.begin = begin;
     keeping.openDataFile(path);
     const double openMs = msSince(begin);
     ticks.ms += 60000;
@@ -180,7 +189,8 @@ int start(const QString &path)
         std::fprintf(stderr, "the start failed\n");
         return 1;
     }
-    std::printf("open and first write %.1f ms; total %.6g h\n", openMs, keeping.TotalHours);
+    std::printf("first write on disk %.1f ms, open with totals %.1f ms; total %.6g h\n", ops.firstWriteMs, openMs,
+                keeping.TotalHours);
     report("start", ms, heapBytes() - heapBefore, fileSize(path), days);
     phases(path);
     return 0;

@@ -7,10 +7,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
-build=${BUILD:-build-bench}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake -S . -B "$build" -DHOROLAN_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target horolan_bench -j "${JOBS:-2}"
-exec "$build"/bench/horolan_bench "$@"
+. bench/session.sh
+bench_targets horolan_bench
+exec "$BUILD_DIR"/bench/horolan_bench "$@"

@@ -8,13 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
-build=${BUILD:-build-bench}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake -S . -B "$build" -DHOROLAN_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target horolan_store_cost -j "${JOBS:-2}" >/dev/null
-cost=$build/bench/horolan_store_cost
+. bench/session.sh
+bench_targets horolan_store_cost >/dev/null
+cost=$BUILD_DIR/bench/horolan_store_cost
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -82,13 +82,8 @@ std::optional<KeyDate> dateOfAsciiKey(QByteArrayView key, const RegionalFormat &
     if (!fits(day, lengths[dayAt], format.dayLeadingZero) || !fits(month, lengths[monthAt], format.monthLeadingZero)
         || lengths[yearAt] != (format.fourDigitYear ? 4 : 2))
         return std::nullopt;
-    if (!format.fourDigitYear) {
-        // Century window: the two digits name the year within fifty years of now.
-        const int threshold = referenceYear - 50;
-        year += threshold / 100 * 100;
-        if (year < threshold)
-            year += 100;
-    }
+    if (!format.fourDigitYear)
+        year = fullYear(year, referenceYear);
     if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
         return std::nullopt;
     return KeyDate{julianDayOf(year, month, day), year * 12 + month - 1};

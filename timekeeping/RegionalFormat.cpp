@@ -273,19 +273,24 @@ std::optional<QDate> parseDateUnits(const Char *begin, const Char *end, const Re
     default: year = values[0]; month = values[1]; day = values[2]; yearIndex = 0; break;
     }
     year = values[yearIndex];
-    if (parts[yearIndex][1] - parts[yearIndex][0] <= 2) {
-        // Century window: the two digits name the year within fifty years of now.
-        const int threshold = referenceYear - 50;
-        year += threshold / 100 * 100;
-        if (year < threshold)
-            year += 100;
-    }
+    if (parts[yearIndex][1] - parts[yearIndex][0] <= 2)
+        year = fullYear(year, referenceYear);
     if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
         return std::nullopt;
     return QDate(year, month, day);
 }
 
 } // namespace
+
+int fullYear(int twoDigits, int referenceYear)
+{
+    // Century window: the two digits name the year within fifty years of now.
+    const int threshold = referenceYear - 50;
+    int year = twoDigits + threshold / 100 * 100;
+    if (year < threshold)
+        year += 100;
+    return year;
+}
 
 std::optional<QDate> parseDate(const QString &text, const RegionalFormat &format, int referenceYear)
 {

@@ -45,6 +45,9 @@ std::optional<QDate> parseAsciiDate(QByteArrayView text, const RegionalFormat &f
                                     int referenceYear = QDate::currentDate().year());
 bool isAsciiDateText(QByteArrayView text, const QDate &date, const RegionalFormat &format);
 
+// The year two digits name: the one within fifty years of referenceYear.
+int fullYear(int twoDigits, int referenceYear);
+
 // General number form: at most 15 significant digits, no trailing zeros,
 // scientific only below 0.00001 or beyond 15 integer digits.
 QString hoursText(double value, const RegionalFormat &format);
