@@ -4,7 +4,7 @@ set -euo pipefail
 build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
        fonts-dejavu-core fonts-dejavu-extra)
 test=(libgtest-dev libbenchmark-dev python3 xvfb openbox trayer xdotool x11-utils imagemagick faketime
-      locales-all dbus dbus-x11)
+      locales-all dbus dbus-x11 python3-dbus python3-gi)
 fuzz=(clang libclang-rt-14-dev)
 wanted=("${build[@]}")
 [ "${1:-build}" = test ] && wanted+=("${test[@]}")

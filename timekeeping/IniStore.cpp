@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,8 +86,13 @@ qsizetype lineEndFrom(const QByteArray &bytes, qsizetype at)
 } // namespace
 
 WriteError::WriteError(const QString &path)
-    : std::runtime_error(("Unable to write to " + path).toStdString())
+    : std::runtime_error(("Unable to write to " + path).toStdString()), errorNumber_(errno)
 {
+}
+
+QString WriteError::reason() const
+{
+    return errorNumber_ ? QString::fromLocal8Bit(std::strerror(errorNumber_)) : QString();
 }
 
 // --- NameIndex ---------------------------------------------------------------
@@ -335,6 +341,16 @@ int IniDocument::sectionNumber(const QString &name) const
     return sectionNumber(QByteArrayView(name.toUtf8()));
 }
 
+int IniDocument::LineCounter::lineOf(QByteArrayView inBytes)
+{
+    const qsizetype at = inBytes.data() - bytes_.constData();
+    if (at < at_)
+        at_ = line_ = 0;
+    line_ += int(std::count(bytes_.constData() + at_, bytes_.constData() + at, '\n'));
+    at_ = at;
+    return line_;
+}
+
 std::size_t IniDocument::keyCount(const QString &section) const
 {
     const int s = sectionNumber(section);
@@ -559,8 +575,12 @@ std::optional<FileRead> readRegularFile(const QByteArray &path)
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    if (::fstat(fd, &read.status) != 0 || !S_ISREG(read.status.st_mode) || read.status.st_size > LargestFile)
+    if (::fstat(fd, &read.status) != 0)
         return std::nullopt;
+    if (!S_ISREG(read.status.st_mode) || read.status.st_size > LargestFile) {
+        errno = S_ISDIR(read.status.st_mode) ? EISDIR : S_ISREG(read.status.st_mode) ? EFBIG : EINVAL;
+        return std::nullopt;
+    }
     // Room for the days to come, so that a new entry seldom moves the bytes.
     const qsizetype size = qsizetype(read.status.st_size);
     read.bytes = QByteArray(std::min(LargestFile, size + 4096 + size / 64), Qt::Uninitialized);
@@ -613,6 +633,7 @@ const IniDocument &IniStore::document() const
     auto read = readRegularFile(QFile::encodeName(path_));
     if (!read) {
         unreadable_ = true;
+        unreadableReason_ = errno;
         parsedIdentity_.reset();
         return document_;
     }
@@ -663,8 +684,10 @@ void IniStore::writeString(const QString &section, const QString &key, const QSt
 void IniStore::writeStrings(const QString &section, const std::vector<std::pair<QString, QString>> &entries)
 {
     document();
-    if (unreadable_)
+    if (unreadable_) {
+        errno = unreadableReason_;
         throw WriteError(path_); // rewriting from nothing would lose the file's content
+    }
     for (const auto &[key, value] : entries)
         document_.set(section, key, value);
     if (!replaceFileContent(path_, document_.bytes(), ops_)) {

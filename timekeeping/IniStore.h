@@ -22,6 +22,12 @@ namespace horolan {
 class WriteError : public std::runtime_error {
 public:
     explicit WriteError(const QString &path);
+    // The system's reason ("No space left on device"), as errno stood when
+    // the write failed; empty when it gave none.
+    QString reason() const;
+
+private:
+    int errorNumber_;
 };
 
 // Lines found by their name, ASCII case ignored: the lines' byte offsets,
@@ -128,6 +134,20 @@ public:
     }
 
     void set(const QString &section, const QString &key, const QString &value);
+
+    // Line numbers (the first line is 0) of places in the bytes, such as a
+    // raw entry's key, met in file order: each counts on from the last.
+    class LineCounter {
+    public:
+        explicit LineCounter(const IniDocument &document) : bytes_(document.bytes_) {}
+        int lineOf(QByteArrayView inBytes);
+
+    private:
+        const QByteArray &bytes_;
+        qsizetype at_ = 0;
+        int line_ = 0;
+    };
+
     // How many keys a walk over the section visits.
     std::size_t keyCount(const QString &section) const;
 
@@ -241,6 +261,7 @@ private:
     mutable IniDocument document_;
     mutable std::optional<Identity> parsedIdentity_;
     mutable bool unreadable_ = false;
+    mutable int unreadableReason_ = 0; // errno of the failed read
 };
 
 } // namespace horolan

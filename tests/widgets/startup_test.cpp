@@ -1,3 +1,4 @@
+#include "settings/Options.h"
 #include "shell/TCoolTrayIcon.h"
 #include "shell/TForm1.h"
 #include "WidgetTestSupport.h"
@@ -24,18 +25,23 @@ QString editText(const QWidget &window, const char *name)
 
 } // namespace
 
+// Started hidden in the tray: the hint follows every tick, and the fields get
+// their texts when the window is first shown (laying them out loads fonts).
 TEST(StartUp, FiguresShowRefreshingUntilTheFirstTickThenTheTallies)
 {
     TestEnvironment t;
     writeAll(t.env.dataFilePath, "[init]\nstartdata=01.03.2026\n[data]\n01.03.2026=10\n15.03.2026=1.5\n");
-    Forms forms;
-    TForm1 form(forms, t.env);
+    horolan::Options options;
+    TForm1 form(t.env, options);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(editText(form, ModernEdits[i]), "Refreshing");
         EXPECT_EQ(editText(form, ClassicEdits[i]), "Refreshing");
     }
     t.ticks.advanceMinutes(1);
     form.TimerInitTimer();
+    EXPECT_EQ(form.CoolTrayIcon1->Hint(), "         Horolan\nToday= 01:31:00\nTotal  = 11:31:00");
+    EXPECT_EQ(editText(form, "Edit_Today"), "Refreshing");
+    form.CoolTrayIcon1->ShowMainWindow();
     EXPECT_EQ(editText(form, "Edit_SinceRestart"), "00:01:01");
     EXPECT_EQ(editText(form, "Edit_Today"), "01:31:00");
     EXPECT_EQ(editText(form, "Edit_ThisMonth"), "11:31:00");
@@ -54,15 +60,15 @@ TEST(StartUp, AnyArgumentKeepsTheMainWindowHidden)
     for (const QStringList &arguments : cases) {
         TestEnvironment t;
         t.env.arguments = arguments;
-        Forms forms;
-        TForm1 form(forms, t.env);
+        horolan::Options options;
+        TForm1 form(t.env, options);
         form.TimerInitTimer();
         EXPECT_FALSE(form.isVisible()) << arguments.join(' ').toStdString();
     }
     TestEnvironment t;
     t.env.arguments = {};
-    Forms forms;
-    TForm1 form(forms, t.env);
+    horolan::Options options;
+    TForm1 form(t.env, options);
     form.TimerInitTimer();
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.size(), QSize(400, 145));
@@ -72,8 +78,8 @@ TEST(StartUp, AnUnwritableDataFileReportsFileErrorWithoutTicking)
 {
     TestEnvironment t;
     QDir(t.dir.path()).mkdir("tester.ini");
-    Forms forms;
-    TForm1 form(forms, t.env);
+    horolan::Options options;
+    TForm1 form(t.env, options);
     EXPECT_TRUE(form.timeKeeping().DataFileFailed);
     MessageBoxAnswer answer;
     form.TimerInitTimer();
@@ -89,8 +95,8 @@ TEST(StartUp, InitDatesInAnotherFormatReportHorolanErrorAfterTheFirstTick)
 {
     TestEnvironment t;
     writeAll(t.env.dataFilePath, "[init]\nstartdata=01/03/2026\n[data]\n15.03.2026=2\n");
-    Forms forms;
-    TForm1 form(forms, t.env);
+    horolan::Options options;
+    TForm1 form(t.env, options);
     MessageBoxAnswer answer;
     form.TimerInitTimer();
     ASSERT_TRUE(answer.seen);
@@ -106,8 +112,8 @@ TEST(StartUp, InitDatesInAnotherFormatReportHorolanErrorAfterTheFirstTick)
 TEST(StartUp, TheDestroyHandlerBooksTheFinalTickOnce)
 {
     TestEnvironment t;
-    Forms forms;
-    auto form = std::make_unique<TForm1>(forms, t.env);
+    horolan::Options options;
+    auto form = std::make_unique<TForm1>(t.env, options);
     form->TimerInitTimer();
     t.ticks.advanceMinutes(1);
     form->FormDestroy();
@@ -117,26 +123,43 @@ TEST(StartUp, TheDestroyHandlerBooksTheFinalTickOnce)
     EXPECT_EQ(IniStore(t.env.dataFilePath).readString("data", "15.03.2026", ""), "0.016");
 }
 
-TEST(StartUp, AFailedWriteDuringATimedTickIsShownAndCountingGoesOn)
+// A box that blocked the loop inside the timer's event would stop the ticks
+// until someone clicked OK: the hours since the failure would never be saved.
+TEST(StartUp, FailedTimedTicksAreShownOnceWhileTheTicksGoOnAndTheFirstGoodOneSavesAll)
 {
     TestEnvironment t;
-    Forms forms;
-    TForm1 form(forms, t.env);
+    horolan::Options options;
+    TForm1 form(t.env, options);
     form.TimerInitTimer();
+    form.show();
     QFile::remove(t.env.dataFilePath);
     QDir(t.dir.path()).mkdir("tester.ini");
 
-    MessageBoxAnswer answer;
-    t.ticks.advanceMinutes(1);
-    form.TimerCalcul->setSingleShot(true);
-    form.TimerCalcul->start(1);
-    QTRY_VERIFY_WITH_TIMEOUT(answer.seen, 3000);
-    EXPECT_EQ(answer.title, "Horolan");
-    EXPECT_EQ(answer.text, "Unable to write to " + t.env.dataFilePath);
+    form.TimerCalcul->setInterval(5);
+    const auto box = [] {
+        QList<QMessageBox *> boxes;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+                boxes << b;
+        return boxes;
+    };
+    int failed = 0;
+    QObject::connect(form.TimerCalcul, &QTimer::timeout, [&] {
+        t.ticks.advanceMinutes(1);
+        ++failed;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(failed >= 5, 3000); // the ticks go on while the box is open
+    ASSERT_EQ(box().size(), 1);
+    EXPECT_EQ(box().first()->windowTitle(), "Horolan");
+    EXPECT_EQ(box().first()->text(), "Unable to write to " + t.env.dataFilePath);
+    EXPECT_EQ(box().first()->windowModality(), Qt::NonModal);
     EXPECT_EQ(editText(form, "Edit_Today"), "00:00:00"); // figures stay as the last good tick left them
 
-    QDir(t.dir.path()).rmdir("tester.ini");
-    t.ticks.advanceMinutes(1);
-    form.TimerCalculTimer();
-    EXPECT_EQ(editText(form, "Edit_Today"), "00:02:00");
+    QDir(t.dir.path()).rmdir("tester.ini"); // the disk has room again
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(t.env.dataFilePath), 3000);
+    form.TimerCalcul->stop();
+    const double stored = horolan::IniStore(t.env.dataFilePath).readNumber("data", "15.03.2026", 0, t.env.format);
+    EXPECT_GE(stored, (failed - 1) / 60.0 - 0.002); // every minute counted meanwhile, cut to 3 decimals
+    EXPECT_EQ(box().size(), 1);
+    box().first()->close();
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/Program.h"
 #include "shell/TForm1.h"
 #include "statistics/TFormStatistics.h"
 #include "WidgetTestSupport.h"
@@ -24,9 +25,9 @@ TEST(StatisticsLoadRefusal, AFifoOrADeviceShowsAsAnUnreadableFileAndTheCountingG
 {
     TestEnvironment t;
     writeAll(t.env.dataFilePath, "[init]\nstartdata=01.03.2026\n[data]\n14.03.2026=1\n");
-    Forms forms;
-    auto form1 = std::make_unique<TForm1>(forms, t.env);
-    auto window = std::make_unique<TFormStatistics>(forms);
+    auto program = std::make_unique<Program>(t.env);
+    TForm1 *form1 = &program->mainWindow();
+    TFormStatistics *window = &program->statisticsWindow();
     form1->TimerInitTimer();
     window->show();
     auto *grid = window->findChild<QTableView *>(QStringLiteral("StringGrid1"));
@@ -65,10 +66,6 @@ TEST(StatisticsLoadRefusal, AFifoOrADeviceShowsAsAnUnreadableFileAndTheCountingG
     QByteArray left(4096, '\0');
     EXPECT_EQ(::read(writer, left.data(), size_t(left.size())), waiting.size()) << "the FIFO was read";
     ::close(writer);
-
-    window.reset();
-    forms.FormStatistics = nullptr;
-    form1.reset();
 }
 
 } // namespace
