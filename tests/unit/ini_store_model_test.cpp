@@ -267,6 +267,13 @@ void writeFromOutside(const QString &path, const std::string &content, int step)
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
+// Scripts to run: fewer under the checked allocator, where each takes thirty times as long.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr unsigned Scripts = 50;
+#else
+constexpr unsigned Scripts = 300;
+#endif
+
 } // namespace
 
 TEST(IniStoreModel, RandomEditScriptsGiveTheLineModelsBytesAndLookups)
@@ -275,7 +282,7 @@ TEST(IniStoreModel, RandomEditScriptsGiveTheLineModelsBytesAndLookups)
     const QString path = dir.filePath("user.ini");
     NoSyncOps ops;
     int step = 0;
-    for (unsigned seed = 1; seed <= 300; ++seed) {
+    for (unsigned seed = 1; seed <= Scripts; ++seed) {
         Script script(seed);
         LineModel model(script.file());
         writeFromOutside(path, model.bytes(), ++step);
