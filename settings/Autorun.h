@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The logon start of the program: an XDG autostart entry of the user's own.
+// A desktop program has no rights to the per-machine folder, so the entry is
+// per user.
+namespace horolan::autorun {
+
+// $XDG_CONFIG_HOME/autostart, or ~/.config/autostart when it is unset or
+// not absolute.
+QString autostartFolder(const QString &xdgConfigHome, const QString &home);
+
+// <folder>/Horolan.desktop
+QString entryPath(const QString &folder);
+
+// The entry of the running user: the same from the process's environment.
+QString entryPathOfProcess();
+
+// The Exec value that starts the executable hidden: its full path quoted and
+// escaped as a desktop entry needs it, then " hide".
+QString execLine(const QString &executablePath);
+
+// The whole entry file.
+QByteArray entryContent(const QString &executablePath);
+
+// Writes the entry (a crash leaves the old entry or the new one), making the
+// folder when missing. False when it cannot be written.
+bool writeEntry(const QString &path, const QString &executablePath);
+
+// Removes the entry; true when none is left.
+bool removeEntry(const QString &path);
+
+} // namespace horolan::autorun
