@@ -11,6 +11,7 @@
 #include "settings/TFormOptions.h"
 #include "shell/TFormSplash.h"
 #include "statistics/TFormStatistics.h"
+#include "timekeeping/DataFileLocation.h"
 #include "shell/WebAddresses.h"
 
 #include <QApplication>
@@ -434,7 +435,7 @@ void TForm1::CloseWindow1Click()
 
 void TForm1::Whatsnew1Click()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/history.txt")));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(horolan::historyFileLocation(QCoreApplication::applicationDirPath())));
 }
 
 void TForm1::Submitabug1Click()
