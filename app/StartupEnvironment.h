@@ -15,6 +15,7 @@ struct StartupEnvironment {
     const horolan::TickSource *ticks = nullptr;
     const horolan::DayClock *days = nullptr;
     QString instanceFolder;         // where the single-instance lock lives; empty: none
+    bool watchSleep = false;        // follow logind's suspend and resume on the system bus
 
     // The real process: data file beside the executable, the C library's
     // locale, CLOCK_BOOTTIME and the wall clock.

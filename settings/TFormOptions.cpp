@@ -1,93 +1,170 @@
 #include "settings/TFormOptions.h"
 
-#include "shell/Fonts.h"
 #include "app/HorolanApplication.h"
-#include "shell/TForm1.h"
+#include "settings/Options.h"
+#include "shell/Artwork.h"
+#include "shell/ClickLabel.h"
+#include "shell/Fonts.h"
+#include "shell/LabelButton.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QScreen>
 #include <QSlider>
+
+using horolan::Options;
 
 namespace {
 
-QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, const QString &hint, bool on,
+const QColor Lime(0, 255, 0);
+const QColor OptionsGreen(0, 95, 0);
+
+void setColors(QWidget *widget, const QColor &background, const QColor &text)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::ButtonText, text);
+    widget->setPalette(palette);
+}
+
+template <typename W>
+W *placed(W *widget, const char *name, const QRect &geometry, const QString &hint = QString())
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    if (!hint.isEmpty())
+        widget->setToolTip(hint);
+    return widget;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &caption, const QRect &geometry, bool italic = false)
+{
+    auto *l = placed(new QLabel(caption, parent), name, geometry);
+    QFont font = horolan::sansFont(13);
+    font.setItalic(italic);
+    l->setFont(font);
+    setColors(l, Qt::transparent, Lime);
+    return l;
+}
+
+QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, const QString &hint,
                     const QRect &geometry)
 {
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setToolTip(hint);
-    box->setChecked(on);
-    box->setGeometry(geometry);
+    auto *box = placed(new QCheckBox(caption, parent), name, geometry, hint);
     box->setFont(horolan::sansFont(13));
+    setColors(box, OptionsGreen, Lime);
+    box->setBackgroundRole(QPalette::Window);
+    box->setAutoFillBackground(true);
     return box;
 }
 
 QSlider *trackBar(QWidget *parent, const char *name, const QString &hint, const QRect &geometry)
 {
-    auto *bar = new QSlider(Qt::Horizontal, parent);
-    bar->setObjectName(QLatin1String(name));
-    bar->setRange(1, 50);
+    auto *bar = placed(new QSlider(Qt::Horizontal, parent), name, geometry, hint);
+    bar->setRange(Options::MinFade, Options::MaxFade);
     bar->setValue(10);
     bar->setTickPosition(QSlider::NoTicks);
-    bar->setToolTip(hint);
-    bar->setGeometry(geometry);
     return bar;
-}
-
-QLabel *valueLabel(QWidget *parent, const char *name, const QRect &geometry)
-{
-    auto *label = new QLabel(QStringLiteral("10"), parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    label->setFont(horolan::sansFont(13));
-    return label;
 }
 
 } // namespace
 
-TFormOptions::TFormOptions(Forms &forms, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), forms_(forms)
+TFormOptions::TFormOptions(Options &options, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), options_(options)
 {
-    forms_.FormOptions = this;
     setObjectName(QStringLiteral("FormOptions"));
     setWindowTitle(QStringLiteral("Options"));
-    resize(400, 360);
+    setFixedSize(400, 360);
+    setFont(horolan::sansFont(11, false));
+    setColors(this, OptionsGreen, Lime);
+    setAutoFillBackground(true);
+    buildTitleStrip();
+    buildControls();
+    bindOptions();
+}
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+void TFormOptions::buildTitleStrip()
+{
+    ImageOptions = placed(new QLabel(this), "ImageOptions", QRect(0, 0, 400, 360));
+    ImageOptions->setScaledContents(true);
+
+    LabelOptions = placed(new QLabel(QStringLiteral("Options"), this), "LabelOptions", QRect(163, 2, 86, 21));
+    LabelOptions->setAlignment(Qt::AlignCenter);
+    LabelOptions->setFont(horolan::displayFont(19));
+    setColors(LabelOptions, Qt::transparent, Lime);
+
+    LabelLine = placed(new QLabel(this), "LabelLine", QRect(10, 25, 380, 1));
+    setColors(LabelLine, Lime, Lime);
+    LabelLine->setAutoFillBackground(true);
+
+    ImageIcon = placed(new ClickLabel(this), "ImageIcon", QRect(10, 5, 16, 20), QStringLiteral("Menu"));
+    ImageIcon->setPixmap(horolan::artwork::smallIcon());
+    connect(ImageIcon, &ClickLabel::clicked, this, [this] {
+        emit menuRequested(pos() + ImageIcon->mapTo(this, QPoint(0, ImageIcon->height())));
+    });
+
+    LabelCenter8 = LabelButton::create(this, 8, {374, 7, 14, 14}, QStringLiteral("X"), QString()).center;
+    connect(LabelCenter8, &ClickLabel::clicked, this, &QWidget::close);
+}
+
+void TFormOptions::buildControls()
+{
+    label(this, "Label1", QStringLiteral("-------------------------------  System  ------------------------------"),
+          {8, 32, 380, 16}, true);
+    label(this, "LabelRefresh", QStringLiteral("Refresh interval in min."), {8, 52, 158, 16});
+    ComboBox1 = placed(new QComboBox(this), "ComboBox1", QRect(176, 50, 41, 21),
+                       QStringLiteral("How many minutes should pass until the changes are saved."));
     ComboBox1->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                          QStringLiteral("5")});
     ComboBox1->setCurrentIndex(0);
-    ComboBox1->setGeometry(176, 50, 41, 21);
-    ComboBox1->setToolTip(QStringLiteral("How many minutes should pass until the changes are saved."));
 
     CheckBoxSuspend = checkBox(this, "CheckBoxSuspend", QStringLiteral("Count the time from Suspend or Hibernate mode also"),
-                               QStringLiteral("Check to count the time spent in Suspend or Hibernate power state"), false,
-                               QRect(8, 72, 385, 15));
+                               QStringLiteral("Check to count the time spent in Suspend or Hibernate power state"),
+                               {8, 72, 385, 15});
     CheckBoxAutorun = checkBox(this, "CheckBoxAutorun", QStringLiteral("Autorun with Windows"),
-                               QStringLiteral("Write registry for autorun. Need administrative privileges !"), true,
-                               QRect(8, 96, 170, 15));
+                               QStringLiteral("Write registry for autorun. Need administrative privileges !"),
+                               {8, 96, 170, 15});
+    label(this, "LabelWindows", QStringLiteral("------------------------------  Windows  -----------------------------"),
+          {8, 120, 381, 16}, true);
     CheckBoxEasyMove = checkBox(this, "CheckBoxEasyMove", QStringLiteral("Easy main window move"),
-                                QStringLiteral("Move window from every free point"), true, QRect(8, 136, 193, 15));
+                                QStringLiteral("Move window from every free point"), {8, 136, 193, 15});
     CheckBoxMinimize = checkBox(this, "CheckBoxMinimize", QStringLiteral("Minimize to system tray"),
-                                QStringLiteral("When you minimize the window, this will hide in system tray"), false,
-                                QRect(8, 160, 186, 15));
+                                QStringLiteral("When you minimize the window, this will hide in system tray"),
+                                {8, 160, 186, 15});
+    label(this, "LabelVisual", QStringLiteral("-------------------------------  Visual  -------------------------------"),
+          {8, 184, 377, 16}, true);
     CheckBoxSplash = checkBox(this, "CheckBoxSplash", QStringLiteral("Show splash screen at startup"),
-                              QStringLiteral("Show a window when the program starts"), true, QRect(8, 200, 226, 15));
+                              QStringLiteral("Show a window when the program starts"), {8, 200, 226, 15});
     CheckBoxShowTray = checkBox(this, "CheckBoxShowTray", QStringLiteral("Show system tray icon"),
                                 QStringLiteral("Show or hide the system tray icon. You can see the window, if is "
                                                "minimized in tray, when you run the program again"),
-                                true, QRect(8, 224, 178, 15));
+                                {8, 224, 178, 15});
     CheckBoxUseModernSkin = checkBox(this, "CheckBoxUseModernSkin",
                                      QStringLiteral("Use modern skin  (sometimes needs restart!)"),
-                                     QStringLiteral("If checked, the modern skis is used, else the classic skin."), true,
-                                     QRect(8, 248, 337, 15));
-    TrackBar1 = trackBar(this, "TrackBar1", QStringLiteral("Time to incrase the color values"), QRect(188, 281, 185, 25));
-    LabelInterval = valueLabel(this, "LabelInterval", QRect(374, 284, 17, 16));
-    TrackBarStep = trackBar(this, "TrackBarStep", QStringLiteral("Color values step."), QRect(188, 305, 185, 25));
-    LabelStep = valueLabel(this, "LabelStep", QRect(374, 308, 17, 16));
+                                     QStringLiteral("If checked, the modern skis is used, else the classic skin."),
+                                     {8, 248, 337, 15});
+    LabelModernSkin = label(this, "LabelModernSkin",
+                            QStringLiteral("---------------------------  Modern Skin  ---------------------------"),
+                            {8, 264, 380, 16}, true);
+    LabelFade = label(this, "LabelFade", QStringLiteral("Buttons fade effects in ms."), {8, 284, 181, 16});
+    TrackBar1 = trackBar(this, "TrackBar1", QStringLiteral("Time to incrase the color values"), {188, 281, 185, 25});
+    LabelInterval = label(this, "LabelInterval", QStringLiteral("10"), {374, 284, 17, 16});
+    LabelFadeStep = label(this, "LabelFadeStep", QStringLiteral("Buttons fade step"), {8, 308, 121, 16});
+    TrackBarStep = trackBar(this, "TrackBarStep", QStringLiteral("Color values step."), {188, 305, 185, 25});
+    LabelStep = label(this, "LabelStep", QStringLiteral("10"), {374, 308, 17, 16});
+
+    LabelCenter9 = LabelButton::create(this, 9, {10, 335, 136, 16}, QStringLiteral("Default"), QString()).center;
+    connect(LabelCenter9, &ClickLabel::clicked, this, &TFormOptions::ButtonDefaultClick);
+    ButtonDefault = placed(new QPushButton(QStringLiteral("Default"), this), "ButtonDefault", QRect(8, 330, 145, 25),
+                           QStringLiteral("Restore the default options."));
+    ButtonDefault->setIcon(horolan::artwork::menuIcon(QStringLiteral("refresh")));
+    ButtonDefault->hide();
+    connect(ButtonDefault, &QPushButton::clicked, this, &TFormOptions::ButtonDefaultClick);
 
     setTabOrder(ComboBox1, CheckBoxSuspend);
     setTabOrder(CheckBoxSuspend, CheckBoxAutorun);
@@ -98,42 +175,88 @@ TFormOptions::TFormOptions(Forms &forms, QWidget *parent)
     setTabOrder(CheckBoxShowTray, CheckBoxUseModernSkin);
     setTabOrder(CheckBoxUseModernSkin, TrackBar1);
     setTabOrder(TrackBar1, TrackBarStep);
+    setTabOrder(TrackBarStep, ButtonDefault);
 }
 
-void TFormOptions::SaveSettings()
+// Each control edits its value in the record, and shows every change of it;
+// a setter signals only a change, so the two directions cannot loop.
+void TFormOptions::bindOptions()
 {
-    if (!forms_.Form1)
-        return;
-    horolan::TimeKeeping &tk = forms_.Form1->timeKeeping();
-    if (tk.DataFileFailed || !tk.DataFile)
-        return;
-    using horolan::boolText;
-    using horolan::integerText;
-    // One rewrite of the data file for all ten, not one per key.
-    tk.DataFile->writeStrings(QStringLiteral("init"), {
-        {QStringLiteral("refresh"), integerText(ComboBox1->currentIndex())},
-        {QStringLiteral("suspend_count"), boolText(CheckBoxSuspend->isChecked())},
-        {QStringLiteral("splash"), boolText(CheckBoxSplash->isChecked())},
-        {QStringLiteral("autorun"), boolText(CheckBoxAutorun->isChecked())},
-        {QStringLiteral("easymove"), boolText(CheckBoxEasyMove->isChecked())},
-        {QStringLiteral("minimize"), boolText(CheckBoxMinimize->isChecked())},
-        {QStringLiteral("showtray"), boolText(CheckBoxShowTray->isChecked())},
-        // The fade timers all run at the track bar's position.
-        {QStringLiteral("interval"), integerText(TrackBar1->value())},
-        {QStringLiteral("step"), integerText(TrackBarStep->value())},
-        {QStringLiteral("modernskin"), boolText(CheckBoxUseModernSkin->isChecked())},
-    });
+    connect(ComboBox1, &QComboBox::currentIndexChanged, &options_, &Options::setRefreshIndex);
+    connect(&options_, &Options::refreshIndexChanged, ComboBox1, &QComboBox::setCurrentIndex);
+
+    const std::pair<QCheckBox *, std::pair<void (Options::*)(bool), void (Options::*)(bool)>> boxes[] = {
+        {CheckBoxSuspend, {&Options::setSuspendCount, &Options::suspendCountChanged}},
+        {CheckBoxAutorun, {&Options::setAutorun, &Options::autorunChanged}},
+        {CheckBoxEasyMove, {&Options::setEasyMove, &Options::easyMoveChanged}},
+        {CheckBoxMinimize, {&Options::setMinimize, &Options::minimizeChanged}},
+        {CheckBoxSplash, {&Options::setSplash, &Options::splashChanged}},
+        {CheckBoxShowTray, {&Options::setShowTray, &Options::showTrayChanged}},
+        {CheckBoxUseModernSkin, {&Options::setModernSkin, &Options::modernSkinChanged}},
+    };
+    for (const auto &[box, functions] : boxes) {
+        connect(box, &QCheckBox::toggled, &options_, functions.first);
+        connect(&options_, functions.second, box, &QCheckBox::setChecked);
+    }
+    CheckBoxSuspend->setChecked(options_.suspendCount());
+    CheckBoxAutorun->setChecked(options_.autorun());
+    CheckBoxEasyMove->setChecked(options_.easyMove());
+    CheckBoxMinimize->setChecked(options_.minimize());
+    CheckBoxSplash->setChecked(options_.splash());
+    CheckBoxShowTray->setChecked(options_.showTray());
+    CheckBoxUseModernSkin->setChecked(options_.modernSkin());
+
+    const auto bindTrack = [this](QSlider *bar, QLabel *number, void (Options::*set)(int),
+                                  void (Options::*changed)(int)) {
+        connect(bar, &QSlider::valueChanged, &options_, set);
+        connect(&options_, changed, bar, [bar, number](int value) {
+            bar->setValue(value);
+            number->setText(QString::number(value));
+        });
+    };
+    bindTrack(TrackBar1, LabelInterval, &Options::setFadeInterval, &Options::fadeIntervalChanged);
+    bindTrack(TrackBarStep, LabelStep, &Options::setFadeStep, &Options::fadeStepChanged);
+
+    // The fade settings belong to the modern skin; the classic one greys them.
+    const auto enableModernGroup = [this](bool on) {
+        for (QWidget *w : {static_cast<QWidget *>(LabelModernSkin), static_cast<QWidget *>(LabelFade),
+                           static_cast<QWidget *>(LabelFadeStep), static_cast<QWidget *>(TrackBar1),
+                           static_cast<QWidget *>(TrackBarStep), static_cast<QWidget *>(LabelInterval),
+                           static_cast<QWidget *>(LabelStep)})
+            w->setEnabled(on);
+    };
+    connect(&options_, &Options::modernSkinChanged, this, enableModernGroup);
 }
 
-// FormClose: every close saves; a failed save keeps the window as it was.
+void TFormOptions::ButtonDefaultClick()
+{
+    options_.restoreDefaults();
+}
+
+// FormClose: every close saves; a failed save keeps the window open.
 void TFormOptions::closeEvent(QCloseEvent *event)
 {
     try {
-        SaveSettings();
+        if (saveSettings_)
+            saveSettings_();
     } catch (const std::exception &error) {
         event->ignore();
         HorolanApplication::showError(QString::fromUtf8(error.what()));
         return;
     }
     event->accept();
+}
+
+void TFormOptions::showEvent(QShowEvent *event)
+{
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        // Drawn at the first showing: a program hidden in the tray never pays for it.
+        if (backgroundSource_)
+            ImageOptions->setPixmap(backgroundSource_());
+        horolan::fitCaptions(this);
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    QWidget::showEvent(event);
 }

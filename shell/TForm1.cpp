@@ -7,12 +7,9 @@
 #include "app/HorolanApplication.h"
 #include "app/SingleInstance.h"
 #include "shell/TCoolTrayIcon.h"
-#include "shell/TFormAbout.h"
-#include "settings/TFormOptions.h"
-#include "shell/TFormSplash.h"
-#include "statistics/TFormStatistics.h"
 #include "timekeeping/DataFileLocation.h"
 #include "shell/WebAddresses.h"
+#include "settings/Options.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,13 +52,12 @@ bool askYesNo(QWidget *owner, const QString &title, const QString &text)
 
 } // namespace
 
-TForm1::TForm1(Forms &forms, const StartupEnvironment &env, QWidget *parent)
+TForm1::TForm1(const StartupEnvironment &env, const horolan::Options &options, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      forms_(forms),
+      options_(options),
       timeKeeping_(*env.ticks, *env.days, env.format),
       arguments_(env.arguments)
 {
-    forms_.Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Horolan"));
     setWindowIcon(horolan::artwork::programIcon());
@@ -86,10 +82,7 @@ TForm1::TForm1(Forms &forms, const StartupEnvironment &env, QWidget *parent)
     connect(TimerInit, &QTimer::timeout, this, &TForm1::TimerInitTimer);
     connect(TimerCalcul, &QTimer::timeout, this, &TForm1::TimerCalculTimer);
     connect(TimerTime, &QTimer::timeout, this, &TForm1::TimerTimeTimer);
-    connect(TimerSplash, &QTimer::timeout, this, [this] {
-        if (forms_.FormSplash)
-            forms_.FormSplash->close();
-    });
+    connect(TimerSplash, &QTimer::timeout, this, &TForm1::splashCloseRequested);
 
     FormCreate(env);
     if (IsSecondInstance)
@@ -190,13 +183,11 @@ void TForm1::TimerInitTimer()
             if (argument.toLower() == QLatin1String("hide"))
                 CoolTrayIcon1->HideMainWindow();
     } else {
-        if (forms_.FormSplash)
-            forms_.FormSplash->hide();
+        emit splashCloseRequested();
         TimerSplash->stop();
         CoolTrayIcon1->ShowMainWindow();
     }
-    if (forms_.FormOptions)
-        CoolTrayIcon1->setMinimizeToTray(forms_.FormOptions->CheckBoxMinimize->isChecked());
+    CoolTrayIcon1->setMinimizeToTray(options_.minimize());
     if (!timeKeeping_.DataFileFailed) {
         TimerCalculTimer();
         TimerTimeTimer();
@@ -211,8 +202,7 @@ void TForm1::reportFatalStartErrors()
     if (!tk.DataFileFailed && !tk.TodayReadFailed && !tk.DateFormatFailed)
         return;
     TimerCalcul->stop();
-    if (forms_.FormSplash)
-        forms_.FormSplash->hide();
+    emit splashCloseRequested();
     CoolTrayIcon1->ShowMainWindow();
     const QString path = tk.DataFile ? tk.DataFile->fileName() : QString();
     const QChar separator = tk.format().dateSeparator;
@@ -285,8 +275,36 @@ void TForm1::popupMenuUnder(const QWidget *window, const QWidget *icon)
 void TForm1::Refresh1Click()
 {
     TimerCalculTimer();
-    if (forms_.FormStatistics && forms_.FormStatistics->isVisible())
-        forms_.FormStatistics->FormShow();
+    emit refreshed();
+}
+
+void TForm1::setRefreshInterval(int ms)
+{
+    // setInterval restarts a running timer even when the value is the same.
+    if (TimerCalcul->interval() != ms)
+        TimerCalcul->setInterval(ms);
+}
+
+void TForm1::bookTimeBeforeSleep()
+{
+    if (options_.suspendCount() || !TimerCalcul->isActive())
+        return;
+    // Up to the suspend the time was spent at the computer.
+    try {
+        TimerCalculTimer();
+    } catch (const horolan::WriteError &error) {
+        std::fprintf(stderr, "horolan: %s\n", error.what());
+    }
+    TimerCalcul->stop();
+}
+
+void TForm1::resumeCountingAfterSleep()
+{
+    // A paused timer always restarts, whatever the option says by now.
+    if (options_.suspendCount() && TimerCalcul->isActive())
+        return;
+    timeKeeping_.restartInterval();
+    TimerCalcul->start();
 }
 
 // A second instance and a data file that failed at start write nothing.
@@ -338,62 +356,46 @@ void TForm1::closeEvent(QCloseEvent *event)
 {
     if (ExitRequested) {
         try {
-            if (forms_.FormOptions)
-                forms_.FormOptions->SaveSettings();
-            // Booked here, while a failure can still keep the program running.
-            if (finalTickDue()) {
-                TimerCalculTimer();
-                finalTickBooked_ = true;
-            }
+            if (saveSettings_)
+                saveSettings_();
         } catch (const std::exception &error) {
             event->ignore();
             HorolanApplication::showError(QString::fromUtf8(error.what()));
             return;
+        }
+        // A final tick that fails is reported; the program still ends.
+        if (finalTickDue()) {
+            finalTickBooked_ = true;
+            try {
+                TimerCalculTimer();
+            } catch (const std::exception &error) {
+                HorolanApplication::showError(QString::fromUtf8(error.what()));
+            }
         }
         event->accept();
         QCoreApplication::exit(0);
         return;
     }
     event->ignore();
-    closeOtherWindows();
+    emit otherWindowsCloseRequested();
     // Leave the minimised state before hiding, so the next showing is normal.
     setWindowState(windowState() & ~Qt::WindowMinimized);
     CoolTrayIcon1->HideMainWindow();
 }
 
-void TForm1::closeOtherWindows()
-{
-    const std::initializer_list<QWidget *> windows = {forms_.FormStatistics, forms_.FormAbout, forms_.FormOptions,
-                                                      forms_.FormSplash};
-    for (QWidget *window : windows)
-        if (window)
-            window->close();
-}
-
 void TForm1::About1Click()
 {
-    if (forms_.FormAbout)
-        forms_.FormAbout->show();
-}
-
-static void toggleWindow(QWidget *window)
-{
-    if (!window)
-        return;
-    if (window->isVisible())
-        window->close();
-    else
-        window->show();
+    emit aboutRequested();
 }
 
 void TForm1::Options1Click()
 {
-    toggleWindow(forms_.FormOptions);
+    emit optionsToggleRequested();
 }
 
 void TForm1::ShowHideStatistics1Click()
 {
-    toggleWindow(forms_.FormStatistics);
+    emit statisticsToggleRequested();
 }
 
 void TForm1::ShowHideCalcul1Click()
@@ -412,8 +414,7 @@ void TForm1::DeleteAllData1Click()
                   QStringLiteral("This will delete all your days statistics and settings!!!\n\r"
                                  "   Are you sure you want delete them?")))
         return;
-    if (forms_.FormStatistics)
-        forms_.FormStatistics->close();
+    emit statisticsCloseRequested();
     timeKeeping_.deleteAllData();
     TimerCalculTimer();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "shell/Forms.h"
 #include "app/StartupEnvironment.h"
 #include "timekeeping/TimeKeeping.h"
 
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class ClickLabel;
@@ -21,12 +21,17 @@ class QToolButton;
 class SingleInstance;
 class TCoolTrayIcon;
 
+namespace horolan {
+class Options;
+}
+
 // The main window: the four figures, the clock line, the command menu and
 // the cost calculator; it owns the counting core and the single-instance lock.
+// Commands that act on other windows leave as signals; the start-up wires them.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    TForm1(Forms &forms, const StartupEnvironment &env, QWidget *parent = nullptr);
+    TForm1(const StartupEnvironment &env, const horolan::Options &options, QWidget *parent = nullptr);
     ~TForm1() override;
 
     horolan::TimeKeeping &timeKeeping() { return timeKeeping_; }
@@ -36,6 +41,10 @@ public:
     const QPixmap &mainPicture();
     // Opens PopupMenu1 just under the icon of the given window.
     void popupMenuUnder(const QWidget *window, const QWidget *icon);
+    // Writes the options; throws WriteError. Set by the start-up.
+    void setSettingsSaver(std::function<void()> save) { saveSettings_ = std::move(save); }
+    // The accumulation interval; an unchanged one leaves the countdown running.
+    void setRefreshInterval(int ms);
 
     static constexpr int ClosedHeight = 145;
     static constexpr int OpenHeight = 214;
@@ -55,6 +64,17 @@ public:
     QGroupBox *GroupBoxCalc = nullptr;
     QGroupBox *GroupBoxInformations2 = nullptr;
     QGroupBox *GroupBoxCalc2 = nullptr;
+
+signals:
+    void aboutRequested();
+    void optionsToggleRequested();
+    void statisticsToggleRequested();
+    void statisticsCloseRequested();
+    // After a refresh: a visible statistics window rebuilds.
+    void refreshed();
+    // Close the statistics, about, options and splash windows, in this order.
+    void otherWindowsCloseRequested();
+    void splashCloseRequested();
 
 public slots:
     void TimerInitTimer();
@@ -83,6 +103,11 @@ public slots:
     void SpeedButton1Click();
     void CoolTrayIcon1MouseDown(Qt::MouseButton button);
 
+    // Power events: with suspended time not counted, the time up to the
+    // suspend is booked and the timer paused; every resume restarts it.
+    void bookTimeBeforeSleep();
+    void resumeCountingAfterSleep();
+
 protected:
     void closeEvent(QCloseEvent *event) override; // FormClose
     void showEvent(QShowEvent *event) override;
@@ -98,12 +123,12 @@ private:
     void bindCalculator();
     void showFigures();
     void reportFatalStartErrors();
-    void closeOtherWindows();
     bool finalTickDue() const;
     double periodHours(int period) const;
     QTimer *makeTimer(const char *name, int interval, bool singleShot);
 
-    Forms &forms_;
+    const horolan::Options &options_;
+    std::function<void()> saveSettings_;
     horolan::TimeKeeping timeKeeping_;
     QStringList arguments_;
     std::unique_ptr<SingleInstance> InstanceMutex;

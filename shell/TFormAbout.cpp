@@ -1,8 +1,6 @@
 #include "shell/TFormAbout.h"
 
-TFormAbout::TFormAbout(Forms &forms, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), forms_(forms)
+TFormAbout::TFormAbout(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
-    forms_.FormAbout = this;
     setObjectName(QStringLiteral("FormAbout"));
 }

@@ -1,14 +1,9 @@
 #pragma once
 
-#include "shell/Forms.h"
-
 #include <QWidget>
 
 class TFormAbout : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormAbout(Forms &forms, QWidget *parent = nullptr);
-
-private:
-    Forms &forms_;
+    explicit TFormAbout(QWidget *parent = nullptr);
 };

@@ -1,8 +1,6 @@
 #include "shell/TFormSplash.h"
 
-TFormSplash::TFormSplash(Forms &forms, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), forms_(forms)
+TFormSplash::TFormSplash(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
-    forms_.FormSplash = this;
     setObjectName(QStringLiteral("FormSplash"));
 }

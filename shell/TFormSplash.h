@@ -1,14 +1,9 @@
 #pragma once
 
-#include "shell/Forms.h"
-
 #include <QWidget>
 
 class TFormSplash : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormSplash(Forms &forms, QWidget *parent = nullptr);
-
-private:
-    Forms &forms_;
+    explicit TFormSplash(QWidget *parent = nullptr);
 };

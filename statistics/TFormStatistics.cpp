@@ -5,7 +5,7 @@
 #include "shell/Fonts.h"
 #include "shell/LabelButton.h"
 #include "statistics/StatisticsGridModel.h"
-#include "shell/TForm1.h"
+#include "timekeeping/TimeKeeping.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -67,10 +67,9 @@ void styleGrid(QTableView *view)
 
 } // namespace
 
-TFormStatistics::TFormStatistics(Forms &forms, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), forms_(forms)
+TFormStatistics::TFormStatistics(const horolan::TimeKeeping &timeKeeping, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), timeKeeping_(timeKeeping)
 {
-    forms_.FormStatistics = this;
     setObjectName(QStringLiteral("FormStatistics"));
     setWindowTitle(QStringLiteral("Statistics"));
     paint(this, Qt::black, lime);
@@ -177,25 +176,22 @@ void TFormStatistics::FormCreate()
     StringGrid1->setColumnWidth(0, LabelColumnWidth);
 }
 
-QWidget *TFormStatistics::messageOwner()
+void TFormStatistics::showRebuilt()
 {
-    return forms_.Form1 ? static_cast<QWidget *>(forms_.Form1) : this;
+    show();
+    FormShow();
 }
 
 void TFormStatistics::FormShow()
 {
-    if (!forms_.Form1)
+    if (timeKeeping_.DataFileFailed || !timeKeeping_.DataFile)
         return;
-    const horolan::TimeKeeping &timeKeeping = forms_.Form1->timeKeeping();
-    if (timeKeeping.DataFileFailed || !timeKeeping.DataFile)
-        return;
-    BuildStatistics(timeKeeping.DataFile->fileName());
+    BuildStatistics(timeKeeping_.DataFile->fileName());
 }
 
 void TFormStatistics::BuildStatistics(const QString &path)
 {
-    const horolan::RegionalFormat format =
-        forms_.Form1 ? forms_.Form1->timeKeeping().format() : horolan::RegionalFormat::fromLocale();
+    const horolan::RegionalFormat &format = timeKeeping_.format();
     const auto cells = CheckBox_Format->isChecked() ? horolan::CellFormat::Duration : horolan::CellFormat::Hours;
 
     // A rebuild resets the header; the row labels keep the width they had.
@@ -207,7 +203,7 @@ void TFormStatistics::BuildStatistics(const QString &path)
     const QString error = gridModel_->statistics().error();
     if (!error.isEmpty()) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Horolan Error"), error, QMessageBox::Ok,
-                        messageOwner());
+                        this);
         box.exec();
     }
 }
@@ -239,8 +235,7 @@ void TFormStatistics::LabelCenter11Click()
 
 void TFormStatistics::LabelCenter12Click()
 {
-    if (forms_.Form1)
-        forms_.Form1->Refresh1Click();
+    emit refreshRequested();
 }
 
 void TFormStatistics::ButtonRefreshClick()
@@ -277,8 +272,7 @@ void TFormStatistics::ButtonLoadFileClick()
 
 void TFormStatistics::ImageIconClick()
 {
-    if (forms_.Form1)
-        forms_.Form1->popupMenuUnder(this, ImageIcon);
+    emit menuRequested(pos() + ImageIcon->mapTo(this, QPoint(0, ImageIcon->height())));
 }
 
 void TFormStatistics::showEvent(QShowEvent *event)
@@ -286,13 +280,12 @@ void TFormStatistics::showEvent(QShowEvent *event)
     if (!shownBefore_) {
         shownBefore_ = true;
         // Drawn at the first showing: a program hidden in the tray never pays for it.
-        if (forms_.Form1)
-            ImageStatistics->setPixmap(forms_.Form1->mainPicture());
+        if (backgroundSource_)
+            ImageStatistics->setPixmap(backgroundSource_());
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
     }
     QWidget::showEvent(event);
-    FormShow();
 }
 
 void TFormStatistics::resizeEvent(QResizeEvent *event)

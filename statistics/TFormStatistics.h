@@ -1,8 +1,9 @@
 #pragma once
 
-#include "shell/Forms.h"
-
+#include <QPixmap>
 #include <QWidget>
+
+#include <functional>
 
 class ClickLabel;
 class QCheckBox;
@@ -13,19 +14,33 @@ class QTableView;
 class QTableWidget;
 class StatisticsGridModel;
 
+namespace horolan {
+class TimeKeeping;
+}
+
 // The per-day table and summary of a data file: the user's own file at every
 // showing, or another one picked with "Load File", for viewing only.
 class TFormStatistics : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormStatistics(Forms &forms, QWidget *parent = nullptr);
+    explicit TFormStatistics(const horolan::TimeKeeping &timeKeeping, QWidget *parent = nullptr);
 
-    // Rebuilds from the user's own data file; runs at every showing.
+    // The picture copied as background at the first showing.
+    void setBackgroundSource(std::function<QPixmap()> source) { backgroundSource_ = std::move(source); }
+
+    // Shows the window rebuilt from the user's own data file. A showing the
+    // window manager makes by itself (a restore) keeps what is shown.
+    void showRebuilt();
+    // Rebuilds from the user's own data file.
     void FormShow();
     // Fills the grid and the summary from the file at path.
     void BuildStatistics(const QString &path);
     // Lays the grid out for the current client size.
     void FormResize();
+
+signals:
+    void refreshRequested();
+    void menuRequested(const QPoint &globalPosition);
 
 public slots:
     void LabelCenter11Click();
@@ -43,9 +58,9 @@ protected:
 private:
     void FormCreate();
     void showSummary();
-    QWidget *messageOwner();
 
-    Forms &forms_;
+    const horolan::TimeKeeping &timeKeeping_;
+    std::function<QPixmap()> backgroundSource_;
     bool shownBefore_ = false;
 
     QLabel *ImageStatistics = nullptr;

@@ -1,5 +1,7 @@
 #include "timekeeping/Clocks.h"
 
+#include <QTime>
+
 #include <ctime>
 
 namespace horolan {
@@ -11,9 +13,28 @@ std::uint64_t TickSource::nowMs() const
     return std::uint64_t(ts.tv_sec) * 1000u + std::uint64_t(ts.tv_nsec) / 1000000u;
 }
 
+std::uint64_t TickSource::sleptMs() const
+{
+    timespec boot{}, monotonic{};
+    ::clock_gettime(CLOCK_BOOTTIME, &boot);
+    ::clock_gettime(CLOCK_MONOTONIC, &monotonic);
+    const auto ms = [](const timespec &ts) { return std::int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000; };
+    const std::int64_t slept = ms(boot) - ms(monotonic);
+    return slept > 0 ? std::uint64_t(slept) : 0;
+}
+
 QDate DayClock::today() const
 {
     return QDate::currentDate();
+}
+
+} // namespace horolan
+
+namespace horolan {
+
+qint64 DayClock::msSinceMidnight() const
+{
+    return QTime::currentTime().msecsSinceStartOfDay();
 }
 
 } // namespace horolan

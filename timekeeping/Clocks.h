@@ -11,6 +11,9 @@ class TickSource {
 public:
     virtual ~TickSource() = default;
     virtual std::uint64_t nowMs() const;
+    // Milliseconds the machine has slept since it started: the boot-time
+    // clock runs on in a suspend, the monotonic clock does not.
+    virtual std::uint64_t sleptMs() const;
 };
 
 // The calendar day the counted time belongs to.
@@ -18,6 +21,8 @@ class DayClock {
 public:
     virtual ~DayClock() = default;
     virtual QDate today() const;
+    // Milliseconds since the start of today on the wall clock.
+    virtual qint64 msSinceMidnight() const;
 };
 
 } // namespace horolan

@@ -3,7 +3,9 @@
 #include "timekeeping/DurationText.h"
 #include "timekeeping/PeriodTotals.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace horolan {
 
@@ -33,7 +35,7 @@ TimeKeeping::TimeKeeping(const TickSource &ticks, const DayClock &days, Regional
 
 void TimeKeeping::openDataFile(const QString &path)
 {
-    LastTick = ticks_.nowMs();
+    restartInterval();
     DataFileFailed = TodayReadFailed = DateFormatFailed = false;
     const QDate today = days_.today();
     const QString todayText = dateText(today, format_);
@@ -59,27 +61,54 @@ void TimeKeeping::openDataFile(const QString &path)
     }
 }
 
+std::uint64_t TimeKeeping::elapsedMsSinceLastTick()
+{
+    NowTick = ticks_.nowMs();
+    const std::uint64_t slept = ticks_.sleptMs();
+    std::uint64_t elapsed = NowTick >= LastTick ? NowTick - LastTick : 0;
+    // A suspend whose announcement never came must not count as use.
+    if (!CountSleep)
+        elapsed -= std::min(slept >= LastSlept ? slept - LastSlept : 0, elapsed);
+    LastTick = NowTick;
+    LastSlept = slept;
+    return elapsed;
+}
+
 void TimeKeeping::tick(const std::function<void()> &refresh)
 {
     if (!DataFile)
         return;
-    NowTick = ticks_.nowMs();
-    const double elapsedHours = double(NowTick >= LastTick ? NowTick - LastTick : 0) / 3.6e6;
-    LastTick = NowTick;
+    double elapsedHours = double(elapsedMsSinceLastTick()) / 3.6e6;
 
     const QDate today = days_.today();
+    // At the change to the next day, the part of the interval before
+    // midnight still belongs to the day it was spent on.
+    std::optional<std::pair<QDate, double>> previousDay;
     if (today != CurrentDay) {
         const QDate previous = CurrentDay;
+        const double previousTally = TodayHours;
         CurrentDay = today;
-        TodayHours = DataFile->readNumber(Data, dateText(today, format_), 0, format_);
-        // A new month starts its own sum; the total runs on.
-        if (previous.isValid() && (previous.year() != today.year() || previous.month() != today.month()))
-            MonthHours = TodayHours;
         try {
             DataFile->writeString(Init, StopData, dateText(today, format_));
         } catch (const WriteError &) {
             CurrentDay = previous; // so that the next tick takes the change of day, and its write, again
             throw;
+        }
+        TodayHours = DataFile->readNumber(Data, dateText(today, format_), 0, format_);
+        const bool newMonth = previous.isValid() && (previous.year() != today.year() || previous.month() != today.month());
+        // A new month starts its own sum; the total runs on.
+        if (newMonth)
+            MonthHours = TodayHours;
+        if (previous.isValid() && previous.addDays(1) == today) {
+            const double sinceMidnight = double(days_.msSinceMidnight()) / 3.6e6;
+            const double beforeMidnight = std::max(0.0, elapsedHours - sinceMidnight);
+            if (beforeMidnight > 0) {
+                elapsedHours -= beforeMidnight;
+                TotalHours += beforeMidnight;
+                if (!newMonth)
+                    MonthHours += beforeMidnight;
+                previousDay.emplace(previous, previousTally + beforeMidnight);
+            }
         }
         if (refresh)
             refresh();
@@ -88,14 +117,28 @@ void TimeKeeping::tick(const std::function<void()> &refresh)
     TodayHours += elapsedHours;
     TotalHours += elapsedHours;
     MonthHours += elapsedHours;
-    DataFile->writeNumber(Data, dateText(CurrentDay, format_), storedHours(TodayHours), format_);
+    const QString todayKey = dateText(CurrentDay, format_);
+    if (previousDay) {
+        // Both days in one crash-safe rewrite.
+        DataFile->writeStrings(Data, {{dateText(previousDay->first, format_),
+                                       hoursText(storedHours(previousDay->second), format_)},
+                                      {todayKey, hoursText(storedHours(TodayHours), format_)}});
+    } else {
+        DataFile->writeNumber(Data, todayKey, storedHours(TodayHours), format_);
+    }
+}
+
+void TimeKeeping::restartInterval()
+{
+    LastTick = ticks_.nowMs();
+    LastSlept = ticks_.sleptMs();
 }
 
 void TimeKeeping::deleteAllData()
 {
     if (DataFile)
         DataFile->remove();
-    LastTick = ticks_.nowMs();
+    restartInterval();
     TotalHours = 0;
     MonthHours = 0;
 }

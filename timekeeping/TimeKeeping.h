@@ -46,7 +46,7 @@ public:
     void deleteAllData();
 
     // Starts the next interval now, crediting nothing.
-    void restartInterval() { LastTick = ticks_.nowMs(); }
+    void restartInterval();
 
     Figures figures() const;
     const RegionalFormat &format() const { return format_; }
@@ -64,9 +64,15 @@ public:
     double TotalHours = 0;
     std::uint64_t LastTick = 0;
     std::uint64_t NowTick = 0;
+    std::uint64_t LastSlept = 0; // the tick source's time asleep at LastTick
+    // Time the machine slept counts as use ("suspend_count").
+    bool CountSleep = false;
     QDate CurrentDay; // unset until the start sequence ends
 
 private:
+    // Since LastTick, less the time asleep unless that counts; moves LastTick.
+    std::uint64_t elapsedMsSinceLastTick();
+
     const TickSource &ticks_;
     const DayClock &days_;
     RegionalFormat format_;

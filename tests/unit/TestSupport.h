@@ -17,13 +17,22 @@ namespace horolan::test {
 
 struct FakeTicks : TickSource {
     std::uint64_t ms = 1000;
+    std::uint64_t slept = 0; // time asleep, as the boot-time clock runs ahead of the monotonic one
     std::uint64_t nowMs() const override { return ms; }
+    std::uint64_t sleptMs() const override { return slept; }
     void advanceMinutes(double minutes) { ms += std::uint64_t(minutes * 60000); }
+    void sleepMinutes(double minutes)
+    {
+        advanceMinutes(minutes);
+        slept += std::uint64_t(minutes * 60000);
+    }
 };
 
 struct FakeDays : DayClock {
     QDate day{2026, 3, 15};
+    qint64 sinceMidnight = 12 * 3600 * 1000; // noon
     QDate today() const override { return day; }
+    qint64 msSinceMidnight() const override { return sinceMidnight; }
 };
 
 // A data file in a folder of its own, with the clocks and the format of a run.

@@ -172,7 +172,7 @@ TEST_P(FaultInjectionTest, AFailedStopdataWriteSkipsTheCreditAndTheNextTickTakes
     days.day = QDate(2026, 3, 16);
     ticks.advanceMinutes(30);
     expectFailedTick();
-    EXPECT_EQ(tk.TodayHours, 0); // the new day's stored value, nothing credited
+    EXPECT_EQ(tk.TodayHours, 2); // the day before keeps its tally for the retry; nothing credited
     EXPECT_EQ(tk.TotalHours, 4);
 
     clear();

@@ -1,3 +1,4 @@
+#include "app/Program.h"
 #include "shell/TForm1.h"
 #include "shell/TCoolTrayIcon.h"
 #include "shell/TFormAbout.h"
@@ -50,30 +51,24 @@ public slots:
 // The five windows over a temporary data file, started as with "hide".
 struct MainWindow : ::testing::Test {
     TestEnvironment t;
-    Forms forms;
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TFormStatistics> statistics;
-    std::unique_ptr<TFormAbout> about;
-    std::unique_ptr<TFormSplash> splash;
-    std::unique_ptr<TFormOptions> options;
+    std::unique_ptr<Program> program;
+    TForm1 *form1 = nullptr;
+    TFormStatistics *statistics = nullptr;
+    TFormAbout *about = nullptr;
+    TFormSplash *splash = nullptr;
+    TFormOptions *options = nullptr;
 
     void start()
     {
-        form1 = std::make_unique<TForm1>(forms, t.env);
-        statistics = std::make_unique<TFormStatistics>(forms);
-        about = std::make_unique<TFormAbout>(forms);
-        splash = std::make_unique<TFormSplash>(forms);
-        options = std::make_unique<TFormOptions>(forms);
+        program = std::make_unique<Program>(t.env);
+        form1 = &program->mainWindow();
+        statistics = &program->statisticsWindow();
+        about = &program->aboutWindow();
+        splash = &program->splashWindow();
+        options = &program->optionsWindow();
         form1->TimerInitTimer();
     }
-    void TearDown() override
-    {
-        options.reset();
-        splash.reset();
-        about.reset();
-        statistics.reset();
-        form1.reset();
-    }
+    void TearDown() override { program.reset(); }
 
     template <typename W = QWidget>
     W *control(const char *name)
@@ -337,7 +332,7 @@ TEST_F(MainWindow, ExitAnsweredYesSavesTheSettingsBooksTheFinalTickAndLetsTheClo
     EXPECT_FALSE(form1->isVisible());
     const QByteArray saved = file();
     const char *keys[] = {"refresh=0", "suspend_count=0", "splash=1", "autorun=1", "easymove=1",
-                          "minimize=0", "showtray=1", "interval=10", "step=10", "modernskin=1"};
+                          "minimize=0", "showtray=1", "interval=10", "step=10", "modernskin=0"};
     qsizetype at = 0;
     for (const char *key : keys) {
         const qsizetype found = saved.indexOf(key, at);
@@ -375,9 +370,9 @@ TEST_F(MainWindow, CloseHidesEveryWindowSavesTheSettingsAndCountingGoesOn)
     statistics->show();
     about->show();
     click("LabelCenter6");
-    for (QWidget *window : std::initializer_list<QWidget *>{form1.get(), options.get(), statistics.get(), about.get()})
+    for (QWidget *window : std::initializer_list<QWidget *>{form1, options, statistics, about})
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
-    EXPECT_TRUE(file().contains("modernskin=1"));
+    EXPECT_TRUE(file().contains("modernskin=0"));
     EXPECT_TRUE(form1->TimerCalcul->isActive());
 
     t.ticks.advanceMinutes(60);
@@ -395,7 +390,7 @@ TEST_F(MainWindow, WindowTogglesShowThenHideAndAboutStaysShown)
 {
     start();
     for (const char *name : {"Options1", "ShowHideStatistics1"}) {
-        QWidget *window = QString(name) == "Options1" ? static_cast<QWidget *>(options.get()) : statistics.get();
+        QWidget *window = QString(name) == "Options1" ? static_cast<QWidget *>(options) : statistics;
         action(name)->trigger();
         EXPECT_TRUE(window->isVisible()) << name;
         action(name)->trigger();

@@ -1,3 +1,4 @@
+#include "settings/Options.h"
 #include "shell/TCoolTrayIcon.h"
 #include "shell/TForm1.h"
 #include "WidgetTestSupport.h"
@@ -28,8 +29,8 @@ TEST(StartUp, FiguresShowRefreshingUntilTheFirstTickThenTheTallies)
 {
     TestEnvironment t;
     writeAll(t.env.dataFilePath, "[init]\nstartdata=01.03.2026\n[data]\n01.03.2026=10\n15.03.2026=1.5\n");
-    Forms forms;
-    TForm1 form(forms, t.env);
+    horolan::Options options;
+    TForm1 form(t.env, options);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(editText(form, ModernEdits[i]), "Refreshing");
         EXPECT_EQ(editText(form, ClassicEdits[i]), "Refreshing");
@@ -54,15 +55,15 @@ TEST(StartUp, AnyArgumentKeepsTheMainWindowHidden)
     for (const QStringList &arguments : cases) {
         TestEnvironment t;
         t.env.arguments = arguments;
-        Forms forms;
-        TForm1 form(forms, t.env);
+        horolan::Options options;
+        TForm1 form(t.env, options);
         form.TimerInitTimer();
         EXPECT_FALSE(form.isVisible()) << arguments.join(' ').toStdString();
     }
     TestEnvironment t;
     t.env.arguments = {};
-    Forms forms;
-    TForm1 form(forms, t.env);
+    horolan::Options options;
+    TForm1 form(t.env, options);
     form.TimerInitTimer();
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.size(), QSize(400, 145));
@@ -72,8 +73,8 @@ TEST(StartUp, AnUnwritableDataFileReportsFileErrorWithoutTicking)
 {
     TestEnvironment t;
     QDir(t.dir.path()).mkdir("tester.ini");
-    Forms forms;
-    TForm1 form(forms, t.env);
+    horolan::Options options;
+    TForm1 form(t.env, options);
     EXPECT_TRUE(form.timeKeeping().DataFileFailed);
     MessageBoxAnswer answer;
     form.TimerInitTimer();
@@ -89,8 +90,8 @@ TEST(StartUp, InitDatesInAnotherFormatReportHorolanErrorAfterTheFirstTick)
 {
     TestEnvironment t;
     writeAll(t.env.dataFilePath, "[init]\nstartdata=01/03/2026\n[data]\n15.03.2026=2\n");
-    Forms forms;
-    TForm1 form(forms, t.env);
+    horolan::Options options;
+    TForm1 form(t.env, options);
     MessageBoxAnswer answer;
     form.TimerInitTimer();
     ASSERT_TRUE(answer.seen);
@@ -106,8 +107,8 @@ TEST(StartUp, InitDatesInAnotherFormatReportHorolanErrorAfterTheFirstTick)
 TEST(StartUp, TheDestroyHandlerBooksTheFinalTickOnce)
 {
     TestEnvironment t;
-    Forms forms;
-    auto form = std::make_unique<TForm1>(forms, t.env);
+    horolan::Options options;
+    auto form = std::make_unique<TForm1>(t.env, options);
     form->TimerInitTimer();
     t.ticks.advanceMinutes(1);
     form->FormDestroy();
@@ -120,8 +121,8 @@ TEST(StartUp, TheDestroyHandlerBooksTheFinalTickOnce)
 TEST(StartUp, AFailedWriteDuringATimedTickIsShownAndCountingGoesOn)
 {
     TestEnvironment t;
-    Forms forms;
-    TForm1 form(forms, t.env);
+    horolan::Options options;
+    TForm1 form(t.env, options);
     form.TimerInitTimer();
     QFile::remove(t.env.dataFilePath);
     QDir(t.dir.path()).mkdir("tester.ini");

@@ -1,3 +1,4 @@
+#include "app/Program.h"
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -58,9 +59,9 @@ private:
 class StatisticsWindow : public ::testing::Test {
 protected:
     TestEnvironment t;
-    Forms forms;
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TFormStatistics> window;
+    std::unique_ptr<Program> program;
+    TForm1 *form1 = nullptr;
+    TFormStatistics *window = nullptr;
     QTableView *grid = nullptr;
     QTableWidget *list = nullptr;
 
@@ -68,8 +69,9 @@ protected:
     {
         // The user's own file: today is 15 March 2026 on the fake clock.
         writeAll(t.env.dataFilePath, "[init]\nstartdata=30.01.2026\n[data]\n31.01.2026=2.5\n14.03.2026=1\n");
-        form1 = std::make_unique<TForm1>(forms, t.env);
-        window = std::make_unique<TFormStatistics>(forms);
+        program = std::make_unique<Program>(t.env);
+        form1 = &program->mainWindow();
+        window = &program->statisticsWindow();
         form1->TimerInitTimer();
         grid = window->findChild<QTableView *>(QStringLiteral("StringGrid1"));
         list = window->findChild<QTableWidget *>(QStringLiteral("ValueListEditor1"));
@@ -78,9 +80,7 @@ protected:
 
     void TearDown() override
     {
-        window.reset();
-        forms.FormStatistics = nullptr;
-        form1.reset();
+        program.reset();
     }
 
     template <class T> T *control(const char *name) const
@@ -185,7 +185,7 @@ TEST_F(StatisticsWindow, ControlsTextsAndPlaces)
 
 TEST_F(StatisticsWindow, EveryShowingRebuildsFromTheUsersFile)
 {
-    window->show();
+    window->showRebuilt();
     ASSERT_EQ(grid->model()->columnCount(), 4); // labels, January to March
     EXPECT_EQ(cell(0, 1), QStringLiteral("1.2026"));
     EXPECT_EQ(cell(31, 1), QStringLiteral("2.5"));
@@ -209,7 +209,7 @@ TEST_F(StatisticsWindow, EveryShowingRebuildsFromTheUsersFile)
     EXPECT_EQ(summary("Total h"), QStringLiteral("3.5")); // hidden, not emptied
 
     writeAll(t.env.dataFilePath, "[init]\nstartdata=01.03.2026\nstopdata=15.03.2026\n[data]\n02.03.2026=4\n");
-    window->show();
+    window->showRebuilt();
     EXPECT_EQ(grid->model()->columnCount(), 2);
     EXPECT_EQ(cell(2, 1), QStringLiteral("4"));
     EXPECT_EQ(summary("Total h"), QStringLiteral("4"));
@@ -217,13 +217,13 @@ TEST_F(StatisticsWindow, EveryShowingRebuildsFromTheUsersFile)
 
     form1->timeKeeping().DataFileFailed = true;
     writeAll(t.env.dataFilePath, "[init]\nstartdata=01.02.2026\nstopdata=15.03.2026\n");
-    window->show();
+    window->showRebuilt();
     EXPECT_EQ(summary("Total h"), QStringLiteral("4")); // a failed data file is never read
 }
 
 TEST_F(StatisticsWindow, RefreshAndFormatShowTheUsersFileAfterLoadFile)
 {
-    window->show();
+    window->showRebuilt();
     const QString other = otherFile("[init]\nstartdata=01.05.2005\nstopdata=03.05.2005\n[data]\n02.05.2005=2.5\n");
 
     loadFile(other);
@@ -249,7 +249,7 @@ TEST_F(StatisticsWindow, RefreshAndFormatShowTheUsersFileAfterLoadFile)
 
 TEST_F(StatisticsWindow, TheFileDialogAndItsCancel)
 {
-    window->show();
+    window->showRebuilt();
     FileDialogAnswer cancel{QString()};
     QTest::mouseClick(control<QLabel>("LabelCenter13"), Qt::LeftButton);
     ASSERT_TRUE(cancel.seen);
@@ -263,7 +263,7 @@ TEST_F(StatisticsWindow, TheFileDialogAndItsCancel)
 
 TEST_F(StatisticsWindow, ADateFormatErrorEmptiesAndReports)
 {
-    window->show();
+    window->showRebuilt();
     const QString other = otherFile("[init]\nstartdata=01/05/2005\nstopdata=03.05.2005\n");
     MessageBoxAnswer box;
     loadFile(other);
@@ -283,7 +283,7 @@ TEST_F(StatisticsWindow, ADateFormatErrorEmptiesAndReports)
 
 TEST_F(StatisticsWindow, GridFollowsTheClientSize)
 {
-    window->show();
+    window->showRebuilt();
     EXPECT_EQ(grid->geometry(), QRect(2, 133, 396, 165));
     window->resize(640, 480);
     EXPECT_EQ(grid->geometry(), QRect(2, 133, 636, 480 - 131 - 4));
@@ -294,7 +294,7 @@ TEST_F(StatisticsWindow, GridFollowsTheClientSize)
 
 TEST_F(StatisticsWindow, AChangeOfDayRebuildsTheVisibleWindow)
 {
-    window->show();
+    window->showRebuilt();
     EXPECT_EQ(summary("Counting up to"), QStringLiteral("15.03.2026"));
     t.days.day = QDate(2026, 4, 1);
     form1->TimerCalculTimer();
@@ -305,7 +305,7 @@ TEST_F(StatisticsWindow, AChangeOfDayRebuildsTheVisibleWindow)
 
 TEST_F(StatisticsWindow, TheIconOpensTheMenuUnderIt)
 {
-    window->show();
+    window->showRebuilt();
     form1->PopupMenu1->addAction(QStringLiteral("Refresh"));
     QTest::mouseClick(control<QLabel>("ImageIcon"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form1->PopupMenu1->isVisible(); }, 1000));
@@ -321,7 +321,7 @@ namespace {
 
 TEST_F(StatisticsWindow, AHostileRangeStaysUsable)
 {
-    window->show();
+    window->showRebuilt();
     const QString other = otherFile("[init]\nstartdata=01.01.0001\nstopdata=31.12.9999\n[data]\n31.12.9999=7\n");
     loadFile(other);
     const int last = grid->model()->columnCount() - 1;
@@ -340,7 +340,7 @@ TEST_F(StatisticsWindow, AMillionKeysLoadWithoutStalling)
     const QByteArray body = "[init]\nstartdata=01.01.1000\nstopdata=" + last.toString(u"dd.MM.yyyy").toLatin1()
                             + "\n[data]\n" + halfHourDays(first, keys);
     const QString other = otherFile(body);
-    window->show();
+    window->showRebuilt();
     QElapsedTimer clock;
     clock.start();
     window->BuildStatistics(other); // what "Load File" runs on the chosen path

@@ -1,0 +1,132 @@
+#include "app/Program.h"
+
+#include "app/SleepMonitor.h"
+#include "settings/TFormOptions.h"
+#include "shell/TCoolTrayIcon.h"
+#include "shell/TForm1.h"
+#include "shell/TFormAbout.h"
+#include "shell/TFormSplash.h"
+#include "statistics/TFormStatistics.h"
+
+#include <QMenu>
+
+namespace {
+
+void toggle(QWidget &window, const std::function<void()> &show)
+{
+    if (window.isVisible())
+        window.close();
+    else
+        show();
+}
+
+} // namespace
+
+Program::Program(const StartupEnvironment &env)
+{
+    form1_ = std::make_unique<TForm1>(env, settings_);
+    if (form1_->IsSecondInstance)
+        return;
+    statistics_ = std::make_unique<TFormStatistics>(form1_->timeKeeping());
+    about_ = std::make_unique<TFormAbout>();
+    splash_ = std::make_unique<TFormSplash>();
+    options_ = std::make_unique<TFormOptions>(settings_);
+    wireWindows();
+    loadSettings(env);
+    if (env.watchSleep)
+        sleep_ = std::make_unique<SleepMonitor>();
+    if (sleep_) {
+        QObject::connect(sleep_.get(), &SleepMonitor::suspending, form1_.get(), &TForm1::bookTimeBeforeSleep);
+        QObject::connect(sleep_.get(), &SleepMonitor::resumed, form1_.get(), &TForm1::resumeCountingAfterSleep);
+    }
+}
+
+Program::~Program()
+{
+    end();
+}
+
+bool Program::isSecondInstance() const
+{
+    return form1_->IsSecondInstance;
+}
+
+void Program::wireWindows()
+{
+    TForm1 *form1 = form1_.get();
+    TFormStatistics *statistics = statistics_.get();
+    TFormOptions *options = options_.get();
+    TFormAbout *about = about_.get();
+    TFormSplash *splash = splash_.get();
+
+    const auto saver = [this] { SaveSettings(); };
+    form1->setSettingsSaver(saver);
+    options->setSettingsSaver(saver);
+    const auto picture = [form1] { return form1->mainPicture(); };
+    statistics->setBackgroundSource(picture);
+    options->setBackgroundSource(picture);
+
+    QObject::connect(form1, &TForm1::aboutRequested, about, &QWidget::show);
+    QObject::connect(form1, &TForm1::optionsToggleRequested, options, [options] {
+        toggle(*options, [options] { options->show(); });
+    });
+    QObject::connect(form1, &TForm1::statisticsToggleRequested, statistics, [statistics] {
+        toggle(*statistics, [statistics] { statistics->showRebuilt(); });
+    });
+    QObject::connect(form1, &TForm1::statisticsCloseRequested, statistics, &QWidget::close);
+    QObject::connect(form1, &TForm1::refreshed, statistics, [statistics] {
+        if (statistics->isVisible())
+            statistics->FormShow();
+    });
+    QObject::connect(form1, &TForm1::otherWindowsCloseRequested, form1, [statistics, about, options, splash] {
+        for (QWidget *window : std::initializer_list<QWidget *>{statistics, about, options, splash})
+            window->close();
+    });
+    QObject::connect(form1, &TForm1::splashCloseRequested, splash, &QWidget::close);
+
+    QObject::connect(statistics, &TFormStatistics::refreshRequested, form1, &TForm1::Refresh1Click);
+    const auto popup = [form1](const QPoint &at) { form1->PopupMenu1->popup(at); };
+    QObject::connect(statistics, &TFormStatistics::menuRequested, form1, popup);
+    QObject::connect(options, &TFormOptions::menuRequested, form1, popup);
+
+    horolan::TimeKeeping &tk = form1->timeKeeping();
+    QObject::connect(&settings_, &horolan::Options::refreshIndexChanged, form1,
+                     [this, form1] { form1->setRefreshInterval(settings_.refreshIntervalMs()); });
+    QObject::connect(&settings_, &horolan::Options::minimizeChanged, form1->CoolTrayIcon1,
+                     &TCoolTrayIcon::setMinimizeToTray);
+    QObject::connect(&settings_, &horolan::Options::showTrayChanged, form1->CoolTrayIcon1,
+                     &TCoolTrayIcon::setIconVisible);
+    QObject::connect(&settings_, &horolan::Options::suspendCountChanged, form1,
+                     [&tk](bool on) { tk.CountSleep = on; });
+}
+
+void Program::loadSettings(const StartupEnvironment &env)
+{
+    const horolan::TimeKeeping &tk = form1_->timeKeeping();
+    if (tk.DataFileFailed || !tk.DataFile)
+        return;
+    settings_.load(*tk.DataFile);
+    // Shown with any argument; a start without one hides it again.
+    if (settings_.splash() && !env.arguments.isEmpty())
+        splash_->show();
+}
+
+void Program::SaveSettings()
+{
+    const horolan::TimeKeeping &tk = form1_->timeKeeping();
+    if (tk.DataFileFailed || !tk.DataFile)
+        return;
+    settings_.save(*tk.DataFile);
+}
+
+void Program::end()
+{
+    // The main window goes last: its destroy handler books the final tick.
+    sleep_.reset();
+    options_.reset();
+    splash_.reset();
+    about_.reset();
+    statistics_.reset();
+    if (form1_)
+        form1_->FormDestroy();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/StartupEnvironment.h"
+#include "settings/Options.h"
+
+#include <memory>
+
+class SleepMonitor;
+class TForm1;
+class TFormAbout;
+class TFormOptions;
+class TFormSplash;
+class TFormStatistics;
+
+// The five windows and the options record, created in the order of a start
+// and wired to each other here, the one place that knows them all.
+class Program {
+public:
+    explicit Program(const StartupEnvironment &env);
+    ~Program();
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    bool isSecondInstance() const;
+
+    TForm1 &mainWindow() { return *form1_; }
+    TFormStatistics &statisticsWindow() { return *statistics_; }
+    TFormAbout &aboutWindow() { return *about_; }
+    TFormSplash &splashWindow() { return *splash_; }
+    TFormOptions &optionsWindow() { return *options_; }
+    horolan::Options &options() { return settings_; }
+    SleepMonitor *sleepMonitor() { return sleep_.get(); }
+
+    // Writes the ten options to the data file; nothing when it failed at
+    // start. Throws WriteError.
+    void SaveSettings();
+    // Books the final tick and releases the data file and the lock; the
+    // other windows go first.
+    void end();
+
+private:
+    void loadSettings(const StartupEnvironment &env);
+    void wireWindows();
+
+    horolan::Options settings_;
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TFormStatistics> statistics_;
+    std::unique_ptr<TFormAbout> about_;
+    std::unique_ptr<TFormSplash> splash_;
+    std::unique_ptr<TFormOptions> options_;
+    std::unique_ptr<SleepMonitor> sleep_;
+};

@@ -1,0 +1,119 @@
+#include "settings/Options.h"
+#include "timekeeping/IniStore.h"
+
+#include "TestSupport.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace horolan;
+using namespace horolan::test;
+
+namespace {
+
+struct Applied {
+    int refreshMs, interval, step;
+    bool suspend, splash, autorun, easyMove, minimize, showTray, modernSkin;
+    bool operator==(const Applied &) const = default;
+};
+
+Applied applied(const Options &o)
+{
+    return {o.refreshIntervalMs(), o.fadeInterval(), o.fadeStep(), o.suspendCount(), o.splash(), o.autorun(),
+            o.easyMove(),          o.minimize(),     o.showTray(), o.modernSkin()};
+}
+
+std::ostream &operator<<(std::ostream &out, const Applied &a)
+{
+    return out << a.refreshMs << ' ' << a.interval << ' ' << a.step << ' ' << a.suspend << a.splash << a.autorun
+               << a.easyMove << a.minimize << a.showTray << a.modernSkin;
+}
+
+} // namespace
+
+TEST(Options, StoredTextsGiveTheirAppliedValues)
+{
+    const Applied defaults{60000, 10, 10, false, true, true, true, false, true, false};
+    struct Case {
+        const char *init;
+        Applied expected;
+    } const cases[] = {
+        {"", defaults},
+        {"interval=0\nstep=-5\n", {60000, 1, 1, false, true, true, true, false, true, false}},
+        {"interval=80\nstep=50\n", {60000, 50, 50, false, true, true, true, false, true, false}},
+        {"interval=abc\nstep=1.5\nrefresh=x\nminimize=yes\n", defaults},
+        {"refresh=4\n", {300000, 10, 10, false, true, true, true, false, true, false}},
+        {"refresh=7\n", defaults},
+        {"refresh=-1\n", defaults},
+        {"modernskin=1\n", {60000, 10, 10, false, true, true, true, false, true, true}},
+        {"suspend_count=1\nsplash=0\nautorun=0\neasymove=0\nminimize=2\nshowtray=0\nrefresh=2\n",
+         {180000, 10, 10, true, false, false, false, true, false, false}},
+    };
+    for (const Case &c : cases) {
+        DataFileSetting s;
+        writeAll(s.path, QByteArray("[init]\n") + c.init);
+        IniStore store(s.path);
+        Options options;
+        options.load(store);
+        EXPECT_EQ(applied(options), c.expected) << c.init;
+    }
+}
+
+TEST(Options, LoadAppliesWhatIsUnchangedAndSwitchesTheSkinOnlyWhenOff)
+{
+    DataFileSetting s;
+    writeAll(s.path, "[init]\nrefresh=0\nminimize=0\nshowtray=1\nmodernskin=1\n");
+    IniStore store(s.path);
+    Options options;
+    QSignalSpy refresh(&options, &Options::refreshIndexChanged), minimize(&options, &Options::minimizeChanged),
+        tray(&options, &Options::showTrayChanged), interval(&options, &Options::fadeIntervalChanged),
+        step(&options, &Options::fadeStepChanged), skin(&options, &Options::modernSkinChanged),
+        loaded(&options, &Options::loaded);
+    options.load(store);
+    EXPECT_GE(refresh.count(), 1);
+    EXPECT_GE(minimize.count(), 1);
+    EXPECT_GE(tray.count(), 1);
+    EXPECT_GE(interval.count(), 1);
+    EXPECT_GE(step.count(), 1);
+    EXPECT_EQ(skin.count(), 0); // built modern: nothing to switch
+    EXPECT_EQ(loaded.count(), 1);
+}
+
+TEST(Options, SaveWritesTheTenKeysInOrderInOneRewrite)
+{
+    DataFileSetting s;
+    writeAll(s.path, "[init]\nstopdata=15.03.2026\n[data]\n15.03.2026=1\n");
+    IniStore store(s.path);
+    Options options;
+    options.setRefreshIndex(4);
+    options.setMinimize(true);
+    options.setFadeInterval(33);
+    const QByteArray before = readAll(s.path);
+    options.save(store);
+    EXPECT_EQ(readAll(s.path), QByteArray("[init]\nstopdata=15.03.2026\nrefresh=4\nsuspend_count=0\nsplash=1\n"
+                                          "autorun=1\neasymove=1\nminimize=1\nshowtray=1\ninterval=33\nstep=10\n"
+                                          "modernskin=1\n[data]\n15.03.2026=1\n"));
+    EXPECT_NE(before, readAll(s.path));
+}
+
+TEST(Options, DefaultChangesOnlyWhatDiffersAndWritesNothing)
+{
+    Options options;
+    options.setModernSkin(false);
+    options.setFadeInterval(10);
+    options.setShowTray(false);
+    options.setRefreshIndex(3);
+    QSignalSpy skin(&options, &Options::modernSkinChanged), interval(&options, &Options::fadeIntervalChanged),
+        step(&options, &Options::fadeStepChanged), tray(&options, &Options::showTrayChanged),
+        autorun(&options, &Options::autorunChanged), refresh(&options, &Options::refreshIndexChanged);
+    options.restoreDefaults();
+    EXPECT_EQ(skin.count(), 0);
+    EXPECT_EQ(interval.count(), 0);
+    EXPECT_EQ(step.count(), 0);
+    EXPECT_EQ(autorun.count(), 0);
+    EXPECT_EQ(tray.count(), 1);
+    EXPECT_TRUE(options.showTray());
+    EXPECT_GE(refresh.count(), 1);
+    EXPECT_EQ(options.refreshIntervalMs(), 60000);
+}
