@@ -1,10 +1,13 @@
 #include "settings/Autorun.h"
 
+#include "settings/Options.h"
 #include "timekeeping/FileOps.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <utility>
 
 namespace horolan::autorun {
 
@@ -86,3 +89,25 @@ bool removeEntry(const QString &path)
 }
 
 } // namespace horolan::autorun
+
+namespace horolan {
+
+AutorunEntry::AutorunEntry(Options &options, QString entryPath, QString executablePath, QObject *parent)
+    : QObject(parent), options_(options), entryPath_(std::move(entryPath)), executablePath_(std::move(executablePath))
+{
+    connect(&options_, &Options::autorunChanged, this, &AutorunEntry::apply);
+    // The load signals only a change; the entry is rewritten at every start.
+    connect(&options_, &Options::loaded, this, [this] { apply(options_.autorun()); });
+}
+
+void AutorunEntry::apply(bool on)
+{
+    if (!on) {
+        autorun::removeEntry(entryPath_);
+        return;
+    }
+    if (entryPath_.isEmpty() || !autorun::writeEntry(entryPath_, executablePath_))
+        options_.setAutorun(false);
+}
+
+} // namespace horolan

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
 // The logon start of the program: an XDG autostart entry of the user's own.
@@ -33,3 +34,28 @@ bool writeEntry(const QString &path, const QString &executablePath);
 bool removeEntry(const QString &path);
 
 } // namespace horolan::autorun
+
+namespace horolan {
+
+class Options;
+
+// The program's autostart entry, kept in step with the autorun option: written
+// at every start while the option is on (a moved program is corrected) and
+// whenever it is turned on, removed when it is off. A failed write turns the
+// option off, silently, which removes what is left of the entry.
+class AutorunEntry : public QObject {
+    Q_OBJECT
+public:
+    // Connect after the option's other listeners (the check box), so that a
+    // failure's "off" is the last word they hear.
+    AutorunEntry(Options &options, QString entryPath, QString executablePath, QObject *parent = nullptr);
+
+private:
+    void apply(bool on);
+
+    Options &options_;
+    QString entryPath_;
+    QString executablePath_;
+};
+
+} // namespace horolan
