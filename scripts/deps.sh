@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs Debian packages that are missing: deps.sh build|test|fuzz|package
 set -euo pipefail
+# qt6-svg-dev only for the build: the artwork is drawn to PNG then, the program does not link it.
 build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
        fonts-dejavu-core fonts-dejavu-extra)
 # Building the .deb: dpkg-shlibdeps finds its dependencies, file tells CPack which files are programs.
