@@ -67,6 +67,26 @@ class Session:
                          "--heighttype", "pixel", "--height", "24", "--SetDockType", "true", "--transparent", "false"])
             self.tray = wait_until(lambda: self.find_windows(class_name="trayer"), what="trayer")[0]
 
+    def start_bus(self):
+        """A dbus-daemon of this session's own that anyone may use; its address."""
+        folder = tempfile.mkdtemp(prefix="bus-", dir=self.root)
+        config = os.path.join(folder, "bus.conf")
+        with open(config, "w") as f:
+            f.write(f"""<busconfig><type>custom</type><listen>unix:dir={folder}</listen>
+<auth>EXTERNAL</auth><policy context="default"><allow user="*"/><allow own="*"/>
+<allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/></policy></busconfig>""")
+        read_fd, write_fd = os.pipe()
+        daemon = subprocess.Popen(["dbus-daemon", "--nofork", f"--config-file={config}",
+                                   f"--print-address={write_fd}"], pass_fds=(write_fd,),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        self.processes.append(daemon)
+        with os.fdopen(read_fd, "rb") as pipe:
+            address = pipe.readline().decode().strip()
+        if not address:
+            raise RuntimeError("dbus-daemon did not start")
+        return address
+
     def _start(self, command):
         process = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(process)
@@ -182,7 +202,7 @@ class App:
         env["LC_ALL"] = locale
         command = [self.binary, *args]
         if faketime:
-            command = ["faketime", faketime, *command]
+            command = ["faketime", "-f", faketime, *command]  # e.g. "+0 x10": ten times the speed
         if extra_env:
             env.update(extra_env)
         self.log = open(os.path.join(self.folder, "output.log"), "ab")

@@ -83,7 +83,7 @@ class MainWindowTest(AppTestCase):
 
         answer_exit("Return")
         self.assertEqual(self.app.wait_exit(15), 0)
-        self.assertEqual(ini_value(self.app.read_data(), "init", "modernskin"), "1")
+        self.assertEqual(ini_value(self.app.read_data(), "init", "modernskin"), "0")  # no keys: classic
 
 
 class EndingTest(AppTestCase):

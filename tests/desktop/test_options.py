@@ -1,0 +1,121 @@
+"""Options kept across closes and restarts, the options window, and suspend and
+resume announced by a stand-in logind on the test's own system bus."""
+
+import datetime
+import os
+import subprocess
+import time
+import unittest
+
+from desktop import AppTestCase, ini_value, wait_until
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+LOCALE = "de_DE.UTF-8"
+
+
+def today():
+    return datetime.date.today().strftime("%d.%m.%Y")
+
+
+class OptionsTest(AppTestCase):
+    def entry(self):
+        value = ini_value(self.app.read_data(), "data", today())
+        return float(value.replace(",", ".")) if value else None
+
+    def write_init(self, **keys):
+        with open(self.app.data_file, "w") as f:
+            f.write("[init]\n" + "".join(f"{k}={v}\n" for k, v in keys.items()))
+
+    def close_main_window(self):
+        window = self.app.main_window()
+        wait_until(lambda: self.session.is_mapped(window), what="mapped main window")
+        self.session.click(window, 381, 14)  # "X": Close Window(s)
+        wait_until(lambda: not self.session.is_mapped(window), what="hidden main window")
+
+    def test_stored_choices_survive_close_window_and_a_restart(self):
+        kept = {"minimize": "1", "showtray": "0", "refresh": "2"}
+        self.write_init(modernskin="1", **kept)
+        for run in range(2):
+            self.app.start(locale=LOCALE)
+            wait_until(lambda: self.entry() is not None, what="first tick")
+            self.close_main_window()
+            text = self.app.read_data()
+            for key, value in kept.items():
+                self.assertEqual(ini_value(text, "init", key), value, f"{key} after run {run}")
+            self.app.stop()
+
+    def test_the_options_window_opens_centred_from_the_main_window(self):
+        self.write_init(modernskin="1")
+        self.app.start(locale=LOCALE)
+        main = self.app.main_window()
+        wait_until(lambda: self.session.is_mapped(main), what="mapped main window")
+        self.session.click(main, 320, 55)  # "Options"
+        window = wait_until(lambda: self.app.windows(name="^Options$", visible=True), what="options window")[0]
+        width, height = self.session.screen_size()
+        x, y, w, h = self.session.geometry(window)
+        self.assertEqual((w, h), (400, 360))
+        self.assertLessEqual(abs(x - (width - 400) // 2), 1)
+        self.assertLessEqual(abs(y - (height - 360) // 2), 1)
+        time.sleep(0.5)
+        folder = os.environ.get("HOROLAN_SHOTS", self.app.folder)
+        self.session.screenshot(os.path.join(folder, "options.png"), window)
+
+
+class SuspendTest(AppTestCase):
+    """At ten times the speed of the wall clock, so a minute's interval takes 6 s."""
+
+    def setUp(self):
+        super().setUp()
+        self.bus = self.session.start_bus()
+        env = dict(self.session.env, DBUS_SYSTEM_BUS_ADDRESS=self.bus)
+        self.logind = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "fake_logind.py")], env=env,
+                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.session.processes.append(self.logind)
+        self.assertEqual(self.logind.stdout.readline().strip(), "ready")
+
+    def tearDown(self):
+        super().tearDown()
+        self.logind.stdin.close()
+        self.logind.stdout.close()
+
+    def tell(self, command):
+        self.logind.stdin.write(command + "\n")
+        self.logind.stdin.flush()
+
+    def heard(self):
+        return self.logind.stdout.readline().strip()
+
+    def entry(self):
+        value = ini_value(self.app.read_data(), "data", self.day)
+        return float(value.replace(",", ".")) if value else None
+
+    def test_option_off_books_the_tick_at_suspend_and_restarts_the_interval_at_resume(self):
+        self.app.start("hide", faketime="+0 x10", locale=LOCALE,
+                       extra_env={"DBUS_SYSTEM_BUS_ADDRESS": self.bus})
+        self.assertEqual(self.heard(), "inhibit sleep delay")
+        self.day = today()
+        wait_until(lambda: self.entry() is not None, what="first tick")
+        first = self.entry()
+
+        time.sleep(4)  # 40 s of the 60 s interval
+        self.tell("sleep")
+        self.assertEqual(self.heard(), "released")  # only after the tick was booked
+        booked = self.entry()
+        self.assertGreater(booked - first, 0.009)  # about 40 s: 0.011 h
+        self.assertLess(booked - first, 0.017)
+
+        time.sleep(8)  # longer than an interval: the paused timer books nothing
+        self.assertEqual(self.entry(), booked)
+
+        self.tell("wake")
+        woke = time.monotonic()
+        self.assertEqual(self.heard(), "inhibit sleep delay")
+        wait_until(lambda: self.entry() != booked, timeout=15, interval=0.1, what="tick after the resume")
+        # A full interval after the resume, not the rest of the one before.
+        self.assertGreater(time.monotonic() - woke, 5)
+
+
+if __name__ == "__main__":
+    unittest.main()
