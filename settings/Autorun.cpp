@@ -106,7 +106,7 @@ void AutorunEntry::apply(bool on)
         autorun::removeEntry(entryPath_);
         return;
     }
-    if (entryPath_.isEmpty() || !autorun::writeEntry(entryPath_, executablePath_))
+    if (entryPath_.isEmpty() || executablePath_.isEmpty() || !autorun::writeEntry(entryPath_, executablePath_))
         options_.setAutorun(false);
 }
 

@@ -94,6 +94,10 @@ class InstalledProgramTest(unittest.TestCase):
         app = self.start_installed(os.path.join(prefix, "bin/horolan"), data_home,
                                    {"XDG_DATA_HOME": data_home})
         self.check_data_under(app, os.path.join(prefix, "bin"))
+        # The logon start names the installed program.
+        autostart = os.path.join(self.session.home, ".config/autostart/Horolan.desktop")
+        with open(autostart) as f:
+            self.assertIn(f'Exec="{prefix}/bin/horolan" hide\n', f.read())
         opened = self.open_whats_new(app)
         self.assertEqual(opened, "file://" + os.path.join(prefix, "share/horolan/history.txt"))
 
