@@ -5,6 +5,7 @@
 #include "shell/CostCalculation.h"
 #include "app/FinalTickAtExit.h"
 #include "app/HorolanApplication.h"
+#include "app/WriteFailureNotice.h"
 #include "app/SingleInstance.h"
 #include "shell/TCoolTrayIcon.h"
 #include "timekeeping/DataFileLocation.h"
@@ -71,6 +72,7 @@ TForm1::TForm1(const StartupEnvironment &env, const horolan::Options &options, Q
     GroupBoxCalc2->hide();
     buildPopupMenu();
 
+    writeFailures_ = new WriteFailureNotice(this);
     CoolTrayIcon1 = new TCoolTrayIcon(this);
     CoolTrayIcon1->setPopupMenu(PopupMenu1);
     connect(CoolTrayIcon1, &TCoolTrayIcon::MouseDown, this, &TForm1::CoolTrayIcon1MouseDown);
@@ -80,7 +82,7 @@ TForm1::TForm1(const StartupEnvironment &env, const horolan::Options &options, Q
     TimerTime = makeTimer("TimerTime", 1000, false);
     TimerSplash = makeTimer("TimerSplash", 3500, true);
     connect(TimerInit, &QTimer::timeout, this, &TForm1::TimerInitTimer);
-    connect(TimerCalcul, &QTimer::timeout, this, &TForm1::TimerCalculTimer);
+    connect(TimerCalcul, &QTimer::timeout, this, &TForm1::timedTick);
     connect(TimerTime, &QTimer::timeout, this, &TForm1::TimerTimeTimer);
     connect(TimerSplash, &QTimer::timeout, this, &TForm1::splashCloseRequested);
 
@@ -231,6 +233,18 @@ void TForm1::reportFatalStartErrors()
     QCoreApplication::exit(0);
 }
 
+// The timer's tick reports a failed write after it has returned, in a box
+// that leaves the event loop running, so the next tick comes and retries.
+void TForm1::timedTick()
+{
+    try {
+        TimerCalculTimer();
+        writeFailures_->succeeded();
+    } catch (const horolan::WriteError &error) {
+        writeFailures_->failed(error);
+    }
+}
+
 void TForm1::TimerCalculTimer()
 {
     timeKeeping_.tick([this] { Refresh1Click(); });
@@ -290,11 +304,7 @@ void TForm1::bookTimeBeforeSleep()
     if (options_.suspendCount() || !TimerCalcul->isActive())
         return;
     // Up to the suspend the time was spent at the computer.
-    try {
-        TimerCalculTimer();
-    } catch (const horolan::WriteError &error) {
-        std::fprintf(stderr, "horolan: %s\n", error.what());
-    }
+    timedTick();
     TimerCalcul->stop();
 }
 

@@ -20,6 +20,7 @@ class QTimer;
 class QToolButton;
 class SingleInstance;
 class TCoolTrayIcon;
+class WriteFailureNotice;
 
 namespace horolan {
 class Options;
@@ -79,6 +80,7 @@ signals:
 public slots:
     void TimerInitTimer();
     void TimerCalculTimer();
+    void timedTick();
     void TimerTimeTimer();
     void Refresh1Click();
     void FormDestroy();
@@ -129,6 +131,7 @@ private:
 
     const horolan::Options &options_;
     std::function<void()> saveSettings_;
+    WriteFailureNotice *writeFailures_ = nullptr;
     horolan::TimeKeeping timeKeeping_;
     QStringList arguments_;
     std::unique_ptr<SingleInstance> InstanceMutex;

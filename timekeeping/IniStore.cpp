@@ -61,8 +61,13 @@ QString singleLine(QString text)
 } // namespace
 
 WriteError::WriteError(const QString &path)
-    : std::runtime_error(("Unable to write to " + path).toStdString())
+    : std::runtime_error(("Unable to write to " + path).toStdString()), errorNumber_(errno)
 {
+}
+
+QString WriteError::reason() const
+{
+    return errorNumber_ ? QString::fromLocal8Bit(std::strerror(errorNumber_)) : QString();
 }
 
 IniDocument IniDocument::parse(const QByteArray &bytes)

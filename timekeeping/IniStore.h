@@ -19,6 +19,12 @@ namespace horolan {
 class WriteError : public std::runtime_error {
 public:
     explicit WriteError(const QString &path);
+    // The system's reason ("No space left on device"), as errno stood when
+    // the write failed; empty when it gave none.
+    QString reason() const;
+
+private:
+    int errorNumber_;
 };
 
 // A section or key name folded to lower case, with its hash kept: lookups in

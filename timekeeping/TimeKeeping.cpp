@@ -78,7 +78,7 @@ void TimeKeeping::tick(const std::function<void()> &refresh)
 {
     if (!DataFile)
         return;
-    double elapsedHours = double(elapsedMsSinceLastTick()) / 3.6e6;
+    std::uint64_t elapsedMs = elapsedMsSinceLastTick();
 
     const QDate today = days_.today();
     // At the change to the next day, the part of the interval before
@@ -100,10 +100,10 @@ void TimeKeeping::tick(const std::function<void()> &refresh)
         if (newMonth)
             MonthHours = TodayHours;
         if (previous.isValid() && previous.addDays(1) == today) {
-            const double sinceMidnight = double(days_.msSinceMidnight()) / 3.6e6;
-            const double beforeMidnight = std::max(0.0, elapsedHours - sinceMidnight);
-            if (beforeMidnight > 0) {
-                elapsedHours -= beforeMidnight;
+            const auto sinceMidnight = std::uint64_t(std::max<qint64>(0, days_.msSinceMidnight()));
+            if (elapsedMs > sinceMidnight) {
+                const double beforeMidnight = double(elapsedMs - sinceMidnight) / 3.6e6;
+                elapsedMs = sinceMidnight;
                 TotalHours += beforeMidnight;
                 if (!newMonth)
                     MonthHours += beforeMidnight;
@@ -114,6 +114,7 @@ void TimeKeeping::tick(const std::function<void()> &refresh)
             refresh();
     }
 
+    const double elapsedHours = double(elapsedMs) / 3.6e6;
     TodayHours += elapsedHours;
     TotalHours += elapsedHours;
     MonthHours += elapsedHours;

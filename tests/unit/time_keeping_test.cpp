@@ -66,21 +66,44 @@ TEST_F(TimeKeepingTest, MinuteTicksStoreTheCutTally)
     EXPECT_EQ(tk.figures().trayHint(), "         Horolan\nToday= 00:05:00\nTotal  = 00:05:00");
 }
 
-TEST_F(TimeKeepingTest, ARunAcrossMidnightCreditsTheNewDay)
+// Ticks at 23:58 and 00:03: two minutes belong to the day before.
+TEST_F(TimeKeepingTest, AnIntervalAcrossMidnightIsSplitBetweenTheTwoDays)
 {
-    days.day = QDate(2026, 3, 14);
-    tk.openDataFile(path);
-    tick();
-    ticks.advanceMinutes(5);
-    tick(); // 23:58
-    const QString before = stored("14.03.2026");
-    days.day = QDate(2026, 3, 15);
-    ticks.advanceMinutes(5);
-    tick(); // 00:03
-    EXPECT_EQ(refreshes, 2);
-    EXPECT_EQ(stored("14.03.2026"), before);
-    EXPECT_EQ(stored("15.03.2026"), "0.083");
-    EXPECT_EQ(IniStore(path).readString("init", "stopdata", ""), "15.03.2026");
+    struct Case {
+        const char *what;
+        QDate before, after;
+        const char *beforeStored, *afterStored;
+        double month, total; // hours beyond the first tick's
+    } const cases[] = {
+        {"next day", {2026, 3, 14}, {2026, 3, 15}, "0.05", "0.05", 5 / 60.0, 5 / 60.0},
+        {"next month", {2026, 3, 31}, {2026, 4, 1}, "0.05", "0.05", 3 / 60.0, 5 / 60.0},
+        {"next year", {2026, 12, 31}, {2027, 1, 1}, "0.05", "0.05", 3 / 60.0, 5 / 60.0},
+        // A clock set forward or back keeps the whole interval on the new date.
+        {"two days on", {2026, 3, 13}, {2026, 3, 15}, "0.016", "0.083", 5 / 60.0, 5 / 60.0},
+        {"a day back", {2026, 3, 15}, {2026, 3, 14}, "0.016", "0.083", 5 / 60.0, 5 / 60.0},
+    };
+    for (const Case &c : cases) {
+        DataFileSetting s;
+        TimeKeeping keeping(s.ticks, s.days, s.format);
+        const auto run = [&] { keeping.tick([&] { keeping.tick({}); }); };
+        s.days.day = c.before;
+        keeping.openDataFile(s.path);
+        run();
+        s.ticks.advanceMinutes(1);
+        run(); // 23:58: one minute on the day before
+        const double month = keeping.MonthHours, total = keeping.TotalHours;
+        s.days.day = c.after;
+        s.days.sinceMidnight = 3 * 60000;
+        s.ticks.advanceMinutes(5);
+        run(); // 00:03
+        const IniStore store(s.path);
+        EXPECT_EQ(store.readString("data", dateText(c.before, s.format), "").toStdString(), c.beforeStored) << c.what;
+        EXPECT_EQ(store.readString("data", dateText(c.after, s.format), "").toStdString(), c.afterStored) << c.what;
+        EXPECT_NEAR(keeping.TotalHours - total, c.total, 1e-9) << c.what;
+        const bool sameMonth = c.before.month() == c.after.month();
+        EXPECT_NEAR(keeping.MonthHours - (sameMonth ? month : 0), c.month, 1e-9) << c.what;
+        EXPECT_EQ(store.readString("init", "stopdata", ""), dateText(c.after, s.format)) << c.what;
+    }
 }
 
 TEST_F(TimeKeepingTest, ANewMonthRestartsTheMonthButNotTheTotal)
@@ -177,4 +200,35 @@ TEST_F(LoadTotalsTest, AStopMonthWithoutEntriesGivesZeroForTheMonth)
                                      "05.01.2005=2\n05.02.2005=3\n");
     EXPECT_EQ(totals.monthHours, 0);
     EXPECT_EQ(totals.totalHours, 5);
+}
+
+// The machine slept for two hours between two ticks a minute of use apart.
+TEST_F(TimeKeepingTest, SleepSeenOnlyThroughTheTwoClocksCountsOnlyWithTheOption)
+{
+    for (const bool countSleep : {false, true}) {
+        DataFileSetting s;
+        TimeKeeping keeping(s.ticks, s.days, s.format);
+        keeping.CountSleep = countSleep;
+        keeping.openDataFile(s.path);
+        s.ticks.ms = keeping.LastTick;
+        keeping.tick([&] { keeping.tick({}); });
+        s.ticks.advanceMinutes(1);
+        s.ticks.sleepMinutes(120);
+        keeping.tick({});
+        EXPECT_EQ(IniStore(s.path).readString("data", "15.03.2026", ""), countSleep ? "2.016" : "0.016")
+            << countSleep;
+    }
+}
+
+TEST_F(TimeKeepingTest, ARestartedIntervalCreditsNothingOfTheTimeBefore)
+{
+    tk.openDataFile(path);
+    ticks.ms = tk.LastTick;
+    tick();
+    ticks.sleepMinutes(30);
+    tk.CountSleep = true;
+    tk.restartInterval(); // a resume: neither the sleep nor anything before it counts
+    ticks.advanceMinutes(1);
+    tick();
+    EXPECT_EQ(stored("15.03.2026"), "0.016");
 }

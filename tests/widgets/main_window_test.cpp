@@ -362,6 +362,24 @@ TEST_F(MainWindow, ExitWhoseSaveFailsKeepsTheProgramRunningAndSaysWhy)
     tk.DataFile = std::make_unique<horolan::IniStore>(t.env.dataFilePath);
 }
 
+TEST_F(MainWindow, ExitWhoseFinalTickFailsSaysWhyAndStillEnds)
+{
+    start();
+    form1->show();
+    form1->setSettingsSaver([] {});
+    horolan::TimeKeeping &tk = form1->timeKeeping();
+    const QString unwritable = t.dir.filePath("missing-folder/tester.ini");
+    tk.DataFile = std::make_unique<horolan::IniStore>(unwritable);
+
+    MessageBoxAnswer yes(QMessageBox::Yes);
+    MessageBoxAnswer error;
+    action("exitprogram1")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(error.seen, 2000);
+    EXPECT_EQ(error.text, "Unable to write to " + unwritable);
+    EXPECT_FALSE(form1->isVisible()); // the close went through
+    tk.DataFile = std::make_unique<horolan::IniStore>(t.env.dataFilePath);
+}
+
 TEST_F(MainWindow, CloseHidesEveryWindowSavesTheSettingsAndCountingGoesOn)
 {
     start();

@@ -118,7 +118,9 @@ TEST(StartUp, TheDestroyHandlerBooksTheFinalTickOnce)
     EXPECT_EQ(IniStore(t.env.dataFilePath).readString("data", "15.03.2026", ""), "0.016");
 }
 
-TEST(StartUp, AFailedWriteDuringATimedTickIsShownAndCountingGoesOn)
+// A box that blocked the loop inside the timer's event would stop the ticks
+// until someone clicked OK: the hours since the failure would never be saved.
+TEST(StartUp, FailedTimedTicksAreShownOnceWhileTheTicksGoOnAndTheFirstGoodOneSavesAll)
 {
     TestEnvironment t;
     horolan::Options options;
@@ -127,17 +129,31 @@ TEST(StartUp, AFailedWriteDuringATimedTickIsShownAndCountingGoesOn)
     QFile::remove(t.env.dataFilePath);
     QDir(t.dir.path()).mkdir("tester.ini");
 
-    MessageBoxAnswer answer;
-    t.ticks.advanceMinutes(1);
-    form.TimerCalcul->setSingleShot(true);
-    form.TimerCalcul->start(1);
-    QTRY_VERIFY_WITH_TIMEOUT(answer.seen, 3000);
-    EXPECT_EQ(answer.title, "Horolan");
-    EXPECT_EQ(answer.text, "Unable to write to " + t.env.dataFilePath);
+    form.TimerCalcul->setInterval(5);
+    const auto box = [] {
+        QList<QMessageBox *> boxes;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+                boxes << b;
+        return boxes;
+    };
+    int failed = 0;
+    QObject::connect(form.TimerCalcul, &QTimer::timeout, [&] {
+        t.ticks.advanceMinutes(1);
+        ++failed;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(failed >= 5, 3000); // the ticks go on while the box is open
+    ASSERT_EQ(box().size(), 1);
+    EXPECT_EQ(box().first()->windowTitle(), "Horolan");
+    EXPECT_EQ(box().first()->text(), "Unable to write to " + t.env.dataFilePath);
+    EXPECT_EQ(box().first()->windowModality(), Qt::NonModal);
     EXPECT_EQ(editText(form, "Edit_Today"), "00:00:00"); // figures stay as the last good tick left them
 
-    QDir(t.dir.path()).rmdir("tester.ini");
-    t.ticks.advanceMinutes(1);
-    form.TimerCalculTimer();
-    EXPECT_EQ(editText(form, "Edit_Today"), "00:02:00");
+    QDir(t.dir.path()).rmdir("tester.ini"); // the disk has room again
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(t.env.dataFilePath), 3000);
+    form.TimerCalcul->stop();
+    const double stored = horolan::IniStore(t.env.dataFilePath).readNumber("data", "15.03.2026", 0, t.env.format);
+    EXPECT_GE(stored, horolan::storedHours((failed - 1) / 60.0)); // every minute counted meanwhile
+    EXPECT_EQ(box().size(), 1);
+    box().first()->close();
 }

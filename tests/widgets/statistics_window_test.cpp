@@ -292,6 +292,19 @@ TEST_F(StatisticsWindow, GridFollowsTheClientSize)
     EXPECT_EQ(grid->geometry().bottom(), 297); // 2 pixels above the client's bottom
 }
 
+TEST_F(StatisticsWindow, AShowingTheProgramDidNotAskForKeepsTheView)
+{
+    window->showRebuilt();
+    EXPECT_EQ(summary("Total h"), QStringLiteral("3.5"));
+    writeAll(t.env.dataFilePath, "[init]\nstartdata=01.03.2026\nstopdata=15.03.2026\n[data]\n02.03.2026=4\n");
+    window->hide(); // as when minimised and restored by the desktop
+    window->show();
+    EXPECT_EQ(summary("Total h"), QStringLiteral("3.5"));
+    window->close();
+    window->showRebuilt();
+    EXPECT_EQ(summary("Total h"), QStringLiteral("4"));
+}
+
 TEST_F(StatisticsWindow, AChangeOfDayRebuildsTheVisibleWindow)
 {
     window->showRebuilt();

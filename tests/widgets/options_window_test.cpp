@@ -1,0 +1,208 @@
+#include "app/Program.h"
+#include "settings/Options.h"
+#include "settings/TFormOptions.h"
+#include "shell/TCoolTrayIcon.h"
+#include "shell/TForm1.h"
+
+#include "WidgetTestSupport.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace horolan::test;
+
+namespace {
+
+struct OptionsWindow : ::testing::Test {
+    TestEnvironment t;
+    std::unique_ptr<Program> program;
+    TForm1 *form1 = nullptr;
+    TFormOptions *window = nullptr;
+
+    void start(const QByteArray &init = {})
+    {
+        if (!init.isEmpty())
+            writeAll(t.env.dataFilePath, "[init]\n" + init);
+        program = std::make_unique<Program>(t.env);
+        form1 = &program->mainWindow();
+        window = &program->optionsWindow();
+        form1->TimerInitTimer();
+    }
+    template <typename W = QWidget>
+    W *control(const char *name)
+    {
+        auto *widget = window->findChild<W *>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QString init(const char *key) { return horolan::IniStore(t.env.dataFilePath).readString("init", key, "missing"); }
+};
+
+QString caption(const QWidget *widget)
+{
+    if (auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    if (auto *combo = qobject_cast<const QComboBox *>(widget))
+        return combo->currentText();
+    return {};
+}
+
+TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
+{
+    start("modernskin=1\n");
+    struct Row {
+        const char *name;
+        QRect geometry;
+        const char *caption;
+        const char *hint;
+    } const rows[] = {
+        {"ImageOptions", {0, 0, 400, 360}, "", ""},
+        {"LabelOptions", {163, 2, 86, 21}, "Options", ""},
+        {"LabelLine", {10, 25, 380, 1}, "", ""},
+        {"ImageIcon", {10, 5, 16, 20}, "", "Menu"},
+        {"LabelCenter8", {374, 7, 14, 14}, "X", ""},
+        {"LabelContur8", {372, 5, 18, 18}, "", ""},
+        {"Label1", {8, 32, 380, 16}, "-------------------------------  System  ------------------------------", ""},
+        {"LabelRefresh", {8, 52, 158, 16}, "Refresh interval in min.", ""},
+        {"ComboBox1", {176, 50, 41, 21}, "1", "How many minutes should pass until the changes are saved."},
+        {"CheckBoxSuspend", {8, 72, 385, 15}, "Count the time from Suspend or Hibernate mode also",
+         "Check to count the time spent in Suspend or Hibernate power state"},
+        {"CheckBoxAutorun", {8, 96, 170, 15}, "Autorun with Windows",
+         "Write registry for autorun. Need administrative privileges !"},
+        {"LabelWindows", {8, 120, 381, 16}, "------------------------------  Windows  -----------------------------", ""},
+        {"CheckBoxEasyMove", {8, 136, 193, 15}, "Easy main window move", "Move window from every free point"},
+        {"CheckBoxMinimize", {8, 160, 186, 15}, "Minimize to system tray",
+         "When you minimize the window, this will hide in system tray"},
+        {"LabelVisual", {8, 184, 377, 16}, "-------------------------------  Visual  -------------------------------", ""},
+        {"CheckBoxSplash", {8, 200, 226, 15}, "Show splash screen at startup", "Show a window when the program starts"},
+        {"CheckBoxShowTray", {8, 224, 178, 15}, "Show system tray icon",
+         "Show or hide the system tray icon. You can see the window, if is minimized in tray, when you run the "
+         "program again"},
+        {"CheckBoxUseModernSkin", {8, 248, 337, 15}, "Use modern skin  (sometimes needs restart!)",
+         "If checked, the modern skis is used, else the classic skin."},
+        {"LabelModernSkin", {8, 264, 380, 16}, "---------------------------  Modern Skin  ---------------------------", ""},
+        {"LabelFade", {8, 284, 181, 16}, "Buttons fade effects in ms.", ""},
+        {"TrackBar1", {188, 281, 185, 25}, "", "Time to incrase the color values"},
+        {"LabelInterval", {374, 284, 17, 16}, "10", ""},
+        {"LabelFadeStep", {8, 308, 121, 16}, "Buttons fade step", ""},
+        {"TrackBarStep", {188, 305, 185, 25}, "", "Color values step."},
+        {"LabelStep", {374, 308, 17, 16}, "10", ""},
+        {"LabelCenter9", {10, 335, 136, 16}, "Default", ""},
+        {"LabelContur9", {8, 333, 140, 20}, "", ""},
+        {"ButtonDefault", {8, 330, 145, 25}, "Default", "Restore the default options."},
+    };
+    window->show();
+    for (const Row &row : rows) {
+        const QWidget *widget = control(row.name);
+        if (!widget)
+            continue;
+        EXPECT_EQ(widget->geometry(), row.geometry) << row.name;
+        EXPECT_EQ(caption(widget), QString::fromUtf8(row.caption)) << row.name;
+        EXPECT_EQ(widget->toolTip(), QString::fromUtf8(row.hint)) << row.name;
+    }
+    EXPECT_EQ(window->windowTitle(), "Options");
+    EXPECT_EQ(window->size(), QSize(400, 360));
+    EXPECT_TRUE(control("ButtonDefault")->isHidden());
+    EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0, 95, 0));
+    EXPECT_EQ(control("CheckBoxSuspend")->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+
+    // No caption is wider than its control.
+    for (const QLabel *label : window->findChildren<QLabel *>())
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << label->objectName().toStdString();
+
+    // The keyboard goes through the inputs in this order.
+    const char *order[] = {"ComboBox1",        "CheckBoxSuspend", "CheckBoxAutorun",       "CheckBoxEasyMove",
+                           "CheckBoxMinimize", "CheckBoxSplash",  "CheckBoxShowTray",      "CheckBoxUseModernSkin",
+                           "TrackBar1",        "TrackBarStep",    "ButtonDefault"};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        QWidget *next = control(order[i])->nextInFocusChain();
+        while (next->focusPolicy() == Qt::NoFocus)
+            next = next->nextInFocusChain();
+        EXPECT_EQ(next->objectName().toStdString(), order[i + 1]) << "after " << order[i];
+    }
+}
+
+TEST_F(OptionsWindow, XClosesAndWritesAllTenKeysWhenNothingChanged)
+{
+    start();
+    window->show();
+    QTest::mouseClick(control("LabelCenter8"), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    const char *keys[] = {"refresh", "suspend_count", "splash", "autorun", "easymove",
+                          "minimize", "showtray", "interval", "step", "modernskin"};
+    for (const char *key : keys)
+        EXPECT_NE(init(key), "missing") << key;
+    EXPECT_EQ(init("modernskin"), "0");
+}
+
+TEST_F(OptionsWindow, ChoosingAnIntervalAppliesItAtOnceAndTheSameChoiceLeavesTheCountdown)
+{
+    start();
+    window->show();
+    auto *combo = control<QComboBox>("ComboBox1");
+    combo->setCurrentIndex(4);
+    EXPECT_EQ(form1->TimerCalcul->interval(), 300000);
+    EXPECT_TRUE(form1->TimerCalcul->isActive());
+    QTest::qWait(60);
+    const int left = form1->TimerCalcul->remainingTime();
+    combo->setCurrentIndex(4);
+    program->options().setRefreshIndex(4);
+    form1->setRefreshInterval(300000);
+    EXPECT_EQ(form1->TimerCalcul->interval(), 300000);
+    EXPECT_LE(form1->TimerCalcul->remainingTime(), left); // not restarted
+}
+
+TEST_F(OptionsWindow, StoredOptionsReachTheirControlsAndTheirEffects)
+{
+    start("refresh=2\nminimize=1\nshowtray=0\ninterval=80\nstep=0\nmodernskin=1\nsuspend_count=1\n");
+    EXPECT_EQ(control<QComboBox>("ComboBox1")->currentIndex(), 2);
+    EXPECT_EQ(form1->TimerCalcul->interval(), 180000);
+    EXPECT_TRUE(form1->CoolTrayIcon1->MinimizeToTray());
+    EXPECT_FALSE(form1->CoolTrayIcon1->IconVisible());
+    EXPECT_EQ(control<QSlider>("TrackBar1")->value(), 50);
+    EXPECT_EQ(control<QLabel>("LabelInterval")->text(), "50");
+    EXPECT_EQ(control<QSlider>("TrackBarStep")->value(), 1);
+    EXPECT_EQ(control<QLabel>("LabelStep")->text(), "1");
+    EXPECT_TRUE(control<QCheckBox>("CheckBoxSuspend")->isChecked());
+    EXPECT_TRUE(control<QCheckBox>("CheckBoxUseModernSkin")->isChecked());
+    EXPECT_TRUE(form1->timeKeeping().CountSleep);
+
+    // "Default" puts them back, and the record with them; nothing is written.
+    const QByteArray before = readAll(t.env.dataFilePath);
+    QTest::mouseClick(control("LabelCenter9"), Qt::LeftButton);
+    EXPECT_EQ(form1->TimerCalcul->interval(), 60000);
+    EXPECT_TRUE(form1->CoolTrayIcon1->IconVisible());
+    EXPECT_FALSE(form1->CoolTrayIcon1->MinimizeToTray());
+    EXPECT_FALSE(control<QCheckBox>("CheckBoxUseModernSkin")->isChecked());
+    EXPECT_FALSE(control<QSlider>("TrackBar1")->isEnabled()); // the fade group greys in the classic skin
+    EXPECT_EQ(control<QSlider>("TrackBar1")->value(), 10);
+    EXPECT_EQ(readAll(t.env.dataFilePath), before);
+}
+
+TEST_F(OptionsWindow, AFailedSaveKeepsTheWindowOpenAndSaysWhy)
+{
+    start();
+    window->show();
+    horolan::TimeKeeping &tk = form1->timeKeeping();
+    const QString unwritable = t.dir.filePath("missing-folder/tester.ini");
+    tk.DataFile = std::make_unique<horolan::IniStore>(unwritable);
+    MessageBoxAnswer error;
+    QTest::mouseClick(control("LabelCenter8"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(error.seen, 2000);
+    EXPECT_EQ(error.text, "Unable to write to " + unwritable);
+    EXPECT_TRUE(window->isVisible());
+    tk.DataFile = std::make_unique<horolan::IniStore>(t.env.dataFilePath);
+}
+
+} // namespace
