@@ -49,40 +49,10 @@ QVariant property(const QString &name)
     return reply.arguments().first().value<QDBusVariant>().variant();
 }
 
-// (sa(iiay)ss): icon name, pixmaps, title, text
-QJsonObject toolTip()
-{
-    QJsonObject result;
-    const QVariant value = property(QStringLiteral("ToolTip"));
-    if (!value.canConvert<QDBusArgument>())
-        return result;
-    const QDBusArgument arg = value.value<QDBusArgument>();
-    QString icon, title, text;
-    arg.beginStructure();
-    arg >> icon;
-    arg.beginArray();
-    while (!arg.atEnd()) {
-        int w = 0, h = 0;
-        QByteArray bytes;
-        arg.beginStructure();
-        arg >> w >> h >> bytes;
-        arg.endStructure();
-    }
-    arg.endArray();
-    arg >> title >> text;
-    arg.endStructure();
-    result[QStringLiteral("title")] = title;
-    result[QStringLiteral("text")] = text;
-    return result;
-}
-
-// a(iiay)
-QJsonArray pixmapSizes(const QVariant &value)
+// a(iiay): the sizes of the well-formed pixmaps
+QJsonArray readPixmaps(const QDBusArgument &arg)
 {
     QJsonArray sizes;
-    if (!value.canConvert<QDBusArgument>())
-        return sizes;
-    const QDBusArgument arg = value.value<QDBusArgument>();
     arg.beginArray();
     while (!arg.atEnd()) {
         int w = 0, h = 0;
@@ -95,6 +65,30 @@ QJsonArray pixmapSizes(const QVariant &value)
     }
     arg.endArray();
     return sizes;
+}
+
+QJsonArray pixmapSizes(const QVariant &value)
+{
+    return value.canConvert<QDBusArgument>() ? readPixmaps(value.value<QDBusArgument>()) : QJsonArray();
+}
+
+// (sa(iiay)ss): icon name, pixmaps, title, text
+QJsonObject toolTip()
+{
+    QJsonObject result;
+    const QVariant value = property(QStringLiteral("ToolTip"));
+    if (!value.canConvert<QDBusArgument>())
+        return result;
+    const QDBusArgument arg = value.value<QDBusArgument>();
+    QString icon, title, text;
+    arg.beginStructure();
+    arg >> icon;
+    readPixmaps(arg);
+    arg >> title >> text;
+    arg.endStructure();
+    result[QStringLiteral("title")] = title;
+    result[QStringLiteral("text")] = text;
+    return result;
 }
 
 // (ia{sv}av): an entry's label and its children, recursively.

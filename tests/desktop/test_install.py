@@ -8,7 +8,6 @@ import glob
 import os
 import shutil
 import subprocess
-import tempfile
 import time
 import unittest
 
@@ -31,19 +30,14 @@ class InstalledProgramTest(unittest.TestCase):
         if not BUILD:
             self.skipTest("HOROLAN_BUILD names no build folder")
         self.session = Session()
-        self.apps = []
-
-    def tearDown(self):
-        for app in self.apps:
-            app.stop()
-        self.session.close()
+        self.addCleanup(self.session.close)
 
     def start_installed(self, binary, data_home, extra_env=None):
         """Starts the binary where it lies (no copy) with an opener that records what it is asked to open."""
         folder = os.path.dirname(binary)
         app = App(self.session, folder=folder, binary=binary)
         app.data_file = os.path.join(data_home, "horolan", getpass.getuser() + ".ini")
-        self.apps.append(app)
+        self.addCleanup(app.stop)  # before the session closes
         tools = os.path.join(self.session.root, "tools")
         os.makedirs(tools, exist_ok=True)
         self.opened = os.path.join(self.session.root, "opened.txt")

@@ -43,16 +43,8 @@ TEST(DataFileLocation, CopyInstallExistingFileAndDataHome)
     };
     for (const Case &c : cases)
         EXPECT_EQ(dataFileLocation({c.folder, "alice", c.dataHome, "/home/alice"}), c.expected) << c.what;
-}
 
-TEST(DataFileLocation, HistoryBesideACopyInShareOfAnInstall)
-{
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const QString r = root.path();
-    QDir().mkpath(r + "/copy");
-    QDir().mkpath(r + "/prefix/bin");
-    QDir().mkpath(r + "/prefix/share/horolan");
+    // The change history: beside a copy, in share/horolan of an install.
     EXPECT_EQ(historyFileLocation(r + "/copy"), r + "/copy/history.txt");
     EXPECT_EQ(historyFileLocation(r + "/prefix/bin"), r + "/prefix/share/horolan/history.txt");
 }

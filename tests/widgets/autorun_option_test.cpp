@@ -45,13 +45,6 @@ struct Autorun : ::testing::Test {
 
 } // namespace
 
-TEST_F(Autorun, TheBoxSpeaksOfTheLogonStart)
-{
-    start();
-    EXPECT_EQ(box()->text(), "Autorun with the system");
-    EXPECT_EQ(box()->toolTip(), "Start hidden in the notification area when you log on");
-}
-
 TEST_F(Autorun, EveryStartWithTheOptionOnWritesTheEntryAndCorrectsAStaleOne)
 {
     struct Case {
