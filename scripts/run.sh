@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOROLAN_BUILD_BENCH=OFF -DHOROLAN_BUILD_TESTS=OFF
-cmake --build build --target horolan -j "${JOBS:-2}"
+cmake --build build --target horolan horolan-report -j "${JOBS:-2}"
 exec build/app/horolan "$@"

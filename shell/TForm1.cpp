@@ -253,7 +253,19 @@ void TForm1::TimerCalculTimer()
 
 void TForm1::showFigures()
 {
-    const horolan::Figures figures = timeKeeping_.figures();
+    shownFigures_ = timeKeeping_.figures();
+    // Text in an edit is laid out at once, which loads the fonts: a window
+    // hidden in the tray gets its figures when it is shown.
+    if (isVisible())
+        fillFigureFields();
+    CoolTrayIcon1->setHint(shownFigures_->trayHint());
+}
+
+void TForm1::fillFigureFields()
+{
+    if (!shownFigures_)
+        return;
+    const horolan::Figures &figures = *shownFigures_;
     const std::pair<QLineEdit *, QLineEdit *> edits[] = {
         {Edit_SinceRestart, Edit_SinceRestart2}, {Edit_Today, Edit_Today2},
         {Edit_ThisMonth, Edit_ThisMonth2}, {Edit_Total, Edit_Total2}};
@@ -262,7 +274,6 @@ void TForm1::showFigures()
         edits[i].first->setText(texts[i]);
         edits[i].second->setText(edits[i].first->text());
     }
-    CoolTrayIcon1->setHint(figures.trayHint());
 }
 
 void TForm1::TimerTimeTimer()
@@ -357,6 +368,7 @@ void TForm1::showEvent(QShowEvent *event)
             move(desktop.x() + (desktop.width() - width()) / 2, desktop.y() + (desktop.height() - height()) / 2);
         }
     }
+    fillFigureFields();
     QWidget::showEvent(event);
 }
 

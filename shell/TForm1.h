@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ClickLabel;
 class QGroupBox;
@@ -124,6 +125,7 @@ private:
     void bindCommands();
     void bindCalculator();
     void showFigures();
+    void fillFigureFields();
     void reportFatalStartErrors();
     bool finalTickDue() const;
     double periodHours(int period) const;
@@ -139,6 +141,7 @@ private:
     bool finalTickBooked_ = false;
     bool shownOnce_ = false;
     QPixmap bodyPicture_;
+    std::optional<horolan::Figures> shownFigures_; // of the last tick that wrote its day
 
     QLineEdit *Edit_SinceRestart = nullptr, *Edit_Today = nullptr, *Edit_ThisMonth = nullptr, *Edit_Total = nullptr;
     QLineEdit *Edit_SinceRestart2 = nullptr, *Edit_Today2 = nullptr, *Edit_ThisMonth2 = nullptr, *Edit_Total2 = nullptr;

@@ -279,6 +279,7 @@ TEST_F(MainWindow, DeleteAllDataKeepsTodayAndRestartsMonthAndTotal)
     writeAll(t.env.dataFilePath, "[init]\nstartdata=01.03.2026\nstopdata=15.03.2026\nrefresh=2\n"
                                  "[data]\n01.03.2026=4\n14.03.2026=2\n15.03.2026=6\n");
     start();
+    form1->show();
     EXPECT_EQ(text("Edit_Total"), "12:00:00");
     t.ticks.advanceMinutes(30); // dropped, not credited
 

@@ -25,6 +25,8 @@ QString editText(const QWidget &window, const char *name)
 
 } // namespace
 
+// Started hidden in the tray: the hint follows every tick, and the fields get
+// their texts when the window is first shown (laying them out loads fonts).
 TEST(StartUp, FiguresShowRefreshingUntilTheFirstTickThenTheTallies)
 {
     TestEnvironment t;
@@ -37,6 +39,9 @@ TEST(StartUp, FiguresShowRefreshingUntilTheFirstTickThenTheTallies)
     }
     t.ticks.advanceMinutes(1);
     form.TimerInitTimer();
+    EXPECT_EQ(form.CoolTrayIcon1->Hint(), "         Horolan\nToday= 01:31:00\nTotal  = 11:31:00");
+    EXPECT_EQ(editText(form, "Edit_Today"), "Refreshing");
+    form.CoolTrayIcon1->ShowMainWindow();
     EXPECT_EQ(editText(form, "Edit_SinceRestart"), "00:01:01");
     EXPECT_EQ(editText(form, "Edit_Today"), "01:31:00");
     EXPECT_EQ(editText(form, "Edit_ThisMonth"), "11:31:00");
@@ -126,6 +131,7 @@ TEST(StartUp, FailedTimedTicksAreShownOnceWhileTheTicksGoOnAndTheFirstGoodOneSav
     horolan::Options options;
     TForm1 form(t.env, options);
     form.TimerInitTimer();
+    form.show();
     QFile::remove(t.env.dataFilePath);
     QDir(t.dir.path()).mkdir("tester.ini");
 
@@ -153,7 +159,7 @@ TEST(StartUp, FailedTimedTicksAreShownOnceWhileTheTicksGoOnAndTheFirstGoodOneSav
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(t.env.dataFilePath), 3000);
     form.TimerCalcul->stop();
     const double stored = horolan::IniStore(t.env.dataFilePath).readNumber("data", "15.03.2026", 0, t.env.format);
-    EXPECT_GE(stored, horolan::storedHours((failed - 1) / 60.0)); // every minute counted meanwhile
+    EXPECT_GE(stored, (failed - 1) / 60.0 - 0.002); // every minute counted meanwhile, cut to 3 decimals
     EXPECT_EQ(box().size(), 1);
     box().first()->close();
 }

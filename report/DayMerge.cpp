@@ -1,0 +1,180 @@
+#include "report/DayMerge.h"
+
+#include <algorithm>
+
+namespace horolan::report {
+
+namespace {
+
+int monthIndex(const QDate &date)
+{
+    return date.year() * 12 + date.month() - 1;
+}
+
+char *digits(char *out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        out[i] = char('0' + value % 10);
+    return out + width;
+}
+
+} // namespace
+
+char *Row::writeLabel(char *out) const
+{
+    out = digits(out, year, 4);
+    *out++ = '-';
+    out = digits(out, month, 2);
+    if (day == 0)
+        return out;
+    *out++ = '-';
+    return digits(out, day, 2);
+}
+
+QString Row::label() const
+{
+    char text[10];
+    return QString::fromLatin1(text, writeLabel(text) - text);
+}
+
+MergedDays mergeDays(const std::vector<FileDays> &files, std::optional<QDate> from, std::optional<QDate> to,
+                     bool keepShares)
+{
+    MergedDays merged;
+    // Files without a day bound the range only when no file has one.
+    for (const bool withDaysOnly : {true, false}) {
+        for (const FileDays &file : files) {
+            if (withDaysOnly && file.stop < file.start)
+                continue;
+            if (!merged.first.isValid() || file.start < merged.first)
+                merged.first = file.start;
+            if (!merged.last.isValid() || file.stop > merged.last)
+                merged.last = file.stop;
+        }
+        if (merged.first.isValid())
+            break;
+    }
+    if (from && (!merged.first.isValid() || *from > merged.first))
+        merged.first = *from;
+    if (to && (!merged.last.isValid() || *to < merged.last))
+        merged.last = *to;
+    if (!merged.first.isValid() || !merged.last.isValid())
+        return merged;
+
+    const qint64 first = merged.first.toJulianDay();
+    const qint64 count = std::max<qint64>(0, merged.last.toJulianDay() - first + 1);
+    merged.hours.assign(std::size_t(count), 0.0);
+    if (keepShares)
+        merged.shares.assign(files.size(), std::vector<double>(std::size_t(count), 0.0));
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        const qint64 start = files[f].start.toJulianDay(), stop = files[f].stop.toJulianDay();
+        for (const StoredDay &day : files[f].days) {
+            const qint64 at = day.julianDay - first;
+            if (at < 0 || at >= count || day.julianDay < start || day.julianDay > stop)
+                continue;
+            merged.hours[std::size_t(at)] += day.hours;
+            if (keepShares)
+                merged.shares[f][std::size_t(at)] += day.hours;
+        }
+    }
+    return merged;
+}
+
+std::vector<double> monthSums(const MergedDays &days)
+{
+    if (!days.first.isValid())
+        return {0.0};
+    const int firstMonth = monthIndex(days.first);
+    const int months = days.dayCount() > 0 ? monthIndex(days.last) - firstMonth + 1 : 1;
+    std::vector<double> sums(std::size_t(months), 0.0);
+    QDate date = days.first;
+    std::size_t column = 0;
+    for (qint64 i = 0; i < days.dayCount(); ++i, date = date.addDays(1)) {
+        // A month ends where the next one's 1st comes: the walk never skips a day.
+        if (i > 0 && date.day() == 1)
+            ++column;
+        sums[column] += days.hours[std::size_t(i)];
+    }
+    return sums;
+}
+
+Summary summarize(const MergedDays &days)
+{
+    Summary s;
+    s.first = days.first;
+    s.last = days.last;
+    s.dayCount = days.dayCount();
+    const std::vector<double> sums = monthSums(days);
+    s.monthCount = int(sums.size());
+    for (const double sum : sums)
+        s.total += sum;
+    s.medium = s.dayCount > 0 ? s.total / double(s.dayCount) : 0.0;
+    for (qint64 i = 0; i < s.dayCount; ++i) {
+        const double h = days.hours[std::size_t(i)];
+        if (h != 0 && (!s.minimumDate || h < s.minimum)) {
+            s.minimum = h;
+            s.minimumDate = days.date(i);
+        }
+        if (h > 0 && (!s.maximumDate || h > s.maximum)) {
+            s.maximum = h;
+            s.maximumDate = days.date(i);
+        }
+    }
+    return s;
+}
+
+std::vector<Row> rowsOf(const MergedDays &days, Grouping by)
+{
+    std::vector<Row> rows;
+    const std::size_t files = days.shares.size();
+    if (by == Grouping::Month) {
+        if (days.dayCount() == 0)
+            return rows;
+        const int firstMonth = monthIndex(days.first);
+        const std::vector<double> sums = monthSums(days);
+        rows.resize(sums.size());
+        for (std::size_t m = 0; m < sums.size(); ++m) {
+            rows[m].year = (firstMonth + int(m)) / 12;
+            rows[m].month = (firstMonth + int(m)) % 12 + 1;
+            rows[m].hours = sums[m];
+            rows[m].shares.assign(files, 0.0);
+        }
+        if (files > 0) {
+            for (qint64 i = 0; i < days.dayCount(); ++i) {
+                const std::size_t m = std::size_t(monthIndex(days.date(i)) - firstMonth);
+                for (std::size_t f = 0; f < files; ++f)
+                    rows[m].shares[f] += days.shares[f][std::size_t(i)];
+            }
+        }
+        return rows;
+    }
+    rows.resize(std::size_t(days.dayCount()));
+    const qint64 first = days.first.toJulianDay();
+    for (qint64 i = 0; i < days.dayCount(); ++i) {
+        Row &row = rows[std::size_t(i)];
+        QDate::fromJulianDay(first + i).getDate(&row.year, &row.month, &row.day);
+        row.hours = days.hours[std::size_t(i)];
+        if (files > 0) {
+            row.shares.reserve(files);
+            for (std::size_t f = 0; f < files; ++f)
+                row.shares.push_back(days.shares[f][std::size_t(i)]);
+        }
+    }
+    return rows;
+}
+
+Grouping resolve(Grouping by, Output output, qint64 dayCount)
+{
+    if (by != Grouping::Automatic)
+        return by;
+    switch (output) {
+    case Output::Summary: return Grouping::Month;
+    case Output::Csv:
+    case Output::Json: return Grouping::Day;
+    case Output::Chart:
+    case Output::Nothing: break;
+    }
+    return dayCount <= ChartDaysAtMost ? Grouping::Day : Grouping::Month;
+}
+
+} // namespace horolan::report

@@ -1,0 +1,230 @@
+"""horolan-report run as a user runs it, on data files written the way the program writes them."""
+
+import csv
+import datetime
+import io
+import json
+import os
+import pwd
+import shutil
+import subprocess
+import tempfile
+import unittest
+import xml.etree.ElementTree as ET
+
+REPORT = os.environ.get("HOROLAN_REPORT", "")
+SVG = "{http://www.w3.org/2000/svg}"
+
+
+def data_file(start, stop, days, date="%Y-%m-%d", decimal=".", newline="\n", extra=()):
+    """An INI text as the program writes it: [init] with the two dates, [data] one key per day."""
+    def hours(value):
+        return repr(value).replace(".", decimal) if isinstance(value, float) else str(value)
+    lines = ["[init]", "startdata=" + start.strftime(date), "stopdata=" + stop.strftime(date), "refresh=0", "[data]"]
+    lines += ["%s=%s" % (day.strftime(date), hours(value)) for day, value in sorted(days.items())]
+    lines += list(extra)
+    return newline.join(lines) + newline
+
+
+def day(text):
+    return datetime.date.fromisoformat(text)
+
+
+def every_day(first, last):
+    while first <= last:
+        yield first
+        first += datetime.timedelta(days=1)
+
+
+@unittest.skipUnless(REPORT and os.path.exists(REPORT), "HOROLAN_REPORT names no binary")
+class ReportTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="horolan-report-")
+        self.addCleanup(shutil.rmtree, self.dir)
+        self.files = {}
+
+    def write(self, name, text, encoding="ascii"):
+        path = os.path.join(self.dir, name)
+        with open(path, "wb") as f:
+            f.write(text.encode(encoding))
+        self.files[path] = None
+        return path
+
+    def run_report(self, *args, locale="C.UTF-8", binary=REPORT, status=0):
+        """Runs the command; every data file must keep every byte and its modification time."""
+        before = {path: self.snapshot(path) for path in self.files}
+        env = dict(os.environ, LC_ALL=locale, COLUMNS="100")
+        done = subprocess.run([binary, *args], capture_output=True, env=env, cwd=self.dir, timeout=30)
+        for path, state in before.items():
+            self.assertEqual(self.snapshot(path), state, path + " was touched")
+        self.assertEqual(done.returncode, status, done.stderr.decode())
+        return done.stdout.decode(), done.stderr.decode()
+
+    @staticmethod
+    def snapshot(path):
+        if os.path.isdir(path):
+            return sorted(os.listdir(path))
+        if not os.path.exists(path):
+            return None
+        with open(path, "rb") as f:
+            return f.read(), os.stat(path).st_mtime_ns
+
+    # A laptop and a desktop: days of their own and days on both.
+    laptop_days = {day("2026-11-29"): 1.5, day("2026-12-01"): 2.25, day("2026-12-02"): 0.016, day("2026-12-04"): 7}
+    desktop_days = {day("2026-12-02"): 3, day("2026-12-03"): 4.5, day("2026-12-04"): 0.5, day("2026-12-06"): 8}
+
+    def two_machines(self):
+        laptop = self.write("laptop.ini", data_file(day("2026-11-29"), day("2026-12-04"), self.laptop_days))
+        desktop = self.write("desktop.ini", data_file(day("2026-12-02"), day("2026-12-06"), self.desktop_days))
+        return laptop, desktop
+
+    def merged(self, first, last):
+        return {d: self.laptop_days.get(d, 0) + self.desktop_days.get(d, 0) for d in every_day(first, last)}
+
+    def test_csv_and_json_read_back_give_the_days_and_hours(self):
+        laptop, _ = self.two_machines()
+        expected = {d: self.laptop_days.get(d, 0) for d in every_day(day("2026-11-29"), day("2026-12-04"))}
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--csv", "--rate", "10", laptop)
+        rows = list(csv.DictReader(io.StringIO(out)))
+        self.assertEqual([day(r["date"]) for r in rows], list(expected))
+        self.assertEqual([float(r["hours"]) for r in rows], list(expected.values()))
+        self.assertEqual(rows[2]["duration"], "02:15:00")
+        self.assertEqual(rows[2]["cost"], "22.5")
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--json", laptop)
+        objects = json.loads(out)
+        self.assertEqual({day(o["date"]): o["hours"] for o in objects}, expected)
+        self.assertEqual(objects[3]["duration"], "00:00:57")  # 0.016 h, seconds cut
+
+    def test_months_in_csv_and_a_month_of_days(self):
+        laptop, _ = self.two_machines()
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--csv", "--by", "month", laptop)
+        self.assertEqual([(r["date"], float(r["hours"])) for r in csv.DictReader(io.StringIO(out))],
+                         [("2026-11", 1.5), ("2026-12", 2.25 + 0.016 + 7)])
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--month", "2026-12", "--csv", laptop)
+        self.assertEqual([r["date"] for r in csv.DictReader(io.StringIO(out))],
+                         ["2026-12-01", "2026-12-02", "2026-12-03", "2026-12-04"])
+
+    def test_two_files_merge_day_by_day_and_by_file_gives_each_share(self):
+        laptop, desktop = self.two_machines()
+        expected = self.merged(day("2026-11-29"), day("2026-12-06"))
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--csv", "--by-file", laptop, desktop)
+        rows = list(csv.DictReader(io.StringIO(out)))
+        self.assertEqual(list(rows[0]), ["date", "hours", "duration", "laptop.ini", "desktop.ini"])
+        self.assertEqual({day(r["date"]): float(r["hours"]) for r in rows}, expected)
+        for r in rows:
+            d = day(r["date"])
+            self.assertEqual(float(r["laptop.ini"]), self.laptop_days.get(d, 0), d)
+            self.assertEqual(float(r["desktop.ini"]), self.desktop_days.get(d, 0), d)
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--json", "--by-file", laptop, desktop)
+        objects = {day(o["date"]): o for o in json.loads(out)}
+        self.assertEqual(objects[day("2026-12-04")]["hours"], 7.5)
+        self.assertEqual((objects[day("2026-12-04")]["laptop.ini"], objects[day("2026-12-04")]["desktop.ini"]), (7, 0.5))
+
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--hours", laptop, desktop)
+        summary = {line[:16].strip(): line[16:] for line in out.split("\n\n")[0].splitlines()}
+        self.assertEqual(summary["File name"], "laptop.ini, desktop.ini")
+        self.assertEqual(summary["No. of days"], "8")
+        self.assertEqual(float(summary["Total h"]), sum(expected.values()))
+        self.assertEqual(summary["Maxim value"], "8 on 2026-12-06")
+
+    def test_the_svg_parses_and_has_one_bar_per_day_shown(self):
+        laptop, desktop = self.two_machines()
+        image = os.path.join(self.dir, "chart.svg")
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--svg", image, "--from", "2026-11-30", laptop, desktop)
+        self.assertEqual(out, "")
+        bars = [r for r in ET.parse(image).getroot().iter(SVG + "rect") if r.get("class") == "bar"]
+        expected = self.merged(day("2026-11-30"), day("2026-12-06"))
+        self.assertEqual(len(bars), len(expected))
+        self.assertEqual([float(b.get("data-hours")) for b in bars], list(expected.values()))
+        self.assertEqual([b.find(SVG + "title").text.split(":")[0] for b in bars], [d.isoformat() for d in expected])
+        heights = [float(b.get("height")) for b in bars]
+        self.assertEqual(heights.index(max(heights)), list(expected).index(day("2026-12-06")))
+
+        # The image never goes over a data file.
+        self.run_report("--date-format", "yyyy-MM-dd", "--svg", laptop, laptop, status=2)
+
+    def test_terminal_chart_in_blocks_and_in_ascii(self):
+        laptop, _ = self.two_machines()
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--chart", "--width", "60", laptop)
+        lines = out.splitlines()
+        self.assertEqual(len(lines), 1 + 6)
+        self.assertIn("\u2588", lines[-1])  # the largest day is a full bar
+        self.assertTrue(all(len(line) <= 60 for line in lines[1:]))
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--ascii", "--width", "60", "--hours", laptop)
+        self.assertTrue(out.isascii())
+        self.assertEqual(out.splitlines()[-1].split()[-1], "7")
+        self.assertEqual(out.splitlines()[-1].count("#"), max(line.count("#") for line in out.splitlines()))
+        # A locale without block characters gets the ASCII chart.
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--chart", laptop, locale="C")
+        self.assertTrue(out.isascii())
+        self.assertIn("#", out)
+
+    def test_a_german_file_with_crlf_read_under_en_us(self):
+        days = {day("2026-03-05"): 2.5, day("2026-03-06"): 7.0, day("2026-03-17"): 0.016}
+        german = self.write("alice.ini", data_file(day("2026-03-05"), day("2026-03-17"), days, date="%d.%m.%Y",
+                                                   decimal=",", newline="\r\n", extra=["2026-03-07=9", "3/8/2026=1"]))
+        out, err = self.run_report("--date-format", "d.M.yyyy", "--decimal", ",", "--csv", german, locale="en_US.UTF-8")
+        rows = {day(r["date"]): float(r["hours"]) for r in csv.DictReader(io.StringIO(out))}
+        self.assertEqual(rows, {d: days.get(d, 0) for d in every_day(day("2026-03-05"), day("2026-03-17"))})
+        # Keys in another format are counted on standard error, with the first of them.
+        self.assertEqual(err.count("\n"), 1, err)
+        self.assertIn("2 keys of [data] are not dates in the format d.M.yyyy", err)
+        self.assertIn('line 9: "2026-03-07"', err)
+
+        # The locale's own format, as the program reads the file.
+        out, err = self.run_report("--csv", german, locale="de_DE.UTF-8")
+        self.assertEqual({day(r["date"]): float(r["hours"]) for r in csv.DictReader(io.StringIO(out))}, rows)
+
+        # Read in en_US's format instead: one line naming the file and the bad line.
+        _, err = self.run_report(german, locale="en_US.UTF-8", status=1)
+        self.assertEqual(err, 'horolan-report: %s:2: startdata "05.03.2026" is not a date in the format MM/dd/yyyy'
+                              ' (see --date-format)\n' % german)
+        _, err = self.run_report("--date-format", "dd.MM.yyyy", german, locale="en_US.UTF-8", status=1)
+        self.assertEqual(err, 'horolan-report: %s:6: the hours "2,5" of 05.03.2026 are not a number with the decimal'
+                              ' separator "." (see --decimal)\n' % german)
+
+    def test_files_that_cannot_be_read_exit_1_with_one_line(self):
+        missing = os.path.join(self.dir, "missing.ini")
+        empty = self.write("empty.ini", "")
+        folder = os.path.join(self.dir, "folder.ini")
+        os.mkdir(folder)
+        self.files[folder] = None
+        good, _ = self.two_machines()
+        for path, reason in [(missing, "No such file or directory"), (empty, "empty file, no dates of use"),
+                             (folder, "Is a directory")]:
+            with self.subTest(path=path):
+                out, err = self.run_report("--date-format", "yyyy-MM-dd", good, path, status=1)
+                self.assertEqual(out, "")
+                self.assertEqual(err, "horolan-report: %s: %s\n" % (path, reason))
+        self.assertFalse(os.path.exists(missing))
+
+    def test_bad_usage_exits_2(self):
+        good, _ = self.two_machines()
+        for args in (["--bogus", good], ["--from", "2026-13-01", good], ["--csv", "--json", good],
+                     ["--month", "2026-12", "--year", "2026", good], ["--date-format", "dd.MM", good],
+                     ["--rate", "ten", good], [good, good], [good, "--decimal"]):
+            with self.subTest(args=args):
+                out, err = self.run_report(*args, status=2)
+                self.assertEqual(out, "")
+                self.assertTrue(err.startswith("horolan-report: "), err)
+        out, _ = self.run_report("--help")
+        self.assertIn("Usage: horolan-report", out)
+        out, _ = self.run_report("--version")
+        self.assertEqual(out, "horolan-report 2.1.1\n")
+
+    def test_without_file_it_reads_the_users_file_beside_it(self):
+        folder = os.path.join(self.dir, "copy")
+        os.mkdir(folder)
+        binary = shutil.copy(REPORT, folder)
+        user = pwd.getpwuid(os.geteuid()).pw_name
+        own = self.write(os.path.join("copy", user + ".ini"),
+                         data_file(day("2026-12-01"), day("2026-12-02"), {day("2026-12-02"): 3.5}))
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--hours", binary=binary)
+        self.assertIn("File name       %s.ini\n" % user, out)
+        self.assertIn("Total h         3.5\n", out)
+        self.assertTrue(out.endswith("\n2026-12  3.5\n"), out)
+        self.assertTrue(os.path.exists(own))
+
+
+if __name__ == "__main__":
+    unittest.main()

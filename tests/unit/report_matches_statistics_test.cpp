@@ -1,0 +1,156 @@
+// The report of one file shows the figures of the statistics window, in every output.
+#include "report/ChartWriters.h"
+#include "report/DataFileReading.h"
+#include "report/DayMerge.h"
+#include "report/TableWriters.h"
+#include "statistics/StatisticsBuilder.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QXmlStreamReader>
+
+#include <map>
+
+namespace horolan::report {
+namespace {
+
+struct Fixture {
+    const char *name;
+    const char *pattern;
+    QChar decimal;
+    QByteArray content;
+};
+
+// Sums whose value depends on the order of the additions: many small parts.
+QByteArray smallParts()
+{
+    QByteArray content = "[init]\nstartdata=2025-01-30\nstopdata=2025-04-02\n[data]\n";
+    QDate date(2025, 1, 30);
+    for (int i = 0; date <= QDate(2025, 4, 2); ++i, date = date.addDays(1))
+        if (i % 7 != 3)
+            content += date.toString(Qt::ISODate).toLatin1() + '=' + QByteArray::number(0.001 + (i % 13) * 0.117, 'g', 4) + '\n';
+    return content;
+}
+
+const Fixture fixtures[] = {
+    {"across the year, zero and missing days", "dd.MM.yyyy", u',',
+     "[init]\r\nstartdata=28.12.2025\r\nstopdata=03.01.2026\r\n[data]\r\n28.12.2025=1,5\r\n29.12.2025=0\r\n"
+     "31.12.2025=7,25\r\n01.01.2026=0,016\r\n03.01.2026=7,25\r\n"},
+    {"small parts over four months", "yyyy-MM-dd", u'.', smallParts()},
+    {"one day", "M/d/yyyy", u'.', "[init]\nstartdata=3/5/2026\nstopdata=3/5/2026\n[data]\n3/5/2026=2.5\n"},
+    {"keys outside and in another format", "M/d/yyyy", u'.',
+     "[init]\nstartdata=2/27/2024\nstopdata=3/2/2024\n[data]\n2/26/2024=50\n2/28/2024=3\n02/29/2024=9\n2/29/2024=4\n"
+     "3/1/2024=0.5\n3/3/2024=50\n"},
+    {"every day zero", "dd.MM.yyyy", u',', "[init]\nstartdata=01.02.2026\nstopdata=03.02.2026\n[data]\n02.02.2026=0\n"},
+    {"stop before start", "dd.MM.yyyy", u',', "[init]\nstartdata=05.02.2026\nstopdata=04.02.2026\n[data]\n05.02.2026=1\n"},
+};
+
+QString summaryValue(const Statistics &s, const QString &item)
+{
+    for (const auto &row : s.summary())
+        if (row.item == item)
+            return row.value;
+    return QStringLiteral("<missing>");
+}
+
+// "Item   value" lines of the text summary, up to its blank line.
+std::map<QString, QString> summaryLines(const QByteArray &text)
+{
+    std::map<QString, QString> items;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.isEmpty())
+            break;
+        items[QString::fromUtf8(line.left(16)).trimmed()] = QString::fromUtf8(line.mid(16));
+    }
+    return items;
+}
+
+TEST(ReportMatchesStatistics, EveryOutputShowsTheWindowsFigures)
+{
+    for (const Fixture &f : fixtures) {
+        SCOPED_TRACE(f.name);
+        const RegionalFormat format = RegionalFormat::fromPattern(QString::fromLatin1(f.pattern), f.decimal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("user.ini"));
+        test::writeAll(path, f.content);
+        const Statistics window = BuildStatistics(path, format, CellFormat::Hours, 2026);
+        ASSERT_TRUE(window.error().isEmpty());
+
+        const ReadResult read = readDataFile(path, format, 2026);
+        ASSERT_TRUE(std::holds_alternative<FileDays>(read));
+        const MergedDays merged = mergeDays({std::get<FileDays>(read)}, std::nullopt, std::nullopt, false);
+        const Summary summary = summarize(merged);
+        const HourStyle decimal{true, format};
+        const std::vector<Row> days = rowsOf(merged, Grouping::Day), months = rowsOf(merged, Grouping::Month);
+
+        // The figures behind the texts, exactly.
+        EXPECT_EQ(summary.dayCount, window.dayCount());
+        EXPECT_EQ(summary.monthCount, window.monthCount());
+        EXPECT_EQ(summary.total, window.totalHours());
+        ASSERT_EQ(int(months.size()), days.empty() ? 0 : window.monthCount());
+        for (std::size_t m = 0; m < months.size(); ++m)
+            EXPECT_EQ(months[m].hours, window.monthSum(int(m) + 1)) << m;
+
+        // Each day's text as the grid shows it, taken from every output.
+        std::vector<QString> cells;
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            const QDate date = merged.date(qint64(i));
+            const int column = (date.year() - merged.first.year()) * 12 + date.month() - merged.first.month() + 1;
+            cells.push_back(window.cell(date.day(), column));
+        }
+        const auto asShown = [&](const QString &pointText) {
+            return QString(pointText).replace(u'.', format.decimalSeparator);
+        };
+
+        const auto items = summaryLines(summaryText(summary, {"user.ini"}, months, false, {}, decimal));
+        for (const char *item : {"File name", "No. of days", "No. of months", "Total h", "Medium value"})
+            EXPECT_EQ(items.at(item), summaryValue(window, item)) << item;
+        for (const char *item : {"Counting from", "Counting up to"})
+            EXPECT_EQ(dateText(QDate::fromString(items.at(item), Qt::ISODate), format), summaryValue(window, item));
+        for (const char *item : {"Minim value", "Maxim value"}) {
+            const QString shown = items.at(item);
+            const qsizetype on = shown.indexOf(QStringLiteral(" on "));
+            if (on < 0) { // none: the window's marker of no day
+                EXPECT_EQ(shown, QStringLiteral("-"));
+                EXPECT_TRUE(summaryValue(window, item).endsWith(dateText(noDate(), format))) << item;
+                continue;
+            }
+            EXPECT_EQ(shown.left(on) + QStringLiteral(" on ")
+                          + dateText(QDate::fromString(shown.mid(on + 4), Qt::ISODate), format),
+                      summaryValue(window, item));
+        }
+
+        const QList<QByteArray> csv = csvText(days, {}).trimmed().split('\n');
+        ASSERT_EQ(csv.size(), qsizetype(days.size()) + 1);
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            const QList<QByteArray> fields = csv[qsizetype(i) + 1].split(',');
+            EXPECT_EQ(fields[0], merged.date(qint64(i)).toString(Qt::ISODate).toLatin1());
+            EXPECT_EQ(asShown(QString::fromLatin1(fields[1])), cells[i]) << i;
+        }
+
+        const QJsonArray json = QJsonDocument::fromJson(jsonText(days, {})).array();
+        ASSERT_EQ(json.size(), qsizetype(days.size()));
+        for (std::size_t i = 0; i < days.size(); ++i)
+            EXPECT_EQ(hoursText(json[qsizetype(i)].toObject()[QStringLiteral("hours")].toDouble(), format), cells[i]) << i;
+
+        const QList<QByteArray> chart = terminalChart(QString(), days, 60, true, decimal).split('\n');
+        for (std::size_t i = 0; i < days.size(); ++i)
+            EXPECT_EQ(QString::fromUtf8(chart[qsizetype(i) + 1].split(' ').last()), cells[i]) << i;
+
+        QXmlStreamReader svg(svgChart(QString(), days, decimal));
+        std::vector<QString> bars;
+        while (!svg.atEnd())
+            if (svg.readNext() == QXmlStreamReader::StartElement && svg.attributes().value("class") == u"bar")
+                bars.push_back(asShown(svg.attributes().value("data-hours").toString()));
+        EXPECT_FALSE(svg.hasError()) << svg.errorString().toStdString();
+        EXPECT_EQ(bars, cells);
+    }
+}
+
+} // namespace
+} // namespace horolan::report
