@@ -5,6 +5,9 @@
 
 #include <memory>
 
+namespace horolan {
+class AutorunEntry;
+}
 class SleepMonitor;
 class TForm1;
 class TFormAbout;
@@ -49,4 +52,5 @@ private:
     std::unique_ptr<TFormSplash> splash_;
     std::unique_ptr<TFormOptions> options_;
     std::unique_ptr<SleepMonitor> sleep_;
+    std::unique_ptr<horolan::AutorunEntry> autorun_;
 };

@@ -47,6 +47,8 @@ session_start() {
   WORK=$(mktemp -d)
   export XDG_RUNTIME_DIR=$WORK/runtime
   mkdir -m 700 "$XDG_RUNTIME_DIR"
+  # The measured copies' logon start goes into the session's folder, not the user's.
+  export XDG_CONFIG_HOME=$WORK/config
   # Both programs see the same plain X desktop: no session bus, no theme plug-ins.
   unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME
   export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8

@@ -345,40 +345,29 @@ TEST_F(MainWindow, ExitAnsweredYesSavesTheSettingsBooksTheFinalTickAndLetsTheClo
     EXPECT_EQ(file(), saved); // the tick is not booked twice
 }
 
-TEST_F(MainWindow, ExitWhoseSaveFailsKeepsTheProgramRunningAndSaysWhy)
+// A failed save refuses the close: the program keeps running. A final tick
+// that fails is reported, and the program still ends.
+TEST_F(MainWindow, ExitWhoseWriteFailsSaysWhy)
 {
-    start();
-    form1->show();
-    horolan::TimeKeeping &tk = form1->timeKeeping();
-    const QString unwritable = t.dir.filePath("missing-folder/tester.ini");
-    tk.DataFile = std::make_unique<horolan::IniStore>(unwritable);
+    for (const bool saveFails : {true, false}) {
+        start();
+        form1->show();
+        if (!saveFails)
+            form1->setSettingsSaver([] {});
+        horolan::TimeKeeping &tk = form1->timeKeeping();
+        const QString unwritable = t.dir.filePath("missing-folder/tester.ini");
+        tk.DataFile = std::make_unique<horolan::IniStore>(unwritable);
 
-    MessageBoxAnswer yes(QMessageBox::Yes);
-    MessageBoxAnswer error;
-    action("exitprogram1")->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(error.seen, 2000);
-    EXPECT_EQ(error.text, "Unable to write to " + unwritable);
-    EXPECT_TRUE(form1->ExitRequested);
-    EXPECT_TRUE(form1->isVisible());
-    tk.DataFile = std::make_unique<horolan::IniStore>(t.env.dataFilePath);
-}
-
-TEST_F(MainWindow, ExitWhoseFinalTickFailsSaysWhyAndStillEnds)
-{
-    start();
-    form1->show();
-    form1->setSettingsSaver([] {});
-    horolan::TimeKeeping &tk = form1->timeKeeping();
-    const QString unwritable = t.dir.filePath("missing-folder/tester.ini");
-    tk.DataFile = std::make_unique<horolan::IniStore>(unwritable);
-
-    MessageBoxAnswer yes(QMessageBox::Yes);
-    MessageBoxAnswer error;
-    action("exitprogram1")->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(error.seen, 2000);
-    EXPECT_EQ(error.text, "Unable to write to " + unwritable);
-    EXPECT_FALSE(form1->isVisible()); // the close went through
-    tk.DataFile = std::make_unique<horolan::IniStore>(t.env.dataFilePath);
+        MessageBoxAnswer yes(QMessageBox::Yes);
+        MessageBoxAnswer error;
+        action("exitprogram1")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(error.seen, 2000);
+        EXPECT_EQ(error.text, "Unable to write to " + unwritable);
+        EXPECT_TRUE(form1->ExitRequested);
+        EXPECT_EQ(form1->isVisible(), saveFails) << "save fails: " << saveFails;
+        tk.DataFile = std::make_unique<horolan::IniStore>(t.env.dataFilePath);
+        program.reset();
+    }
 }
 
 TEST_F(MainWindow, CloseHidesEveryWindowSavesTheSettingsAndCountingGoesOn)
