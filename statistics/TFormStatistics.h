@@ -1,5 +1,7 @@
 #pragma once
 
+#include "statistics/StatisticsBuilder.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -58,6 +60,8 @@ protected:
 private:
     void FormCreate();
     void showSummary();
+    void showStatistics(horolan::Statistics statistics);
+    horolan::CellFormat cellFormat() const;
 
     const horolan::TimeKeeping &timeKeeping_;
     std::function<QPixmap()> backgroundSource_;
