@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/SleepMonitor.h"
+#include "settings/Autorun.h"
 #include "settings/TFormOptions.h"
 #include "shell/TCoolTrayIcon.h"
 #include "shell/TForm1.h"
@@ -34,6 +35,9 @@ Program::Program(const StartupEnvironment &env)
     options_ = std::make_unique<TFormOptions>(settings_);
     wireWindows();
     wireLook();
+    // After the options window: its box hears the option first, so a failed
+    // write's "off" is the last it hears.
+    autorun_ = std::make_unique<horolan::AutorunEntry>(settings_, env.autostartEntry, env.executablePath);
     loadSettings(env);
     if (env.watchSleep)
         sleep_ = std::make_unique<SleepMonitor>();
@@ -162,6 +166,7 @@ void Program::end()
 {
     // The main window goes last: its destroy handler books the final tick.
     sleep_.reset();
+    autorun_.reset();
     options_.reset();
     splash_.reset();
     about_.reset();

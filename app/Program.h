@@ -7,6 +7,9 @@
 
 #include <memory>
 
+namespace horolan {
+class AutorunEntry;
+}
 class SleepMonitor;
 class TForm1;
 class TFormAbout;
@@ -56,4 +59,5 @@ private:
     std::unique_ptr<SleepMonitor> sleep_;
     std::unique_ptr<FadeButtons> fadeButtons_;
     std::unique_ptr<horolan::skin::SkinSwitch> skins_;
+    std::unique_ptr<horolan::AutorunEntry> autorun_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/SingleInstance.h"
 
+#include "settings/Autorun.h"
 #include "timekeeping/DataFileLocation.h"
 
 #include <QCoreApplication>
@@ -21,5 +22,7 @@ StartupEnvironment StartupEnvironment::fromProcess(const QStringList &arguments)
     env.ticks = &ticks;
     env.days = &days;
     env.instanceFolder = SingleInstance::defaultFolder();
+    env.autostartEntry = horolan::autorun::entryPathOfProcess();
+    env.executablePath = QCoreApplication::applicationFilePath();
     return env;
 }

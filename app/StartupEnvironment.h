@@ -16,6 +16,8 @@ struct StartupEnvironment {
     const horolan::DayClock *days = nullptr;
     QString instanceFolder;         // where the single-instance lock lives; empty: none
     bool watchSleep = false;        // follow logind's suspend and resume on the system bus
+    QString autostartEntry;         // the logon start's desktop entry; empty: none can be written
+    QString executablePath;         // what that entry starts
 
     // The real process: data file beside the executable, the C library's
     // locale, CLOCK_BOOTTIME and the wall clock.

@@ -17,7 +17,7 @@ QString reparseRead(const QString &path, const QString &section, const QString &
     QFile file(path);
     const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     const IniDocument document = IniDocument::parse(content);
-    const IniDocument::Entry *entry = document.entry(section, key);
+    const auto entry = document.entry(section, key);
     return entry ? entry->value : fallback;
 }
 

@@ -2,15 +2,19 @@
 # (Xvfb + openbox + trayer) and the build of the programs under test.
 # Sets WORK, DISPLAY, XDG_RUNTIME_DIR; session_end stops what it started.
 
-bench_build() {
-  # BUILD names an existing build folder; otherwise build-bench is configured and built.
-  if [ -n "${BUILD:-}" ]; then
-    BUILD_DIR=$BUILD
-  else
-    BUILD_DIR=build-bench
+# Configures BUILD (default build-bench) with the benchmarks and builds the
+# given targets there; sets BUILD_DIR.
+bench_targets() {
+  BUILD_DIR=${BUILD:-build-bench}
+  if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   fi
-  cmake --build "$BUILD_DIR" --target horolan horolan_floor horolan_startwatch -j "${JOBS:-2}" >/dev/null
+  cmake -S . -B "$BUILD_DIR" -DHOROLAN_BUILD_BENCH=ON >/dev/null
+  cmake --build "$BUILD_DIR" --target "$@" -j "${JOBS:-2}"
+}
+
+bench_build() {
+  bench_targets horolan horolan_floor horolan_startwatch >/dev/null
   HOROLAN_BIN=$BUILD_DIR/app/horolan
   FLOOR_BIN=$BUILD_DIR/bench/floor/horolan_floor
   STARTWATCH_BIN=$BUILD_DIR/bench/latency/horolan_startwatch
@@ -43,6 +47,8 @@ session_start() {
   WORK=$(mktemp -d)
   export XDG_RUNTIME_DIR=$WORK/runtime
   mkdir -m 700 "$XDG_RUNTIME_DIR"
+  # The measured copies' logon start goes into the session's folder, not the user's.
+  export XDG_CONFIG_HOME=$WORK/config
   # Both programs see the same plain X desktop: no session bus, no theme plug-ins.
   unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME
   export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
@@ -66,8 +72,13 @@ session_start() {
 }
 
 # Writes YEARS years of daily entries up to today in the C locale's format,
-# as the program itself would have written them.
+# as the program itself would have written them; SEED_FILE=path copies that
+# file instead (with HOROLAN_LOCALE set to the locale its dates are written in).
 seed_data_file() {
+  if [ -n "${SEED_FILE:-}" ]; then
+    cp "$SEED_FILE" "$DATA_FILE"
+    return 0
+  fi
   [ "${YEARS:-0}" -gt 0 ] || return 0
   python3 - "$DATA_FILE" "$YEARS" <<'PY'
 import datetime, random, sys

@@ -1,6 +1,7 @@
 // What the statistics window's build costs, up to a model the view can show.
 #include "BenchData.h"
 #include "BenchReport.h"
+#include "ProcStatus.h"
 #include "Reparse.h"
 
 #include "statistics/StatisticsBuilder.h"
@@ -19,18 +20,6 @@ using namespace horolan;
 using namespace horolan::bench;
 
 namespace {
-
-// Kernel's figures of this process, in KiB.
-long statusKib(const char *key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ':';
-    while (std::getline(in, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return -1;
-}
 
 // Lets VmHWM measure one build's peak from here on. Freed heap pages of the
 // benchmarks before stay resident and would hide the build's own growth, so

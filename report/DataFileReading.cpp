@@ -76,32 +76,37 @@ ReadResult daysOfContent(const QString &path, const QByteArray &content, const R
     QDate *dates[] = {&file.start, &file.stop};
     const QString keys[] = {QStringLiteral("startdata"), QStringLiteral("stopdata")};
     for (int i = 0; i < 2; ++i) {
-        const IniDocument::Entry *entry = document.entry(QStringLiteral("init"), keys[i]);
+        const auto entry = document.rawEntry(QStringLiteral("init"), keys[i]);
         if (!entry)
             return failure(path, 0, QStringLiteral("no \"%1\" in [init]: not a Horolan data file").arg(keys[i]));
-        const auto date = parseDate(entry->value, format, referenceYear);
+        const QString value = IniDocument::valueText(entry->value);
+        const int line = IniDocument::LineCounter(document).lineOf(entry->key);
+        const auto date = parseDate(value, format, referenceYear);
         if (!date)
-            return failure(path, entry->line + 1,
+            return failure(path, line + 1,
                            QStringLiteral("%1 \"%2\" is not a date in the format %3 (see --date-format)")
-                               .arg(keys[i], entry->value, patternOf(format)));
+                               .arg(keys[i], value, patternOf(format)));
         // The program's mark of a missing date: a file without any day of use.
         if (*date == noDate())
-            return failure(path, entry->line + 1,
-                           QStringLiteral("%1 \"%2\" marks no date of use").arg(keys[i], entry->value));
+            return failure(path, line + 1, QStringLiteral("%1 \"%2\" marks no date of use").arg(keys[i], value));
         *dates[i] = *date;
     }
 
-    const IniDocument::Section *data = document.section(QStringLiteral("data"));
-    if (!data)
+    const QString data = QStringLiteral("data");
+    if (!document.hasSection(data))
         return file;
     const qint64 first = file.start.toJulianDay(), last = file.stop.toJulianDay();
     const qint64 rangeDays = std::max<qint64>(0, last - first + 1);
-    file.days.reserve(std::size_t(std::min<qint64>(qint64(data->entries.size()), rangeDays)));
+    file.days.reserve(std::size_t(std::min<qint64>(qint64(document.keyCount(data)), rangeDays)));
     const std::vector<RegionalFormat> zeroed = zeroedFormats(format);
     // The writer's own text of a day wins over a zeroed one, wherever it stands.
     std::vector<bool> counted(zeroed.empty() ? 0 : std::size_t(rangeDays), false);
-    std::vector<std::pair<const IniDocument::Entry *, qint64>> zeroedKeys;
-    const auto count = [&](const IniDocument::Entry &entry, qint64 day) -> std::optional<ReadFailure> {
+    struct Entry {
+        QString key, value;
+        int line;
+    };
+    std::vector<std::pair<Entry, qint64>> zeroedKeys;
+    const auto count = [&](const Entry &entry, qint64 day) -> std::optional<ReadFailure> {
         if (!counted.empty()) {
             if (counted[std::size_t(day - first)]) {
                 file.repeatedDay.add(entry.line + 1, entry.key);
@@ -118,28 +123,35 @@ ReadResult daysOfContent(const QString &path, const QByteArray &content, const R
         file.days.push_back({day, *hours});
         return std::nullopt;
     };
-    for (const IniDocument::Entry &entry : data->entries) {
+    IniDocument::LineCounter lines(document);
+    std::optional<ReadFailure> failed;
+    document.forEachEntry(data, [&](const IniDocument::RawEntry &raw) {
+        if (failed)
+            return;
+        Entry entry{QString::fromUtf8(raw.key), IniDocument::valueText(raw.value), lines.lineOf(raw.key)};
         const auto date = parseDate(entry.key, format, referenceYear);
         const bool exact = date && isDateText(entry.key, *date, format);
         if (!exact && (!date || std::none_of(zeroed.begin(), zeroed.end(), [&](const RegionalFormat &text) {
                            return isDateText(entry.key, *date, text);
                        }))) {
             file.otherFormat.add(entry.line + 1, entry.key);
-            continue;
+            return;
         }
         const qint64 day = date->toJulianDay();
         if (day < first || day > last) {
             file.outsideRange.add(entry.line + 1, entry.key);
-            continue;
+            return;
         }
         if (!exact)
-            zeroedKeys.emplace_back(&entry, day);
-        else if (auto failed = count(entry, day))
-            return *failed;
-    }
+            zeroedKeys.emplace_back(std::move(entry), day);
+        else
+            failed = count(entry, day);
+    });
+    if (failed)
+        return *failed;
     for (const auto &[entry, day] : zeroedKeys)
-        if (auto failed = count(*entry, day))
-            return *failed;
+        if (auto zeroedFailed = count(entry, day))
+            return *zeroedFailed;
     return file;
 }
 

@@ -7,12 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
-build=${BUILD:-build-bench}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake -S . -B "$build" -DHOROLAN_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target horolan_bench horolan_look_bench -j "${JOBS:-2}"
-"$build"/bench/horolan_bench "$@"
+. bench/session.sh
+bench_targets horolan_bench horolan_look_bench
+"$BUILD_DIR"/bench/horolan_bench "$@"
 # The label-buttons' fade and the skin switch, on the offscreen platform.
-exec "$build"/bench/horolan_look_bench "$@"
+exec "$BUILD_DIR"/bench/horolan_look_bench "$@"

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Installs Debian packages that are missing: deps.sh build|test|fuzz
+# Installs Debian packages that are missing: deps.sh build|test|fuzz|package
 set -euo pipefail
+# qt6-svg-dev only for the build: the artwork is drawn to PNG then, the program does not link it.
 build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
        fonts-dejavu-core fonts-dejavu-extra)
+# Building the .deb: dpkg-shlibdeps finds its dependencies, file tells CPack which files are programs.
+package=(dpkg-dev file)
 test=(libgtest-dev libbenchmark-dev python3 xvfb openbox trayer xdotool x11-utils imagemagick faketime
-      locales-all dbus dbus-x11 python3-dbus python3-gi)
+      locales-all dbus dbus-x11 python3-dbus python3-gi desktop-file-utils appstream "${package[@]}")
 fuzz=(clang libclang-rt-14-dev)
 wanted=("${build[@]}")
 [ "${1:-build}" = test ] && wanted+=("${test[@]}")
 [ "${1:-build}" = fuzz ] && wanted+=("${fuzz[@]}")
+[ "${1:-build}" = package ] && wanted+=("${package[@]}")
 missing=()
 for package in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

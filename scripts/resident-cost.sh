@@ -5,6 +5,8 @@
 #   scripts/resident-cost.sh [SECONDS]     default 120
 #
 # Environment: YEARS=N seeds Horolan's data file with N years of days (default 30),
+# SEED_FILE=path uses that data file instead, HOROLAN_LOCALE=name runs Horolan
+# under that locale (the one the seed's dates are written in),
 # SETTLE=S seconds left to the start-up before measuring (default 10),
 # BUILD=folder uses an existing build instead of build-bench.
 set -euo pipefail
@@ -18,7 +20,7 @@ trap session_end EXIT
 session_start
 seed_data_file
 
-(cd "$WORK/horolan" && exec ./horolan hide) >"$WORK/horolan.log" 2>&1 &
+(cd "$WORK/horolan" && LC_ALL=${HOROLAN_LOCALE:-$LC_ALL} exec ./horolan hide) >"$WORK/horolan.log" 2>&1 &
 horolan_pid=$!
 SESSION_PIDS=("$horolan_pid" "${SESSION_PIDS[@]}")
 (cd "$WORK/floor" && exec ./horolan_floor) >"$WORK/floor.log" 2>&1 &

@@ -121,9 +121,9 @@ void TFormOptions::buildControls()
     CheckBoxSuspend = checkBox(this, "CheckBoxSuspend", QStringLiteral("Count the time from Suspend or Hibernate mode also"),
                                QStringLiteral("Check to count the time spent in Suspend or Hibernate power state"),
                                {8, 72, 385, 15});
-    CheckBoxAutorun = checkBox(this, "CheckBoxAutorun", QStringLiteral("Autorun with Windows"),
-                               QStringLiteral("Write registry for autorun. Need administrative privileges !"),
-                               {8, 96, 170, 15});
+    CheckBoxAutorun = checkBox(this, "CheckBoxAutorun", QStringLiteral("Autorun with the system"),
+                               QStringLiteral("Start hidden in the notification area when you log on"),
+                               {8, 96, 193, 15});
     label(this, "LabelWindows", QStringLiteral("------------------------------  Windows  -----------------------------"),
           {8, 120, 381, 16}, true);
     CheckBoxEasyMove = checkBox(this, "CheckBoxEasyMove", QStringLiteral("Easy main window move"),

@@ -11,6 +11,7 @@
 #include "app/WriteFailureNotice.h"
 #include "app/SingleInstance.h"
 #include "shell/TCoolTrayIcon.h"
+#include "timekeeping/DataFileLocation.h"
 #include "shell/WebAddresses.h"
 #include "settings/Options.h"
 
@@ -497,7 +498,7 @@ void TForm1::CloseWindow1Click()
 
 void TForm1::Whatsnew1Click()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/history.txt")));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(horolan::historyFileLocation(QCoreApplication::applicationDirPath())));
 }
 
 void TForm1::Submitabug1Click()

@@ -4,8 +4,6 @@
 #include "timekeeping/DurationText.h"
 #include "timekeeping/IniStore.h"
 
-#include <QFile>
-
 #include <algorithm>
 
 namespace horolan {
@@ -17,18 +15,9 @@ int monthIndex(const QDate &date)
     return date.year() * 12 + date.month() - 1;
 }
 
-// One read of the file; the handle is closed when this returns.
-IniDocument readDocument(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return IniDocument::parse({});
-    return IniDocument::parse(file.readAll());
-}
-
 QString initText(const IniDocument &document, const QString &key, const QString &fallback)
 {
-    const IniDocument::Entry *entry = document.entry(QStringLiteral("init"), key);
+    const auto entry = document.entry(QStringLiteral("init"), key);
     return entry ? entry->value : fallback;
 }
 
@@ -49,7 +38,7 @@ QString Statistics::valueText(double hours) const
 double Statistics::hoursOn(qint64 julianDay) const
 {
     const auto found = std::lower_bound(days_.begin(), days_.end(), julianDay,
-                                        [](const Day &d, qint64 jd) { return d.julianDay < jd; });
+                                        [](const StoredDay &d, qint64 jd) { return d.julianDay < jd; });
     return found != days_.end() && found->julianDay == julianDay ? found->hours : 0.0;
 }
 
@@ -83,11 +72,20 @@ QString Statistics::cell(int row, int column) const
 Statistics BuildStatistics(const QString &path, const RegionalFormat &format, CellFormat cellFormat,
                            int referenceYear)
 {
+    // A reader of its own, for this one build.
+    const IniStore file(path);
+    return BuildStatistics(file, format, cellFormat, referenceYear);
+}
+
+Statistics BuildStatistics(const IniStore &file, const RegionalFormat &format, CellFormat cellFormat,
+                           int referenceYear)
+{
     Statistics result;
     result.format_ = format;
     result.cellFormat_ = cellFormat;
 
-    const IniDocument document = readDocument(path);
+    const QString &path = file.fileName();
+    const IniDocument &document = file.document();
     const QString noDateText = dateText(noDate(), format);
     const auto start = parseDate(initText(document, QStringLiteral("startdata"), noDateText), format, referenceYear);
     const auto stop = start ? parseDate(initText(document, QStringLiteral("stopdata"), noDateText), format, referenceYear)
@@ -113,25 +111,22 @@ Statistics BuildStatistics(const QString &path, const RegionalFormat &format, Ce
     // become the minimum or maximum, so the stored days alone give the same
     // figures, added in the same order, as a walk over every calendar day.
     double minimum = 24, maximum = 0;
-    QDate minimumDate = noDate(), maximumDate = noDate();
+    qint64 minimumDay = noDate().toJulianDay(), maximumDay = minimumDay;
     if (anyDay) {
-        const DayValues values = DayValues::fromDocument(document, format, referenceYear);
-        const auto [from, to] = values.between(*start, *stop);
-        result.days_.reserve(std::size_t(to - from));
-        for (const DayValues::Day *day = from; day != to; ++day) {
-            result.days_.push_back({day->julianDay, day->hours});
-            const QDate date = QDate::fromJulianDay(day->julianDay);
-            result.monthSums_[std::size_t(monthIndex(date) - result.firstMonth_)] += day->hours;
-            if (day->hours != 0 && day->hours < minimum) {
-                minimum = day->hours;
-                minimumDate = date;
+        result.days_ = storedDaysBetween(document, format, referenceYear, *start, *stop);
+        for (const StoredDay &day : result.days_) {
+            result.monthSums_[std::size_t(monthIndexOf(day.julianDay) - result.firstMonth_)] += day.hours;
+            if (day.hours != 0 && day.hours < minimum) {
+                minimum = day.hours;
+                minimumDay = day.julianDay;
             }
-            if (day->hours > maximum) {
-                maximum = day->hours;
-                maximumDate = date;
+            if (day.hours > maximum) {
+                maximum = day.hours;
+                maximumDay = day.julianDay;
             }
         }
     }
+    const QDate minimumDate = QDate::fromJulianDay(minimumDay), maximumDate = QDate::fromJulianDay(maximumDay);
     for (const double sum : result.monthSums_)
         result.total_ += sum;
 

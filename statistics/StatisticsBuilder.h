@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timekeeping/DayValues.h"
+#include "timekeeping/IniStore.h"
 #include "timekeeping/RegionalFormat.h"
 
 #include <QDate>
@@ -55,12 +57,7 @@ public:
     double monthSum(int column) const;
 
 private:
-    friend Statistics BuildStatistics(const QString &, const RegionalFormat &, CellFormat, int);
-
-    struct Day {
-        qint64 julianDay;
-        double hours;
-    };
+    friend Statistics BuildStatistics(const IniStore &, const RegionalFormat &, CellFormat, int);
 
     QString valueText(double hours) const;
     double hoursOn(qint64 julianDay) const;
@@ -71,7 +68,7 @@ private:
     bool headerWritten_ = false;
     int firstMonth_ = 0;              // year * 12 + month - 1 of column 1
     qint64 firstDay_ = 1, lastDay_ = 0; // Julian days walked; none when last < first
-    std::vector<Day> days_;           // stored days within the range, in date order
+    std::vector<StoredDay> days_;     // stored days within the range, in date order
     std::vector<double> monthSums_;   // empty when row 33 stays empty
     std::vector<SummaryRow> summary_;
     QString error_;
@@ -82,8 +79,13 @@ private:
 // Reads the data file at path (read-only, closed again before it returns) and
 // forms its statistics under the given regional format. A two-digit year is
 // completed within fifty years of referenceYear. Never throws; a missing or
-// unreadable file gives the statistics of a file without dates.
+// unreadable file, or one that is not a regular file, gives the statistics of
+// a file without dates.
 Statistics BuildStatistics(const QString &path, const RegionalFormat &format, CellFormat cellFormat,
+                           int referenceYear = QDate::currentDate().year());
+// The same over a store that is open already, such as the program's own data
+// file: its bytes are walked where they are, with no second copy.
+Statistics BuildStatistics(const IniStore &file, const RegionalFormat &format, CellFormat cellFormat,
                            int referenceYear = QDate::currentDate().year());
 
 } // namespace horolan

@@ -182,17 +182,25 @@ void TFormStatistics::FormShow()
 {
     if (timeKeeping_.DataFileFailed || !timeKeeping_.DataFile)
         return;
-    BuildStatistics(timeKeeping_.DataFile->fileName());
+    // The open data file: its parsed content serves, no second copy is read.
+    showStatistics(horolan::BuildStatistics(*timeKeeping_.DataFile, timeKeeping_.format(), cellFormat()));
+}
+
+horolan::CellFormat TFormStatistics::cellFormat() const
+{
+    return CheckBox_Format->isChecked() ? horolan::CellFormat::Duration : horolan::CellFormat::Hours;
 }
 
 void TFormStatistics::BuildStatistics(const QString &path)
 {
-    const horolan::RegionalFormat &format = timeKeeping_.format();
-    const auto cells = CheckBox_Format->isChecked() ? horolan::CellFormat::Duration : horolan::CellFormat::Hours;
+    showStatistics(horolan::BuildStatistics(path, timeKeeping_.format(), cellFormat()));
+}
 
+void TFormStatistics::showStatistics(horolan::Statistics statistics)
+{
     // A rebuild resets the header; the row labels keep the width they had.
     const int labelWidth = StringGrid1->columnWidth(0);
-    gridModel_->setStatistics(horolan::BuildStatistics(path, format, cells));
+    gridModel_->setStatistics(std::move(statistics));
     StringGrid1->setColumnWidth(0, labelWidth > 0 ? labelWidth : LabelColumnWidth);
     showSummary();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/SkinSwitch.h"
+#include "statistics/StatisticsBuilder.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -65,6 +66,8 @@ private:
     void FormCreate();
     void showSummary();
     void paintGrids(bool modern);
+    void showStatistics(horolan::Statistics statistics);
+    horolan::CellFormat cellFormat() const;
 
     const horolan::TimeKeeping &timeKeeping_;
     std::function<QPixmap()> backgroundSource_;

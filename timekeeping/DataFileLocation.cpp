@@ -46,6 +46,14 @@ QString dataFileLocation(const DataFilePlace &place)
     return dataFilePath(QDir::cleanPath(dataHome) + QStringLiteral("/horolan"), place.logon);
 }
 
+QString historyFileLocation(const QString &executableFolder)
+{
+    const QString folder = isInstalledFolder(executableFolder)
+                               ? QDir::cleanPath(executableFolder + QStringLiteral("/../share/horolan"))
+                               : executableFolder;
+    return folder + QStringLiteral("/history.txt");
+}
+
 QString dataFileLocationOfProcess(const QString &executableFolder)
 {
     return dataFileLocation({executableFolder, logonName(), qEnvironmentVariable("XDG_DATA_HOME"),

@@ -3,9 +3,13 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace horolan {
 
@@ -60,11 +64,52 @@ FileOps &FileOps::system()
 
 namespace {
 
-mode_t newFileMode()
+// A person's daily use of the computer is theirs alone, whatever the umask.
+constexpr mode_t NewFileMode = 0600;
+
+// What mkstemp puts in place of the six X of a rewrite's temporary name.
+bool isTemporarySuffix(QByteArrayView suffix)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return suffix.size() == 6 && std::all_of(suffix.begin(), suffix.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+           });
+}
+
+QByteArray folderOf(const QByteArray &path)
+{
+    return QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
+}
+
+QByteArray nameOf(const QByteArray &path)
+{
+    return QFile::encodeName(QFileInfo(QFile::decodeName(path)).fileName());
+}
+
+QByteArray temporaryTemplate(const QByteArray &path)
+{
+    return folderOf(path) + "/." + nameOf(path) + ".XXXXXX";
+}
+
+void removeTemporariesBeside(const QByteArray &path, FileOps &ops)
+{
+    const QByteArray folder = folderOf(path);
+    const QByteArray prefix = "." + nameOf(path) + ".";
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    std::vector<QByteArray> leftovers;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        if (!name.startsWith(prefix) || !isTemporarySuffix(name.sliced(prefix.size())))
+            continue;
+        const QByteArray full = folder + '/' + name.toByteArray();
+        struct stat st {};
+        if (::lstat(full.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            leftovers.push_back(full);
+    }
+    ::closedir(dir);
+    for (const QByteArray &leftover : leftovers)
+        ops.remove(leftover);
 }
 
 bool rewriteInPlace(const QByteArray &path, const QByteArray &content, FileOps &ops)
@@ -78,11 +123,40 @@ bool rewriteInPlace(const QByteArray &path, const QByteArray &content, FileOps &
 
 } // namespace
 
+QByteArray linkTarget(const QByteArray &path)
+{
+    QByteArray current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(current.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        QByteArray target(qsizetype(st.st_size > 0 ? st.st_size : 4095) + 1, Qt::Uninitialized);
+        const ssize_t length = ::readlink(current.constData(), target.data(), std::size_t(target.size()));
+        if (length < 0)
+            return current;
+        target.truncate(length);
+        current = target.startsWith('/') ? target : folderOf(current) + '/' + target;
+    }
+    errno = ELOOP;
+    return {};
+}
+
+void removeLeftoverTemporaries(const QString &path, FileOps &ops)
+{
+    const QByteArray own = QFile::encodeName(path);
+    removeTemporariesBeside(own, ops);
+    const QByteArray target = linkTarget(own);
+    if (!target.isEmpty() && target != own)
+        removeTemporariesBeside(target, ops);
+}
+
 bool replaceFileContent(const QString &path, const QByteArray &content, FileOps &ops)
 {
-    const QByteArray target = QFile::encodeName(path);
-    const QFileInfo info(path);
-    const QByteArray dir = QFile::encodeName(info.absolutePath());
+    // Through a link to its target: a rename over the link would replace it.
+    const QByteArray target = linkTarget(QFile::encodeName(path));
+    if (target.isEmpty())
+        return false;
+    const QByteArray dir = folderOf(target);
 
     struct stat existing {};
     const bool exists = ::stat(target.constData(), &existing) == 0;
@@ -97,7 +171,7 @@ bool replaceFileContent(const QString &path, const QByteArray &content, FileOps 
         return false;
     }
 
-    QByteArray temp = dir + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
+    QByteArray temp = temporaryTemplate(target);
     const int fd = ops.createTemp(temp);
     if (fd < 0) {
         const int why = errno;
@@ -106,7 +180,7 @@ bool replaceFileContent(const QString &path, const QByteArray &content, FileOps 
         errno = why;
         return false;
     }
-    const mode_t mode = exists ? (existing.st_mode & 07777) : newFileMode();
+    const mode_t mode = exists ? (existing.st_mode & 07777) : NewFileMode;
     bool ok = ops.writeAll(fd, content) && ops.setMode(fd, mode) && ops.sync(fd);
     ok = ops.close(fd) && ok;
     if (ok)

@@ -31,8 +31,19 @@ public:
 // Replaces the file at path with content so that a crash at any moment leaves
 // either the old file or the new one: a temporary file in the same folder,
 // fsync, rename. Only when the folder refuses new files but the file itself is
-// writable is the file rewritten in place. Returns false on any failure, with
-// the old file untouched wherever the temporary-file path was taken.
+// writable is the file rewritten in place. A path that is a symbolic link is
+// written through to the file the link ends at, which stays a link's target.
+// A new file is made 0600. Returns false on any failure, with the old file
+// untouched wherever the temporary-file path was taken.
 bool replaceFileContent(const QString &path, const QByteArray &content, FileOps &ops);
+
+// The file a chain of symbolic links at path ends at (path itself when it is
+// no link); empty, with errno ELOOP, for a chain too long to follow.
+QByteArray linkTarget(const QByteArray &path);
+
+// Removes the temporary files that rewrites of the file at path left when they
+// were killed midway: regular files of the user named as a rewrite names
+// them, beside path and beside its link target. Nothing else is touched.
+void removeLeftoverTemporaries(const QString &path, FileOps &ops);
 
 } // namespace horolan

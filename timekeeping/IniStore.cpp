@@ -1,43 +1,62 @@
 #include "timekeeping/IniStore.h"
 
 #include <QFile>
+#include <QHashFunctions>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace horolan {
 
 namespace {
 
-// Section and key names compare ignoring ASCII case only.
-QString fold(const QString &name)
+// Offsets into the bytes are 32 bits: a larger file is not read.
+constexpr qsizetype LargestFile = 0xfffffff0;
+
+// The blanks a private-profile reader trims.
+bool isBlank(char c)
 {
-    // Most names have no capital: share the text instead of copying it.
-    if (std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; }))
-        return name;
-    QString folded = name;
-    for (QChar &c : folded)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    return folded;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-} // namespace
-
-FoldedName::FoldedName(const QString &name)
-    : text(fold(name)), hash(qHash(text, QHashSeed::globalSeed()))
+char folded(char c)
 {
+    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
 }
 
-namespace {
+bool sameFolded(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (folded(a[i]) != folded(b[i]))
+            return false;
+    return true;
+}
+
+QByteArrayView trimmed(QByteArrayView text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
 
 // Names and values are ASCII nearly always, and widening is cheaper than decoding.
 QString textOf(QByteArrayView bytes)
 {
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
-    return ascii ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+    return isAscii(bytes) ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
 }
 
 // The value a read gives for the text after '=': parsed and just written
@@ -58,6 +77,12 @@ QString singleLine(QString text)
     return text;
 }
 
+qsizetype lineEndFrom(const QByteArray &bytes, qsizetype at)
+{
+    const qsizetype newline = bytes.indexOf('\n', at);
+    return newline < 0 ? bytes.size() : newline;
+}
+
 } // namespace
 
 WriteError::WriteError(const QString &path)
@@ -70,160 +95,516 @@ QString WriteError::reason() const
     return errorNumber_ ? QString::fromLocal8Bit(std::strerror(errorNumber_)) : QString();
 }
 
-IniDocument IniDocument::parse(const QByteArray &bytes)
+// --- NameIndex ---------------------------------------------------------------
+
+QByteArrayView NameIndex::nameAt(const QByteArray &bytes, std::uint32_t offset) const
+{
+    const char *data = bytes.constData();
+    const qsizetype end = lineEndFrom(bytes, offset);
+    if (kind_ == Kind::Keys) {
+        const void *equals = std::memchr(data + offset, '=', std::size_t(end - offset));
+        const qsizetype keyEnd = equals ? static_cast<const char *>(equals) - data : end;
+        return trimmed(QByteArrayView(data + offset, keyEnd - offset));
+    }
+    const QByteArrayView line(data + offset + 1, end - offset - 1);
+    const qsizetype close = line.indexOf(']');
+    return trimmed(close < 0 ? line : line.first(close));
+}
+
+namespace {
+
+// Stable, by the hash alone: names of one hash keep their file order.
+template <typename Slot>
+void sortByHash(std::vector<Slot> &items)
+{
+    if (items.size() < 512) {
+        std::stable_sort(items.begin(), items.end(), [](const Slot &a, const Slot &b) { return a.hash < b.hash; });
+        return;
+    }
+    // Three passes of 11 bits, the last of which takes 10.
+    std::vector<Slot> other(items.size());
+    for (int shift = 0; shift < 32; shift += 11) {
+        std::vector<std::size_t> start(2049, 0);
+        for (const Slot &slot : items)
+            ++start[((slot.hash >> shift) & 0x7ff) + 1];
+        for (int i = 1; i <= 2048; ++i)
+            start[std::size_t(i)] += start[std::size_t(i - 1)];
+        for (const Slot &slot : items)
+            other[start[(slot.hash >> shift) & 0x7ff]++] = slot;
+        items.swap(other);
+    }
+}
+
+} // namespace
+
+void NameIndex::add(std::uint64_t hash, std::uint32_t offset)
+{
+    slots_.push_back(Slot{key(hash), offset});
+    highest_ = std::max(highest_, offset);
+}
+
+bool NameIndex::finish(const QByteArray &bytes)
+{
+    sortByHash(slots_);
+    // Within a run of one hash, a name met before drops the later line.
+    bool repeats = false;
+    std::size_t kept = 0;
+    for (std::size_t run = 0; run < slots_.size();) {
+        std::size_t end = run + 1;
+        while (end < slots_.size() && slots_[end].hash == slots_[run].hash)
+            ++end;
+        const std::size_t runStart = kept;
+        if (end == run + 1) {
+            slots_[kept++] = slots_[run++];
+            continue;
+        }
+        for (std::size_t i = run; i < end; ++i) {
+            const QByteArrayView name = nameAt(bytes, slots_[i].offset);
+            bool known = false;
+            for (std::size_t k = runStart; k < kept && !known; ++k)
+                known = sameFolded(nameAt(bytes, slots_[k].offset), name);
+            if (known)
+                repeats = true;
+            else
+                slots_[kept++] = slots_[i];
+        }
+        run = end;
+    }
+    slots_.resize(kept);
+    slots_.shrink_to_fit();
+    return repeats;
+}
+
+std::vector<NameIndex::Slot>::const_iterator NameIndex::firstOf(std::uint32_t hash) const
+{
+    return std::lower_bound(slots_.begin(), slots_.end(), hash, [](const Slot &s, std::uint32_t h) { return s.hash < h; });
+}
+
+std::uint32_t NameIndex::find(const QByteArray &bytes, QByteArrayView name, std::uint64_t hash) const
+{
+    const std::uint32_t h = key(hash);
+    for (auto it = firstOf(h); it != slots_.end() && it->hash == h; ++it)
+        if (sameFolded(nameAt(bytes, it->offset), name))
+            return it->offset;
+    return None;
+}
+
+bool NameIndex::insert(const QByteArray &bytes, QByteArrayView name, std::uint64_t hash, std::uint32_t offset)
+{
+    const std::uint32_t h = key(hash);
+    auto it = firstOf(h);
+    for (; it != slots_.end() && it->hash == h; ++it)
+        if (sameFolded(nameAt(bytes, it->offset), name))
+            return false;
+    // A day at a time: grow by a little, not by double.
+    if (slots_.size() == slots_.capacity()) {
+        const std::size_t at = std::size_t(it - slots_.begin());
+        slots_.reserve(slots_.size() + slots_.size() / 16 + 16);
+        it = slots_.begin() + std::ptrdiff_t(at);
+    }
+    slots_.insert(it, Slot{h, offset});
+    highest_ = std::max(highest_, offset);
+    return true;
+}
+
+void NameIndex::move(std::uint64_t hash, std::uint32_t from, std::uint32_t to)
+{
+    const std::uint32_t h = key(hash);
+    for (auto it = slots_.begin() + (firstOf(h) - slots_.cbegin()); it != slots_.end() && it->hash == h; ++it)
+        if (it->offset == from) {
+            it->offset = to;
+            highest_ = std::max(highest_, to);
+            return;
+        }
+}
+
+void NameIndex::shift(std::uint32_t from, std::int64_t delta)
+{
+    if (slots_.empty() || highest_ < from || delta == 0)
+        return;
+    for (Slot &slot : slots_)
+        if (slot.offset >= from)
+            slot.offset = std::uint32_t(slot.offset + delta);
+    highest_ = std::uint32_t(highest_ + delta);
+}
+
+std::vector<std::uint32_t> NameIndex::offsets() const
+{
+    std::vector<std::uint32_t> all;
+    all.reserve(slots_.size());
+    for (const Slot &slot : slots_)
+        all.push_back(slot.offset);
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+// --- IniDocument -------------------------------------------------------------
+
+std::uint64_t IniDocument::hashOf(QByteArrayView name)
+{
+    // Eight bytes at a time, each with bit 5 set: that folds the capitals
+    // into small letters (and a few signs onto others, which the comparison
+    // of the names then tells apart). From a per-process seed, mixed, so that
+    // the high bits order the index.
+    constexpr std::uint64_t spread = 0x9e3779b97f4a7c15ull;
+    constexpr std::uint64_t bit5 = 0x2020202020202020ull;
+    static const auto seed = std::uint64_t(QHashSeed::globalSeed());
+    std::uint64_t hash = seed ^ (std::uint64_t(name.size()) * spread);
+    const char *at = name.data();
+    qsizetype left = name.size();
+    const auto mix = [&hash](std::uint64_t word) {
+        hash = (hash ^ word) * spread;
+        hash ^= hash >> 29;
+    };
+    for (; left >= 8; at += 8, left -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        mix(word | bit5);
+    }
+    if (left > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, std::size_t(left));
+        mix(word | (bit5 & ((std::uint64_t(1) << (8 * left)) - 1)));
+    }
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    return hash ^ (hash >> 33);
+}
+
+IniDocument IniDocument::parse(QByteArray content)
 {
     IniDocument doc;
-    // Unchanged lines stay views into one copy of the file instead of one
-    // allocation each; a copy, because the caller's bytes may be borrowed.
-    doc.source_ = QByteArray(bytes.constData(), bytes.size());
-    const QByteArray &content = doc.source_;
-    doc.finalNewline_ = content.isEmpty() || content.endsWith('\n');
-    const qsizetype firstBreak = content.indexOf('\n');
-    doc.crlf_ = firstBreak > 0 && content.at(firstBreak - 1) == '\r';
-
-    const qsizetype lineCount = content.count('\n') + 1;
-    doc.lines_.reserve(std::size_t(lineCount));
-
-    qsizetype start = 0;
-    Section *current = nullptr;
-    bool reserved = false;
-    while (start < content.size()) {
-        qsizetype end = content.indexOf('\n', start);
-        if (end < 0)
-            end = content.size();
-        QByteArrayView raw(content.constData() + start, end - start);
-        start = end + 1;
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        const int lineNo = int(doc.lines_.size());
-        doc.lines_.emplace_back(QByteArray::fromRawData(raw.data(), raw.size()));
-
-        const QByteArrayView trimmed = raw.trimmed();
-        if (trimmed.startsWith('[')) {
-            qsizetype close = trimmed.indexOf(']');
-            if (close < 0)
-                close = trimmed.size();
-            const QString name = QString::fromUtf8(trimmed.sliced(1, close - 1)).trimmed();
-            const FoldedName folded(name);
-            if (doc.sectionIndex_.contains(folded)) {
-                current = nullptr; // a repeated section is never seen
-                continue;
-            }
-            doc.sectionIndex_.insert(folded, int(doc.sections_.size()));
-            doc.sections_.push_back(Section{name, lineNo, -1, {}, {}});
-            current = &doc.sections_.back();
-            continue;
-        }
-        if (!current || trimmed.startsWith(';'))
-            continue;
-        const qsizetype equals = trimmed.indexOf('=');
-        if (equals <= 0)
-            continue;
-        current->lastEntryLine = lineNo;
-        const QString key = textOf(trimmed.first(equals)).trimmed();
-        if (key.isEmpty())
-            continue;
-        // The first large section (the days, as a rule) gets room for every
-        // line that is left, sparing the rehashes; only one, so that memory
-        // stays bounded by the file's size. One hash lookup per line.
-        if (current->entries.size() == 1024 && !reserved) {
-            reserved = true;
-            current->index.reserve(1024 + lineCount - lineNo);
-            current->entries.reserve(std::size_t(1024 + lineCount - lineNo));
-        }
-        const qsizetype known = current->index.size();
-        int &position = current->index[FoldedName(key)];
-        if (current->index.size() == known)
-            continue;
-        position = int(current->entries.size());
-        current->entries.push_back(Entry{key, readValue(textOf(trimmed.sliced(equals + 1))), lineNo});
-    }
+    // A borrowed buffer (fromRawData) is copied: the document edits its bytes.
+    content.detach();
+    doc.bytes_ = std::move(content);
+    doc.index();
     return doc;
 }
 
-QByteArray IniDocument::serialize() const
+void IniDocument::index()
 {
-    // Every tick rewrites the whole file: copy straight into one buffer.
-    const qsizetype eolSize = crlf_ ? 2 : 1;
-    qsizetype total = 0;
-    for (const QByteArray &line : lines_)
-        total += line.size() + eolSize;
-    QByteArray out(total, Qt::Uninitialized);
-    char *at = out.data();
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        std::memcpy(at, lines_[i].constData(), std::size_t(lines_[i].size()));
-        at += lines_[i].size();
-        if (i + 1 < lines_.size() || finalNewline_) {
-            if (crlf_)
-                *at++ = '\r';
-            *at++ = '\n';
+    sections_.clear();
+    sectionIndex_ = NameIndex(NameIndex::Kind::Sections);
+    keys_.clear();
+    if (bytes_.size() > LargestFile)
+        return;
+    const char *data = bytes_.constData();
+    const qsizetype size = bytes_.size();
+    // Only a line whose first character that is not blank is '[' opens a
+    // section; values hardly ever hold one, so the search skips from '[' to '['.
+    struct Header {
+        std::uint32_t bracket, lineStart;
+    };
+    std::vector<Header> headers;
+    for (qsizetype from = 0; from < size;) {
+        const void *found = std::memchr(data + from, '[', std::size_t(size - from));
+        if (!found)
+            break;
+        const qsizetype bracket = static_cast<const char *>(found) - data;
+        qsizetype lineStart = bracket;
+        while (lineStart > 0 && data[lineStart - 1] != '\n' && isBlank(data[lineStart - 1]))
+            --lineStart;
+        from = lineEndFrom(bytes_, bracket) + 1;
+        if (lineStart > 0 && data[lineStart - 1] != '\n')
+            continue;
+        headers.push_back(Header{std::uint32_t(bracket), std::uint32_t(lineStart)});
+        sectionIndex_.add(hashOf(sectionIndex_.nameAt(bytes_, std::uint32_t(bracket))), std::uint32_t(bracket));
+    }
+    sectionIndex_.finish(bytes_); // a repeated section is never seen
+    // The first occurrences, each up to the next header of any kind.
+    const std::vector<std::uint32_t> first = sectionIndex_.offsets();
+    sections_.reserve(first.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+        if (next == first.size() || first[next] != headers[i].bracket)
+            continue;
+        ++next;
+        const std::uint32_t end = i + 1 < headers.size() ? headers[i + 1].lineStart : std::uint32_t(size);
+        sections_.push_back(Section{headers[i].bracket, end, NameIndex::None});
+    }
+}
+
+int IniDocument::sectionNumber(QByteArrayView name) const
+{
+    const std::uint32_t header = sectionIndex_.find(bytes_, name, hashOf(name));
+    if (header == NameIndex::None)
+        return -1;
+    const auto it = std::lower_bound(sections_.begin(), sections_.end(), header,
+                                     [](const Section &s, std::uint32_t at) { return s.header < at; });
+    return int(it - sections_.begin());
+}
+
+int IniDocument::sectionNumber(const QString &name) const
+{
+    return sectionNumber(QByteArrayView(name.toUtf8()));
+}
+
+int IniDocument::LineCounter::lineOf(QByteArrayView inBytes)
+{
+    const qsizetype at = inBytes.data() - bytes_.constData();
+    if (at < at_)
+        at_ = line_ = 0;
+    line_ += int(std::count(bytes_.constData() + at_, bytes_.constData() + at, '\n'));
+    at_ = at;
+    return line_;
+}
+
+std::size_t IniDocument::keyCount(const QString &section) const
+{
+    const int s = sectionNumber(section);
+    return s < 0 ? 0 : keysOf(s).index.size();
+}
+
+bool IniDocument::hasSection(const QString &name) const
+{
+    return sectionNumber(name) >= 0;
+}
+
+qsizetype IniDocument::bodyOf(int section) const
+{
+    const Section &s = sections_[std::size_t(section)];
+    return std::min<qsizetype>(lineEndFrom(bytes_, s.header) + 1, s.end);
+}
+
+std::optional<IniDocument::RawEntry> IniDocument::entryAt(qsizetype begin, qsizetype end) const
+{
+    // Once for every line of a walk: by hand, without views in between.
+    const char *data = bytes_.constData();
+    while (begin < end && isBlank(data[begin]))
+        ++begin;
+    if (begin == end || data[begin] == ';')
+        return std::nullopt;
+    while (isBlank(data[end - 1]))
+        --end;
+    qsizetype equals = begin + 1;
+    while (equals < end && data[equals] != '=')
+        ++equals;
+    if (equals == end || data[begin] == '=')
+        return std::nullopt;
+    qsizetype keyEnd = equals;
+    while (isBlank(data[keyEnd - 1]))
+        --keyEnd;
+    return RawEntry{QByteArrayView(data + begin, keyEnd - begin), QByteArrayView(data + equals + 1, end - equals - 1)};
+}
+
+IniDocument::KeyTable &IniDocument::keysOf(int section) const
+{
+    const auto known = keys_.find(section);
+    if (known != keys_.end())
+        return known->second;
+    KeyTable &table = keys_[section];
+    const Section &s = sections_[std::size_t(section)];
+    const qsizetype body = bodyOf(section);
+    table.index.reserve(std::size_t(std::count(bytes_.constData() + body, bytes_.constData() + s.end, '\n') + 1));
+    qsizetype after = body; // where a new key goes, found on the way
+    forEachLineOf(section, [&](qsizetype begin, qsizetype end) {
+        if (const auto raw = entryAt(begin, end)) {
+            table.index.add(hashOf(raw->key), offsetOf(raw->key));
+            after = end;
         }
+    });
+    if (after != body)
+        after = std::min<qsizetype>(lineEndFrom(bytes_, after) + 1, s.end);
+    if (s.insertAt == NameIndex::None)
+        s.insertAt = std::uint32_t(after);
+    table.repeats = table.index.finish(bytes_);
+    return table;
+}
+
+std::uint32_t IniDocument::insertionPoint(int section) const
+{
+    const Section &s = sections_[std::size_t(section)];
+    if (s.insertAt == NameIndex::None) {
+        qsizetype after = bodyOf(section);
+        forEachLineOf(section, [&](qsizetype begin, qsizetype end) {
+            if (entryAt(begin, end))
+                after = std::min<qsizetype>(lineEndFrom(bytes_, end) + 1, s.end);
+        });
+        s.insertAt = std::uint32_t(after);
     }
-    out.truncate(at - out.constData());
-    return out;
+    return s.insertAt;
 }
 
-const IniDocument::Section *IniDocument::section(const QString &name) const
+std::optional<IniDocument::RawEntry> IniDocument::rawEntry(const QString &section, const QString &key) const
 {
-    const auto it = sectionIndex_.constFind(FoldedName(name));
-    return it == sectionIndex_.cend() ? nullptr : &sections_[std::size_t(*it)];
+    const int s = sectionNumber(section);
+    if (s < 0)
+        return std::nullopt;
+    const QByteArray name = key.toUtf8();
+    const std::uint32_t at = keysOf(s).index.find(bytes_, name, hashOf(name));
+    if (at == NameIndex::None)
+        return std::nullopt;
+    qsizetype end = lineEndFrom(bytes_, at);
+    if (end > qsizetype(at) && bytes_.at(end - 1) == '\r')
+        --end;
+    return entryAt(at, end);
 }
 
-IniDocument::Section *IniDocument::findSection(const QString &name)
+IniDocument::Found IniDocument::entry(const QString &section, const QString &key) const
 {
-    return const_cast<Section *>(std::as_const(*this).section(name));
+    const auto raw = rawEntry(section, key);
+    return raw ? Found(Entry{textOf(raw->key), valueText(raw->value)}) : Found();
 }
 
-const IniDocument::Entry *IniDocument::entry(const QString &sectionName, const QString &key) const
+QString IniDocument::valueText(QByteArrayView raw)
 {
-    const Section *s = section(sectionName);
-    if (!s)
-        return nullptr;
-    const auto it = s->index.constFind(FoldedName(key));
-    return it == s->index.cend() ? nullptr : &s->entries[std::size_t(*it)];
+    return readValue(textOf(raw));
 }
 
-void IniDocument::reindexFrom(int line, int delta)
+std::optional<QByteArrayView> IniDocument::asciiValue(QByteArrayView raw)
 {
-    for (Section &s : sections_) {
-        if (s.headerLine >= line)
-            s.headerLine += delta;
-        if (s.lastEntryLine >= line)
-            s.lastEntryLine += delta;
-        for (Entry &e : s.entries)
-            if (e.line >= line)
-                e.line += delta;
+    if (!isAscii(raw))
+        return std::nullopt;
+    QByteArrayView text = trimmed(raw);
+    if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front())
+        text = text.sliced(1, text.size() - 2);
+    return text.first(std::min<qsizetype>(text.size(), MaxValueLength));
+}
+
+QByteArray IniDocument::lineEnd() const
+{
+    const qsizetype newline = bytes_.indexOf('\n');
+    return newline > 0 && bytes_.at(newline - 1) == '\r' ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+}
+
+void IniDocument::shift(std::uint32_t from, std::int64_t delta)
+{
+    // Sections end in file order: those that end before the edit keep every offset.
+    auto it = std::lower_bound(sections_.begin(), sections_.end(), from,
+                               [](const Section &s, std::uint32_t at) { return s.end < at; });
+    for (; it != sections_.end(); ++it) {
+        if (it->header >= from)
+            it->header = std::uint32_t(it->header + delta);
+        if (it->end >= from)
+            it->end = std::uint32_t(it->end + delta);
+        if (it->insertAt != NameIndex::None && it->insertAt >= from)
+            it->insertAt = std::uint32_t(it->insertAt + delta);
     }
+    sectionIndex_.shift(from, delta);
+    for (auto &[number, table] : keys_)
+        table.index.shift(from, delta);
+}
+
+void IniDocument::replace(qsizetype from, qsizetype to, const QByteArray &text)
+{
+    const qsizetype delta = text.size() - (to - from);
+    if (delta > 0 && bytes_.capacity() < bytes_.size() + delta)
+        bytes_.reserve(bytes_.size() + delta + 4096 + bytes_.size() / 64); // a new day now and then moves nothing
+    bytes_.replace(from, to - from, text);
+    shift(std::uint32_t(to), delta);
 }
 
 void IniDocument::set(const QString &sectionName, const QString &keyName, const QString &valueText)
 {
-    const QString key = singleLine(keyName).trimmed();
-    const QString value = singleLine(valueText);
-    Section *s = findSection(sectionName);
-    if (!s) {
-        if (!lines_.empty() && !finalNewline_)
-            finalNewline_ = true;
-        const QString name = singleLine(sectionName).trimmed();
-        sectionIndex_.insert(FoldedName(name), int(sections_.size()));
-        sections_.push_back(Section{name, int(lines_.size()), -1, {}, {}});
-        lines_.push_back('[' + name.toUtf8() + ']');
-        s = &sections_.back();
-    }
-    const auto it = s->index.constFind(FoldedName(key));
-    if (it != s->index.cend()) {
-        Entry &e = s->entries[std::size_t(*it)];
-        e.value = readValue(value);
-        lines_[std::size_t(e.line)] = e.key.toUtf8() + '=' + value.toUtf8();
+    const QByteArray name = singleLine(sectionName).trimmed().toUtf8();
+    const QByteArray key = singleLine(keyName).trimmed().toUtf8();
+    const QByteArray value = singleLine(valueText).toUtf8();
+    if (bytes_.size() + name.size() + key.size() + value.size() + 16 > LargestFile)
         return;
+    // A key that a reader would see differently (none, a comment, a section,
+    // another key) is written as asked, and the bytes are then read again.
+    bool readAgain = key.isEmpty() || key.front() == '[' || key.front() == ';' || key.contains('=');
+    const QByteArray eol = lineEnd();
+
+    int section = sectionNumber(QByteArrayView(name));
+    if (section < 0) {
+        readAgain = readAgain || name.contains(']');
+        const auto oldSize = std::uint32_t(bytes_.size());
+        const QByteArray before = !bytes_.isEmpty() && !bytes_.endsWith('\n') ? eol : QByteArray();
+        bytes_.append(before + '[' + name + ']' + eol);
+        const std::uint32_t header = oldSize + std::uint32_t(before.size());
+        for (Section &s : sections_) {
+            if (s.end == oldSize)
+                s.end = header;
+            if (s.insertAt == oldSize)
+                s.insertAt = header;
+        }
+        sectionIndex_.insert(bytes_, name, hashOf(name), header);
+        sections_.push_back(Section{header, std::uint32_t(bytes_.size()), std::uint32_t(bytes_.size())});
+        section = int(sections_.size() - 1);
     }
-    const int at = (s->lastEntryLine >= 0 ? s->lastEntryLine : s->headerLine) + 1;
-    reindexFrom(at, 1);
-    lines_.insert(lines_.begin() + at, key.toUtf8() + '=' + value.toUtf8());
-    s->lastEntryLine = at;
-    s->index.insert(FoldedName(key), int(s->entries.size()));
-    s->entries.push_back(Entry{key, readValue(value), at});
+
+    KeyTable &table = keysOf(section);
+    const std::uint64_t hash = hashOf(key);
+    const std::uint32_t found = table.index.find(bytes_, key, hash);
+    if (found != NameIndex::None) {
+        const char *data = bytes_.constData();
+        qsizetype lineStart = found;
+        while (lineStart > 0 && data[lineStart - 1] != '\n')
+            --lineStart;
+        qsizetype end = lineEndFrom(bytes_, found);
+        if (end > qsizetype(found) && data[end - 1] == '\r')
+            --end;
+        // The key keeps the spelling the file gives it.
+        const QByteArray line = table.index.nameAt(bytes_, found).toByteArray() + '=' + value;
+        replace(lineStart, end, line);
+        table.index.move(hash, found, std::uint32_t(lineStart));
+    } else {
+        const std::uint32_t at = insertionPoint(section);
+        // The last line of a file without a final line end keeps having none.
+        const bool lastLineOpen = at == bytes_.size() && !bytes_.isEmpty() && !bytes_.endsWith('\n');
+        replace(at, at, lastLineOpen ? eol + key + '=' + value : key + '=' + value + eol);
+        if (!readAgain)
+            table.index.insert(bytes_, key, hash, at + std::uint32_t(lastLineOpen ? eol.size() : 0));
+    }
+    if (readAgain)
+        index();
 }
+
+// --- IniStore ----------------------------------------------------------------
+
+namespace {
+
+struct FileRead {
+    QByteArray bytes;
+    struct stat status {};
+};
+
+// The bytes of a regular file, or nullopt when it cannot be opened or read,
+// or is not a regular file. A FIFO or a device is refused before any byte is
+// read, and opening one does not wait for a writer.
+std::optional<FileRead> readRegularFile(const QByteArray &path)
+{
+    FileRead read;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat(fd, &read.status) != 0)
+        return std::nullopt;
+    if (!S_ISREG(read.status.st_mode) || read.status.st_size > LargestFile) {
+        errno = S_ISDIR(read.status.st_mode) ? EISDIR : S_ISREG(read.status.st_mode) ? EFBIG : EINVAL;
+        return std::nullopt;
+    }
+    // Room for the days to come, so that a new entry seldom moves the bytes.
+    const qsizetype size = qsizetype(read.status.st_size);
+    read.bytes = QByteArray(std::min(LargestFile, size + 4096 + size / 64), Qt::Uninitialized);
+    qsizetype total = 0;
+    for (;;) {
+        if (total == read.bytes.size()) {
+            if (total >= LargestFile)
+                return std::nullopt; // grew past what an offset can reach
+            read.bytes.resize(std::min(LargestFile, total * 2));
+        }
+        const ssize_t got = ::read(fd, read.bytes.data() + total, std::size_t(read.bytes.size() - total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        total += got;
+    }
+    read.bytes.resize(total);
+    return read;
+}
+
+} // namespace
 
 IniStore::IniStore(QString path, FileOps &ops)
     : path_(std::move(path)), ops_(ops)
@@ -243,34 +624,40 @@ const IniDocument &IniStore::document() const
     const Identity now = currentIdentity();
     if (parsedIdentity_ && *parsedIdentity_ == now)
         return document_;
-    QByteArray content;
     unreadable_ = false;
-    if (now.exists) {
-        QFile file(path_);
-        if (file.open(QIODevice::ReadOnly))
-            content = file.readAll();
-        else
-            unreadable_ = true;
+    document_ = IniDocument(); // the old bytes go before the new ones come
+    if (!now.exists) {
+        parsedIdentity_ = now;
+        return document_;
     }
-    document_ = IniDocument::parse(content);
-    parsedIdentity_ = unreadable_ ? std::nullopt : std::optional<Identity>(now);
+    auto read = readRegularFile(QFile::encodeName(path_));
+    if (!read) {
+        unreadable_ = true;
+        unreadableReason_ = errno;
+        parsedIdentity_.reset();
+        return document_;
+    }
+    const struct stat &st = read->status;
+    document_ = IniDocument::parse(std::move(read->bytes));
+    // The identity of what was read: a change during the read shows at the next call.
+    parsedIdentity_ = Identity{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
     return document_;
 }
 
 QString IniStore::readString(const QString &section, const QString &key, const QString &fallback) const
 {
-    const IniDocument::Entry *e = document().entry(section, key);
+    const auto e = document().entry(section, key);
     return e ? e->value : fallback;
 }
 
 bool IniStore::valueExists(const QString &section, const QString &key) const
 {
-    return document().entry(section, key) != nullptr;
+    return document().rawEntry(section, key).has_value();
 }
 
 double IniStore::readNumber(const QString &section, const QString &key, double fallback, const RegionalFormat &format) const
 {
-    const IniDocument::Entry *e = document().entry(section, key);
+    const auto e = document().entry(section, key);
     if (!e)
         return fallback;
     return parseNumber(e->value, format).value_or(fallback);
@@ -278,7 +665,7 @@ double IniStore::readNumber(const QString &section, const QString &key, double f
 
 long long IniStore::readInteger(const QString &section, const QString &key, long long fallback) const
 {
-    const IniDocument::Entry *e = document().entry(section, key);
+    const auto e = document().entry(section, key);
     if (!e)
         return fallback;
     return parseInteger(e->value).value_or(fallback);
@@ -297,11 +684,13 @@ void IniStore::writeString(const QString &section, const QString &key, const QSt
 void IniStore::writeStrings(const QString &section, const std::vector<std::pair<QString, QString>> &entries)
 {
     document();
-    if (unreadable_)
+    if (unreadable_) {
+        errno = unreadableReason_;
         throw WriteError(path_); // rewriting from nothing would lose the file's content
+    }
     for (const auto &[key, value] : entries)
         document_.set(section, key, value);
-    if (!replaceFileContent(path_, document_.serialize(), ops_)) {
+    if (!replaceFileContent(path_, document_.bytes(), ops_)) {
         parsedIdentity_.reset();
         throw WriteError(path_);
     }
@@ -312,6 +701,11 @@ void IniStore::remove()
 {
     ops_.remove(QFile::encodeName(path_));
     parsedIdentity_.reset();
+}
+
+void IniStore::removeLeftoverTemporaries()
+{
+    horolan::removeLeftoverTemporaries(path_, ops_);
 }
 
 void IniStore::writeNumber(const QString &section, const QString &key, double value, const RegionalFormat &format)

@@ -4,10 +4,13 @@
 #include "timekeeping/RegionalFormat.h"
 
 #include <QByteArray>
-#include <QHash>
+#include <QByteArrayView>
 #include <QString>
-#include <QStringList>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -27,53 +30,180 @@ private:
     int errorNumber_;
 };
 
-// A section or key name folded to lower case, with its hash kept: lookups in
-// a large section compare hashes before they touch the text.
-struct FoldedName {
-    explicit FoldedName(const QString &name);
-    QString text;
-    std::size_t hash;
-    bool operator==(const FoldedName &other) const { return hash == other.hash && text == other.text; }
-};
-inline std::size_t qHash(const FoldedName &name, std::size_t = 0) noexcept { return name.hash; }
+// Lines found by their name, ASCII case ignored: the lines' byte offsets,
+// each beside 32 bits of its name's hash, ordered by hash. Eight bytes a
+// name; a lookup is a binary search and touches the text of the names whose
+// hash it shares only. Names are read from the document's bytes.
+class NameIndex {
+public:
+    enum class Kind { Sections, Keys };
+    static constexpr std::uint32_t None = 0xffffffffu;
 
-// The parsed content of an INI file: its lines as they stand, and for each
-// section (first occurrence, ASCII case ignored) its keys' first occurrences.
+    explicit NameIndex(Kind kind) : kind_(kind) {}
+
+    // Filling in file order: add every line, then finish once. Later lines
+    // of a name already added are dropped; finish says whether there were any.
+    void reserve(std::size_t count) { slots_.reserve(count); }
+    void add(std::uint64_t hash, std::uint32_t offset);
+    bool finish(const QByteArray &bytes);
+
+    // The offset of the line whose name is name, or None.
+    std::uint32_t find(const QByteArray &bytes, QByteArrayView name, std::uint64_t hash) const;
+    // Adds the line at offset unless its name is there already; false then.
+    bool insert(const QByteArray &bytes, QByteArrayView name, std::uint64_t hash, std::uint32_t offset);
+    // The line of the name with this hash, at from, now starts at to.
+    void move(std::uint64_t hash, std::uint32_t from, std::uint32_t to);
+    // Offsets at or after from move by delta.
+    void shift(std::uint32_t from, std::int64_t delta);
+    std::size_t size() const { return slots_.size(); }
+    // The offsets held, in file order.
+    std::vector<std::uint32_t> offsets() const;
+
+    QByteArrayView nameAt(const QByteArray &bytes, std::uint32_t offset) const;
+
+private:
+    struct Slot {
+        std::uint32_t hash;
+        std::uint32_t offset;
+    };
+    static std::uint32_t key(std::uint64_t hash) { return std::uint32_t(hash >> 32); }
+    std::vector<Slot>::const_iterator firstOf(std::uint32_t hash) const;
+
+    Kind kind_;
+    std::vector<Slot> slots_;
+    std::uint32_t highest_ = 0; // the largest offset held: edits beyond it move nothing
+};
+
+// The content of an INI file as the bytes it is, with a small index: where
+// each section (first occurrence, ASCII case ignored) lies, and for the
+// sections that are asked about, where each key's first occurrence lies.
+// Values are decoded when a read asks for them; lines the program never asks
+// about cost nothing beyond their bytes. A change edits the bytes in place,
+// so the bytes are always the file the next write puts on disk, and every
+// untouched line keeps its bytes and its line end.
 class IniDocument {
 public:
     // A read gives at most this many characters of a value.
     static constexpr int MaxValueLength = 2047;
 
     struct Entry {
-        QString key;
+        QString key;   // as the file spells it
         QString value; // as a read gives it: trimmed, unquoted, cut to MaxValueLength
-        int line = -1;
     };
-    struct Section {
-        QString name;
-        int headerLine = -1;
-        int lastEntryLine = -1;
-        std::vector<Entry> entries;          // in file order, first occurrences only
-        QHash<FoldedName, int> index;        // key -> position in entries
+    // The outcome of a lookup: an entry, or none.
+    class Found {
+    public:
+        Found() = default;
+        explicit Found(Entry entry) : entry_(std::move(entry)) {}
+        explicit operator bool() const { return entry_.has_value(); }
+        const Entry *operator->() const { return &*entry_; }
+        const Entry &operator*() const { return *entry_; }
+        bool operator==(std::nullptr_t) const { return !entry_; }
+
+    private:
+        std::optional<Entry> entry_;
+    };
+    // One entry as it stands in the bytes: the key trimmed, the value as it
+    // follows '=' (up to the line end, blanks at its end dropped).
+    struct RawEntry {
+        QByteArrayView key;
+        QByteArrayView value;
     };
 
-    static IniDocument parse(const QByteArray &content);
-    QByteArray serialize() const;
+    static IniDocument parse(QByteArray content);
+    const QByteArray &bytes() const { return bytes_; }
+    QByteArray serialize() const { return bytes_; }
 
-    const Section *section(const QString &name) const;
-    const Entry *entry(const QString &section, const QString &key) const;
+    bool hasSection(const QString &name) const;
+    Found entry(const QString &section, const QString &key) const;
+    std::optional<RawEntry> rawEntry(const QString &section, const QString &key) const;
+
+    // Every entry of a section that a lookup can find, in file order.
+    template <typename Visit>
+    void forEachEntry(const QString &section, Visit &&visit) const
+    {
+        const int s = sectionNumber(section);
+        if (s < 0)
+            return;
+        const KeyTable &table = keysOf(s);
+        forEachLineOf(s, [&](qsizetype begin, qsizetype end) {
+            if (const auto raw = entryAt(begin, end);
+                raw && (!table.repeats || table.index.find(bytes_, raw->key, hashOf(raw->key)) == offsetOf(raw->key)))
+                visit(*raw);
+        });
+    }
+
     void set(const QString &section, const QString &key, const QString &value);
 
-private:
-    Section *findSection(const QString &name);
-    void reindexFrom(int line, int delta);
+    // Line numbers (the first line is 0) of places in the bytes, such as a
+    // raw entry's key, met in file order: each counts on from the last.
+    class LineCounter {
+    public:
+        explicit LineCounter(const IniDocument &document) : bytes_(document.bytes_) {}
+        int lineOf(QByteArrayView inBytes);
 
-    QByteArray source_;                      // the parsed bytes; never changed, so views into it stay valid
-    std::vector<QByteArray> lines_;          // views into source_ until a line is rewritten
+    private:
+        const QByteArray &bytes_;
+        qsizetype at_ = 0;
+        int line_ = 0;
+    };
+
+    // How many keys a walk over the section visits.
+    std::size_t keyCount(const QString &section) const;
+
+    // The text a read gives for a raw value.
+    static QString valueText(QByteArrayView raw);
+    // The same for a value of ASCII bytes, without decoding; nullopt otherwise.
+    static std::optional<QByteArrayView> asciiValue(QByteArrayView raw);
+    static std::uint64_t hashOf(QByteArrayView name);
+
+private:
+    struct Section {
+        std::uint32_t header;   // offset of its '['
+        std::uint32_t end;      // start of the next header's line, or the end of the file
+        mutable std::uint32_t insertAt; // where a new key goes: after the last entry's line; None until needed
+    };
+    struct KeyTable {
+        KeyTable() : index(NameIndex::Kind::Keys) {}
+        NameIndex index;
+        bool repeats = false; // some key occurs twice: a walk must skip the later ones
+    };
+
+    void index();
+    int sectionNumber(const QString &name) const;
+    int sectionNumber(QByteArrayView name) const;
+    KeyTable &keysOf(int section) const;
+    std::uint32_t insertionPoint(int section) const;
+    qsizetype bodyOf(int section) const;
+    std::optional<RawEntry> entryAt(qsizetype begin, qsizetype end) const;
+    std::uint32_t offsetOf(QByteArrayView inBytes) const { return std::uint32_t(inBytes.data() - bytes_.constData()); }
+    void replace(qsizetype from, qsizetype to, const QByteArray &text);
+    void shift(std::uint32_t from, std::int64_t delta);
+    QByteArray lineEnd() const;
+
+    // Calls line(begin, end) for each line of the section's body: end is
+    // before the line's "\n" or "\r\n".
+    template <typename Line>
+    void forEachLineOf(int section, Line &&line) const
+    {
+        const char *data = bytes_.constData();
+        const qsizetype stop = sections_[std::size_t(section)].end;
+        for (qsizetype at = bodyOf(section); at < stop;) {
+            const void *newline = std::memchr(data + at, '\n', std::size_t(stop - at));
+            const qsizetype next = newline ? static_cast<const char *>(newline) - data + 1 : stop;
+            qsizetype end = newline ? next - 1 : stop;
+            if (end > at && data[end - 1] == '\r')
+                --end;
+            line(at, end);
+            at = next;
+        }
+    }
+
+    QByteArray bytes_;
     std::vector<Section> sections_;
-    QHash<FoldedName, int> sectionIndex_;    // name -> position in sections_
-    bool crlf_ = false;
-    bool finalNewline_ = true;
+    NameIndex sectionIndex_{NameIndex::Kind::Sections};
+    // Key tables of the sections asked about, by section number; built at the first lookup.
+    mutable std::map<int, KeyTable> keys_;
 };
 
 // The stored texts of integers and booleans.
@@ -82,7 +212,9 @@ QString boolText(bool value);
 
 // The data file: INI semantics of the private-profile functions, every write
 // on disk before it returns, every read seeing the file's current content.
-// The file is parsed again only when it changed on disk.
+// The file is read again only when it changed on disk. Only a regular file
+// (or a link to one) is read: anything else reads as a file that cannot be
+// opened, and a write to it fails.
 class IniStore {
 public:
     explicit IniStore(QString path, FileOps &ops = FileOps::system());
@@ -105,7 +237,12 @@ public:
     // Deletes the file; a missing file is no error. The next write creates it anew.
     void remove();
 
-    // The file's current content, parsed; valid until the next call on this store.
+    // Removes what rewrites of this file that were killed midway left behind.
+    // Only for the one process that writes the file: run it once the
+    // single-instance lock is held.
+    void removeLeftoverTemporaries();
+
+    // The file's current content; valid until the next call on this store.
     const IniDocument &document() const;
 
     static constexpr int MaxValueLength = IniDocument::MaxValueLength;
@@ -124,6 +261,7 @@ private:
     mutable IniDocument document_;
     mutable std::optional<Identity> parsedIdentity_;
     mutable bool unreadable_ = false;
+    mutable int unreadableReason_ = 0; // errno of the failed read
 };
 
 } // namespace horolan

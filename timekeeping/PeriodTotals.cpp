@@ -21,22 +21,38 @@ std::optional<PeriodTotals> LoadTotals(const IniStore &dataFile, const RegionalF
 
     // Days without an entry add nothing, so walking the stored days alone
     // gives the same sums, in the same order, as walking every calendar day.
-    const DayValues values = DayValues::fromDocument(dataFile.document(), format, referenceYear);
-    const auto [from, to] = values.between(*start, *stop);
     double monthSum = 0;
     int bucket = -1;
-    for (const DayValues::Day *day = from; day != to; ++day) {
-        const QDate date = QDate::fromJulianDay(day->julianDay);
-        const int month = date.year() * 12 + date.month();
+    const auto add = [&](const StoredDay &day, int month) {
         if (month != bucket) {
             totals.totalHours += monthSum;
             monthSum = 0;
             bucket = month;
         }
-        monthSum += day->hours;
+        monthSum += day.hours;
+    };
+    // A file the tick wrote is in date order: summed as it is walked, with
+    // nothing kept. Out of order, the days of the range are sorted first.
+    const qint64 first = start->toJulianDay(), last = stop->toJulianDay();
+    qint64 previous = first - 1;
+    bool ordered = true;
+    forEachStoredDay(dataFile.document(), format, referenceYear, [&](const StoredDay &day, int month) {
+        if (!ordered || day.julianDay < first || day.julianDay > last)
+            return;
+        ordered = day.julianDay > previous;
+        previous = day.julianDay;
+        if (ordered)
+            add(day, month);
+    });
+    if (!ordered) {
+        totals = {};
+        monthSum = 0;
+        bucket = -1;
+        for (const StoredDay &day : storedDaysBetween(dataFile.document(), format, referenceYear, *start, *stop))
+            add(day, monthIndexOf(day.julianDay));
     }
     totals.totalHours += monthSum;
-    totals.monthHours = bucket == stop->year() * 12 + stop->month() ? monthSum : 0.0;
+    totals.monthHours = bucket == stop->year() * 12 + stop->month() - 1 ? monthSum : 0.0;
     return totals;
 }
 

@@ -1,6 +1,5 @@
 #include "timekeeping/RegionalFormat.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <charconv>
@@ -8,6 +7,8 @@
 #include <ctime>
 #include <langinfo.h>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace horolan {
 
@@ -21,31 +22,59 @@ struct Pattern {
     bool dayZero = true, monthZero = true, longYear = true;
 };
 
+// One field of a pattern: a run of d, M or y of a length the field allows.
+std::optional<Field> readField(const QString &pattern, qsizetype &at, Pattern &result)
+{
+    if (at >= pattern.size())
+        return std::nullopt;
+    const QChar letter = pattern[at];
+    qsizetype run = 0;
+    while (at + run < pattern.size() && pattern[at + run] == letter)
+        ++run;
+    at += run;
+    if (letter == u'd' && run <= 2) {
+        result.dayZero = run == 2;
+        return Field::Day;
+    }
+    if (letter == u'M' && run <= 2) {
+        result.monthZero = run == 2;
+        return Field::Month;
+    }
+    if (letter == u'y' && (run == 2 || run == 4)) {
+        result.longYear = run == 4;
+        return Field::Year;
+    }
+    return std::nullopt;
+}
+
+// Three fields, each once, with one separator that is no field letter or digit between them.
 std::optional<Pattern> readPattern(const QString &pattern)
 {
-    static const QRegularExpression shape(
-        QStringLiteral("^(d{1,2}|M{1,2}|y{2}|y{4})([^dMy0-9])(d{1,2}|M{1,2}|y{2}|y{4})\\2(d{1,2}|M{1,2}|y{2}|y{4})$"));
-    const auto match = shape.match(pattern);
-    if (!match.hasMatch())
-        return std::nullopt;
     Pattern result;
-    result.separator = match.captured(2).at(0);
     bool seen[3] = {false, false, false};
-    const QString parts[3] = {match.captured(1), match.captured(3), match.captured(4)};
+    qsizetype at = 0;
     for (int i = 0; i < 3; ++i) {
-        const QString &part = parts[i];
-        Field field = part[0] == u'd' ? Field::Day : part[0] == u'M' ? Field::Month : Field::Year;
-        if (seen[int(field)])
+        if (i > 0) {
+            if (at >= pattern.size())
+                return std::nullopt;
+            const QChar separator = pattern[at++];
+            if (i == 1) {
+                if (separator == u'd' || separator == u'M' || separator == u'y'
+                    || (separator >= u'0' && separator <= u'9'))
+                    return std::nullopt;
+                result.separator = separator;
+            } else if (separator != result.separator) {
+                return std::nullopt;
+            }
+        }
+        const auto field = readField(pattern, at, result);
+        if (!field || seen[int(*field)])
             return std::nullopt;
-        seen[int(field)] = true;
-        result.fields[i] = field;
-        if (field == Field::Day)
-            result.dayZero = part.size() == 2;
-        else if (field == Field::Month)
-            result.monthZero = part.size() == 2;
-        else
-            result.longYear = part.size() == 4;
+        seen[int(*field)] = true;
+        result.fields[i] = *field;
     }
+    if (at != pattern.size())
+        return std::nullopt;
     return result;
 }
 
@@ -186,32 +215,55 @@ bool isDateText(QStringView text, const QDate &date, const RegionalFormat &forma
     return text == view || text.compare(view, Qt::CaseInsensitive) == 0;
 }
 
-std::optional<QDate> parseDate(const QString &text, const RegionalFormat &format, int referenceYear)
+namespace {
+
+// The conversions below read text of either kind: UTF-16, or the ASCII bytes
+// the data file holds nearly always, which need no decoding.
+char16_t unit(QChar c) { return c.unicode(); }
+char16_t unit(char c) { return char16_t(uchar(c)); }
+
+bool isSpaceUnit(QChar c) { return c.isSpace(); }
+bool isSpaceUnit(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+template <typename Char>
+std::pair<const Char *, const Char *> trimmedRange(const Char *begin, const Char *end)
 {
-    // Split by hand: the load parses every stored day's key.
-    const QStringView trimmed = QStringView(text).trimmed();
-    QStringView parts[3];
+    while (begin < end && isSpaceUnit(*begin))
+        ++begin;
+    while (end > begin && isSpaceUnit(end[-1]))
+        --end;
+    return {begin, end};
+}
+
+template <typename Char>
+std::optional<QDate> parseDateUnits(const Char *begin, const Char *end, const RegionalFormat &format, int referenceYear)
+{
+    std::tie(begin, end) = trimmedRange(begin, end);
+    const char16_t separator = format.dateSeparator.unicode();
+    const Char *parts[3][2];
     int count = 0;
-    for (qsizetype from = 0, i = 0; i <= trimmed.size(); ++i) {
-        if (i < trimmed.size() && trimmed[i] != format.dateSeparator)
+    for (const Char *from = begin, *at = begin; at <= end; ++at) {
+        if (at < end && unit(*at) != separator)
             continue;
         if (count == 3)
             return std::nullopt;
-        parts[count++] = trimmed.sliced(from, i - from);
-        from = i + 1;
+        parts[count][0] = from;
+        parts[count][1] = at;
+        ++count;
+        from = at + 1;
     }
     if (count != 3)
         return std::nullopt;
     int values[3];
     for (int i = 0; i < 3; ++i) {
-        const QStringView part = parts[i];
-        if (part.isEmpty() || part.size() > 4)
+        const qsizetype length = parts[i][1] - parts[i][0];
+        if (length == 0 || length > 4)
             return std::nullopt;
         values[i] = 0;
-        for (QChar c : part) {
-            if (c < u'0' || c > u'9')
+        for (const Char *c = parts[i][0]; c < parts[i][1]; ++c) {
+            if (unit(*c) < u'0' || unit(*c) > u'9')
                 return std::nullopt;
-            values[i] = values[i] * 10 + (c.unicode() - u'0');
+            values[i] = values[i] * 10 + (unit(*c) - u'0');
         }
     }
     int day, month, year, yearIndex;
@@ -221,16 +273,50 @@ std::optional<QDate> parseDate(const QString &text, const RegionalFormat &format
     default: year = values[0]; month = values[1]; day = values[2]; yearIndex = 0; break;
     }
     year = values[yearIndex];
-    if (parts[yearIndex].size() <= 2) {
-        // Century window: the two digits name the year within fifty years of now.
-        const int threshold = referenceYear - 50;
-        year += threshold / 100 * 100;
-        if (year < threshold)
-            year += 100;
-    }
+    if (parts[yearIndex][1] - parts[yearIndex][0] <= 2)
+        year = fullYear(year, referenceYear);
     if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
         return std::nullopt;
     return QDate(year, month, day);
+}
+
+} // namespace
+
+int fullYear(int twoDigits, int referenceYear)
+{
+    // Century window: the two digits name the year within fifty years of now.
+    const int threshold = referenceYear - 50;
+    int year = twoDigits + threshold / 100 * 100;
+    if (year < threshold)
+        year += 100;
+    return year;
+}
+
+std::optional<QDate> parseDate(const QString &text, const RegionalFormat &format, int referenceYear)
+{
+    return parseDateUnits(text.constData(), text.constData() + text.size(), format, referenceYear);
+}
+
+std::optional<QDate> parseAsciiDate(QByteArrayView text, const RegionalFormat &format, int referenceYear)
+{
+    return parseDateUnits(text.data(), text.data() + text.size(), format, referenceYear);
+}
+
+bool isAsciiDateText(QByteArrayView text, const QDate &date, const RegionalFormat &format)
+{
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 0)
+        return isDateText(QString::fromLatin1(text), date, format);
+    char16_t formed[32];
+    const qsizetype length = writeDateText(formed, year, month, day, format);
+    if (length != text.size())
+        return false;
+    const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    for (qsizetype i = 0; i < length; ++i)
+        if (fold(unit(text[i])) != fold(formed[i]))
+            return false;
+    return true;
 }
 
 QString hoursText(double value, const RegionalFormat &format)
@@ -278,48 +364,75 @@ QString hoursText(double value, const RegionalFormat &format)
     return out;
 }
 
-std::optional<double> parseNumber(const QString &text, const RegionalFormat &format)
+namespace {
+
+template <typename Char>
+std::optional<double> parseNumberUnits(const Char *begin, const Char *end, const RegionalFormat &format)
 {
-    const QString trimmed = text.trimmed();
-    std::string plain;
-    plain.reserve(std::size_t(trimmed.size()));
-    int i = 0;
-    const int n = int(trimmed.size());
-    auto digitsAt = [&](int &pos) {
+    std::tie(begin, end) = trimmedRange(begin, end);
+    const qsizetype n = end - begin;
+    char plain[96];
+    std::string longer; // a mantissa of more digits than the buffer holds
+    qsizetype written = 0;
+    const auto put = [&](char c) {
+        if (written < qsizetype(sizeof plain))
+            plain[written] = c;
+        else {
+            if (longer.empty())
+                longer.assign(plain, sizeof plain);
+            longer += c;
+        }
+        ++written;
+    };
+    qsizetype i = 0;
+    const auto digitsAt = [&] {
         int count = 0;
-        while (pos < n && trimmed[pos] >= u'0' && trimmed[pos] <= u'9') {
-            plain += char(trimmed[pos].unicode());
-            ++pos;
+        while (i < n && unit(begin[i]) >= u'0' && unit(begin[i]) <= u'9') {
+            put(char(unit(begin[i])));
+            ++i;
             ++count;
         }
         return count;
     };
-    if (i < n && (trimmed[i] == u'+' || trimmed[i] == u'-'))
-        plain += char(trimmed[i++].unicode());
-    int mantissaDigits = digitsAt(i);
-    if (i < n && trimmed[i] == format.decimalSeparator) {
-        plain += '.';
+    if (i < n && (unit(begin[i]) == u'+' || unit(begin[i]) == u'-'))
+        put(char(unit(begin[i++])));
+    int mantissaDigits = digitsAt();
+    if (i < n && unit(begin[i]) == format.decimalSeparator.unicode()) {
+        put('.');
         ++i;
-        mantissaDigits += digitsAt(i);
+        mantissaDigits += digitsAt();
     }
     if (mantissaDigits == 0)
         return std::nullopt;
-    if (i < n && (trimmed[i] == u'e' || trimmed[i] == u'E')) {
-        plain += 'e';
+    if (i < n && (unit(begin[i]) == u'e' || unit(begin[i]) == u'E')) {
+        put('e');
         ++i;
-        if (i < n && (trimmed[i] == u'+' || trimmed[i] == u'-'))
-            plain += char(trimmed[i++].unicode());
-        if (digitsAt(i) == 0)
+        if (i < n && (unit(begin[i]) == u'+' || unit(begin[i]) == u'-'))
+            put(char(unit(begin[i++])));
+        if (digitsAt() == 0)
             return std::nullopt;
     }
     if (i != n)
         return std::nullopt;
-    const char *begin = plain.data() + (plain[0] == '+' ? 1 : 0);
+    const char *text = longer.empty() ? plain : longer.data();
+    const char *first = text + (text[0] == '+' ? 1 : 0);
     double value = 0;
-    const auto result = std::from_chars(begin, plain.data() + plain.size(), value);
-    if (result.ec != std::errc() || result.ptr != plain.data() + plain.size() || !std::isfinite(value))
+    const auto result = std::from_chars(first, text + written, value);
+    if (result.ec != std::errc() || result.ptr != text + written || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+} // namespace
+
+std::optional<double> parseNumber(const QString &text, const RegionalFormat &format)
+{
+    return parseNumberUnits(text.constData(), text.constData() + text.size(), format);
+}
+
+std::optional<double> parseAsciiNumber(QByteArrayView text, const RegionalFormat &format)
+{
+    return parseNumberUnits(text.data(), text.data() + text.size(), format);
 }
 
 std::optional<long long> parseInteger(const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QChar>
 #include <QDate>
 #include <QString>
@@ -39,6 +40,13 @@ bool isDateText(QStringView text, const QDate &date, const RegionalFormat &forma
 // is completed within fifty years of referenceYear. Invalid text gives nullopt.
 std::optional<QDate> parseDate(const QString &text, const RegionalFormat &format,
                                int referenceYear = QDate::currentDate().year());
+// The same two for ASCII bytes, as the data file holds its keys: no decoding.
+std::optional<QDate> parseAsciiDate(QByteArrayView text, const RegionalFormat &format,
+                                    int referenceYear = QDate::currentDate().year());
+bool isAsciiDateText(QByteArrayView text, const QDate &date, const RegionalFormat &format);
+
+// The year two digits name: the one within fifty years of referenceYear.
+int fullYear(int twoDigits, int referenceYear);
 
 // General number form: at most 15 significant digits, no trailing zeros,
 // scientific only below 0.00001 or beyond 15 integer digits.
@@ -46,6 +54,8 @@ QString hoursText(double value, const RegionalFormat &format);
 // A number in the format's decimal notation; anything else (also inf and nan
 // texts, and values beyond the double range) gives nullopt.
 std::optional<double> parseNumber(const QString &text, const RegionalFormat &format);
+// The same for ASCII bytes.
+std::optional<double> parseAsciiNumber(QByteArrayView text, const RegionalFormat &format);
 // Decimal integer, or hexadecimal after "0x"/"0X".
 std::optional<long long> parseInteger(const QString &text);
 

@@ -42,6 +42,7 @@ void TimeKeeping::openDataFile(const QString &path)
 
     try {
         DataFile = std::make_unique<IniStore>(path, ops_);
+        DataFile->removeLeftoverTemporaries(); // this runs once the single-instance lock is held
         DataFile->writeString(Init, StopData, todayText);
         if (!DataFile->valueExists(Init, StartData))
             DataFile->writeString(Init, StartData, todayText);

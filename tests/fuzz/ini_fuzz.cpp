@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 using namespace horolan;
 using horolan::fuzz::check;
 
@@ -34,16 +36,25 @@ bool storableKey(const QString &key)
     return !key.isEmpty() && !key.contains(u'=') && !key.startsWith(u'[') && !key.startsWith(u';');
 }
 
+// A key that a QString can name: its bytes are UTF-8.
+std::optional<QString> nameOf(QByteArrayView key)
+{
+    const QString text = QString::fromUtf8(key);
+    return text.toUtf8() == key ? std::optional<QString>(text) : std::nullopt;
+}
+
 void checkLookups(const IniDocument &doc, const QString &name)
 {
-    const IniDocument::Section *section = doc.section(name);
-    if (!section)
-        return;
-    check(doc.section(asciiUpper(name)) == section, "section lookup ignores ASCII case");
-    for (const IniDocument::Entry &e : section->entries) {
-        check(doc.entry(name, e.key) == &e, "an entry is found by its key");
-        check(doc.entry(name, asciiUpper(e.key)) == &e, "key lookup ignores ASCII case");
-    }
+    check(doc.hasSection(name) == doc.hasSection(asciiUpper(name)), "section lookup ignores ASCII case");
+    doc.forEachEntry(name, [&](const IniDocument::RawEntry &e) {
+        const auto key = nameOf(e.key);
+        if (!key)
+            return;
+        const auto found = doc.entry(name, *key);
+        check(found && found->value == IniDocument::valueText(e.value), "an entry is found by its key");
+        const auto upper = doc.entry(name, asciiUpper(*key));
+        check(upper && upper->value == found->value, "key lookup ignores ASCII case");
+    });
 }
 
 } // namespace
@@ -63,28 +74,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const IniDocument before = IniDocument::parse(content);
     for (const QString &name : sections)
         checkLookups(before, name);
-    if (!content.contains('\r'))
-        check(before.serialize() == content, "an untouched file is written back byte for byte");
+    check(before.serialize() == content, "an untouched file is written back byte for byte");
 
     const QString keyText = QString::fromUtf8(key).remove(u'\r').remove(u'\n').trimmed();
     IniDocument after = before;
     after.set(sectionName, keyText, QString::fromUtf8(value));
+    check(before.serialize() == content, "a copy's change leaves the original alone");
+    for (const QString &name : sections)
+        checkLookups(after, name);
     if (!storableKey(keyText))
         return 0;
 
     const IniDocument reread = IniDocument::parse(after.serialize());
-    const IniDocument::Entry *written = reread.entry(sectionName, keyText);
+    const auto written = reread.entry(sectionName, keyText);
     check(written && written->value == readBack(QString::fromUtf8(value)), "a written value reads back");
+    const auto own = after.entry(sectionName, keyText);
+    check(own && own->value == written->value, "the writer reads its own write as a new reader does");
     for (const QString &name : sections) {
-        const IniDocument::Section *old = before.section(name);
-        if (!old)
-            continue;
-        for (const IniDocument::Entry &e : old->entries) {
-            if (name == sectionName && asciiUpper(e.key) == asciiUpper(keyText))
-                continue;
-            const IniDocument::Entry *kept = reread.entry(name, e.key);
-            check(kept && kept->value == e.value, "a rewrite keeps the other stored values");
-        }
+        before.forEachEntry(name, [&](const IniDocument::RawEntry &e) {
+            const auto oldKey = nameOf(e.key);
+            if (!oldKey || (name.compare(sectionName, Qt::CaseInsensitive) == 0 && asciiUpper(*oldKey) == asciiUpper(keyText)))
+                return;
+            const auto kept = reread.entry(name, *oldKey);
+            check(kept && kept->value == IniDocument::valueText(e.value), "a rewrite keeps the other stored values");
+        });
     }
     return 0;
 }

@@ -48,7 +48,7 @@ QString summaryValue(const Statistics &s, const char *item)
 
 std::optional<QDate> initDate(const IniDocument &doc, const char *key, const RegionalFormat &format)
 {
-    const IniDocument::Entry *entry = doc.entry(QStringLiteral("init"), QLatin1String(key));
+    const auto entry = doc.entry(QStringLiteral("init"), QLatin1String(key));
     return parseDate(entry ? entry->value : dateText(noDate(), format), format,
                      referenceYear);
 }
@@ -74,7 +74,7 @@ void compareWithWalk(const Statistics &s, const IniDocument &doc, QDate start, Q
             check(s.header(column) == QString::number(date.month()) + format.dateSeparator + QString::number(date.year()),
                   "a month header is the walk's");
         }
-        const IniDocument::Entry *entry = doc.entry(QStringLiteral("data"), dateText(date, format));
+        const auto entry = doc.entry(QStringLiteral("data"), dateText(date, format));
         const double value =
             entry ? parseNumber(entry->value, format).value_or(0.0) : 0.0;
         check(s.cell(date.day(), column) == valueText(value, format, cells), "a day cell is the walk's");

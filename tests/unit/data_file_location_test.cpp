@@ -43,4 +43,8 @@ TEST(DataFileLocation, CopyInstallExistingFileAndDataHome)
     };
     for (const Case &c : cases)
         EXPECT_EQ(dataFileLocation({c.folder, "alice", c.dataHome, "/home/alice"}), c.expected) << c.what;
+
+    // The change history: beside a copy, in share/horolan of an install.
+    EXPECT_EQ(historyFileLocation(r + "/copy"), r + "/copy/history.txt");
+    EXPECT_EQ(historyFileLocation(r + "/prefix/bin"), r + "/prefix/share/horolan/history.txt");
 }

@@ -15,7 +15,8 @@
 namespace horolan::test {
 
 // A start-up environment over a temporary folder, fake clocks and a fixed
-// format, with no single-instance lock.
+// format, with no single-instance lock; the autostart entry lies in the
+// same folder.
 struct TestEnvironment {
     QTemporaryDir dir;
     FakeTicks ticks;
@@ -29,6 +30,8 @@ struct TestEnvironment {
         env.format = RegionalFormat::fromPattern(QString::fromLatin1(pattern), decimal);
         env.ticks = &ticks;
         env.days = &days;
+        env.autostartEntry = dir.filePath("autostart/Horolan.desktop");
+        env.executablePath = QCoreApplication::applicationFilePath();
     }
 };
 

@@ -1,0 +1,113 @@
+#include "settings/Autorun.h"
+
+#include "settings/Options.h"
+#include "timekeeping/FileOps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <utility>
+
+namespace horolan::autorun {
+
+QString autostartFolder(const QString &xdgConfigHome, const QString &home)
+{
+    // The XDG rules ignore a relative $XDG_CONFIG_HOME.
+    const QString config = QDir::isAbsolutePath(xdgConfigHome) ? xdgConfigHome : home + QStringLiteral("/.config");
+    return QDir::cleanPath(config) + QStringLiteral("/autostart");
+}
+
+QString entryPath(const QString &folder)
+{
+    return folder + QStringLiteral("/Horolan.desktop");
+}
+
+QString entryPathOfProcess()
+{
+    return entryPath(autostartFolder(qEnvironmentVariable("XDG_CONFIG_HOME"),
+                                     qEnvironmentVariable("HOME", QDir::homePath())));
+}
+
+// One argument quoted as the Exec key wants it, then escaped once more as
+// any string value of a desktop entry is (a reader undoes that first).
+static QString quotedArgument(const QString &argument)
+{
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : argument) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        if (c == u'%')
+            quoted += u'%'; // a literal % is a field code otherwise
+        quoted += c;
+    }
+    quoted += u'"';
+
+    QString value;
+    for (const QChar c : quoted) {
+        switch (c.unicode()) {
+        case '\\': value += QStringLiteral("\\\\"); break;
+        case '\n': value += QStringLiteral("\\n"); break;
+        case '\t': value += QStringLiteral("\\t"); break;
+        case '\r': value += QStringLiteral("\\r"); break;
+        default: value += c;
+        }
+    }
+    return value;
+}
+
+QString execLine(const QString &executablePath)
+{
+    return quotedArgument(executablePath) + QStringLiteral(" hide");
+}
+
+QByteArray entryContent(const QString &executablePath)
+{
+    return QByteArrayLiteral("[Desktop Entry]\n"
+                             "Type=Application\n"
+                             "Name=Horolan\n"
+                             "Comment=Records how long the computer is in use\n"
+                             "Icon=horolan\n")
+           + "Exec=" + execLine(executablePath).toUtf8() + "\n"
+           + QByteArrayLiteral("Terminal=false\n"
+                               "X-GNOME-Autostart-enabled=true\n");
+}
+
+bool writeEntry(const QString &path, const QString &executablePath)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    return replaceFileContent(path, entryContent(executablePath), FileOps::system());
+}
+
+bool removeEntry(const QString &path)
+{
+    const QFileInfo entry(path);
+    if (!entry.exists() && !entry.isSymLink())
+        return true;
+    return QFile::remove(path);
+}
+
+} // namespace horolan::autorun
+
+namespace horolan {
+
+AutorunEntry::AutorunEntry(Options &options, QString entryPath, QString executablePath, QObject *parent)
+    : QObject(parent), options_(options), entryPath_(std::move(entryPath)), executablePath_(std::move(executablePath))
+{
+    connect(&options_, &Options::autorunChanged, this, &AutorunEntry::apply);
+    // The load signals only a change; the entry is rewritten at every start.
+    connect(&options_, &Options::loaded, this, [this] { apply(options_.autorun()); });
+}
+
+void AutorunEntry::apply(bool on)
+{
+    if (!on) {
+        autorun::removeEntry(entryPath_);
+        return;
+    }
+    if (entryPath_.isEmpty() || executablePath_.isEmpty() || !autorun::writeEntry(entryPath_, executablePath_))
+        options_.setAutorun(false);
+}
+
+} // namespace horolan

@@ -1,0 +1,129 @@
+"""The tray icon in its two forms: embedded in an XEmbed notification area, and
+as a StatusNotifierItem over D-Bus (KDE Plasma, GNOME with AppIndicator), here
+with a stand-in watcher on a private session bus."""
+
+import json
+import os
+import select
+import subprocess
+import unittest
+
+from desktop import App, Session, wait_until
+
+WATCHER = os.environ.get("HOROLAN_SNI_WATCHER", "")
+TOP_MENU = ["About", "Commands", "View/Hide", "Help", "", "Show main window", "", "Close Window(s)", "Exit program"]
+
+
+def start_session_bus(session):
+    """A dbus-daemon of the session's own; its address."""
+    socket = os.path.join(session.root, "bus")
+    session._start(["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--address=unix:path={socket}"])
+    wait_until(lambda: os.path.exists(socket), timeout=10, what="session bus")
+    return f"unix:path={socket}"
+
+
+class Watcher:
+    def __init__(self, session, bus):
+        env = dict(session.env, DBUS_SESSION_BUS_ADDRESS=bus)
+        self.process = subprocess.Popen([WATCHER], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        text=True, bufsize=1)
+        session.processes.append(self.process)
+        self.expect("ready")
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.stdout.close()
+
+    def read(self, timeout=10.0):
+        ready, _, _ = select.select([self.process.stdout], [], [], timeout)
+        if not ready:
+            raise AssertionError(f"the watcher said nothing in {timeout} s")
+        line = self.process.stdout.readline()
+        if not line:
+            raise AssertionError("the watcher ended")
+        return json.loads(line)
+
+    def expect(self, key, timeout=10.0):
+        message = self.read(timeout)
+        if key not in message:
+            raise AssertionError(f"expected {key}, got {message}")
+        return message[key]
+
+    def ask(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        return self.expect(command if command != "activate" else "activated")
+
+
+def mapped_libraries(pid):
+    with open(f"/proc/{pid}/maps") as maps:
+        return {line.split()[-1] for line in maps if ".so" in line}
+
+
+class StatusNotifierItemTest(unittest.TestCase):
+    def setUp(self):
+        self.session = Session()
+        self.app = None
+
+    def tearDown(self):
+        if self.app:
+            self.app.stop()
+        self.session.close()
+
+    @unittest.skipUnless(WATCHER, "no stand-in watcher built")
+    def test_the_icon_registers_with_its_hint_and_menu_and_activate_shows_the_main_window(self):
+        bus = start_session_bus(self.session)
+        watcher = Watcher(self.session, bus)
+        self.addCleanup(watcher.close)
+        self.app = App(self.session).start("hide", extra_env={"DBUS_SESSION_BUS_ADDRESS": bus})
+        registered = watcher.expect("registered", timeout=15)
+        self.assertTrue(registered)
+
+        # The hint of the first tick: three lines, as the XEmbed tooltip shows them.
+        tip = wait_until(lambda: (t := watcher.ask("tooltip")) and "Today= " in t.get("title", "") and t,
+                         what="three-line hint")
+        lines = tip["title"].split("\n")
+        self.assertEqual(len(lines), 3, tip)
+        self.assertEqual(lines[0], "         Horolan")
+        self.assertRegex(lines[1], r"^Today= \d\d:\d\d:\d\d$")
+        self.assertRegex(lines[2], r"^Total  = (\d+d )?\d\d:\d\d:\d\d$")
+
+        icon = watcher.ask("icon")
+        self.assertTrue(icon["pixmaps"] or icon["name"], icon)
+        self.assertEqual(icon["status"], "Active")
+
+        menu = watcher.ask("menu")
+        self.assertTrue(menu.get("path"), menu)
+        top = [entry["label"].replace("&", "") for entry in menu["layout"]["children"]]
+        self.assertEqual(top, TOP_MENU)
+        help_menu = menu["layout"]["children"][3]["children"]
+        self.assertIn("What's new", [entry["label"] for entry in help_menu])
+
+        # Shown over D-Bus only: no icon window is embedded in the XEmbed area.
+        self.assertFalse(self.app.windows(name="^Horolan tray icon$"))
+
+        self.assertFalse(self.app.windows(name="^Horolan$", visible=True))
+        self.assertTrue(watcher.ask("activate"))
+        window = wait_until(lambda: self.app.windows(name="^Horolan$", visible=True), what="main window")[0]
+        self.assertTrue(self.session.is_mapped(window))
+
+
+class NoVectorLibraryTest(unittest.TestCase):
+    def test_hidden_in_the_tray_the_program_maps_no_svg_library(self):
+        with Session() as session:
+            app = App(session)
+            try:
+                linked = subprocess.run(["ldd", app.binary], capture_output=True, text=True).stdout
+                self.assertNotIn("Svg", linked)
+                app.start("hide")
+                wait_until(lambda: app.windows(name="^Horolan tray icon$", visible=True), what="embedded tray icon")
+                wait_until(lambda: app.read_data(), what="first tick")
+                libraries = mapped_libraries(app.pid)
+                self.assertFalse([lib for lib in libraries if "svg" in lib.lower() or "iconengines" in lib],
+                                 sorted(libraries))
+            finally:
+                app.stop()
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,188 @@
+#include "settings/Autorun.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace horolan;
+
+namespace {
+
+// A reader that follows the Desktop Entry rules on its own: the string
+// escapes of the value first, then the quoting of the Exec key, then the
+// field codes. Empty when the line breaks a rule or holds a field code.
+std::optional<QStringList> readExec(const QString &value)
+{
+    QString unescaped;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'\\') {
+            unescaped += value[i];
+            continue;
+        }
+        if (++i == value.size())
+            return std::nullopt;
+        switch (value[i].unicode()) {
+        case 's': unescaped += u' '; break;
+        case 'n': unescaped += u'\n'; break;
+        case 't': unescaped += u'\t'; break;
+        case 'r': unescaped += u'\r'; break;
+        case '\\': unescaped += u'\\'; break;
+        default: return std::nullopt;
+        }
+    }
+
+    const QString reserved = QStringLiteral("\t\n\"'\\><~|&;$*?#()`");
+    QStringList arguments;
+    qsizetype i = 0;
+    while (i < unescaped.size()) {
+        if (unescaped[i] == u' ') {
+            ++i;
+            continue;
+        }
+        QString argument;
+        if (unescaped[i] == u'"') {
+            for (++i;; ++i) {
+                if (i == unescaped.size())
+                    return std::nullopt; // unclosed quote
+                const QChar c = unescaped[i];
+                if (c == u'"')
+                    break;
+                if (c == u'\\') {
+                    if (++i == unescaped.size() || !QStringLiteral("\"`$\\").contains(unescaped[i]))
+                        return std::nullopt;
+                } else if (c == u'`' || c == u'$') {
+                    return std::nullopt; // must be escaped inside quotes
+                }
+                argument += unescaped[i];
+            }
+            ++i;
+            if (i < unescaped.size() && unescaped[i] != u' ')
+                return std::nullopt;
+        } else {
+            for (; i < unescaped.size() && unescaped[i] != u' '; ++i) {
+                if (reserved.contains(unescaped[i]))
+                    return std::nullopt;
+                argument += unescaped[i];
+            }
+        }
+        QString expanded;
+        for (qsizetype k = 0; k < argument.size(); ++k) {
+            if (argument[k] != u'%') {
+                expanded += argument[k];
+                continue;
+            }
+            if (++k == argument.size() || argument[k] != u'%')
+                return std::nullopt;
+            expanded += u'%';
+        }
+        arguments << expanded;
+    }
+    return arguments;
+}
+
+QString execValueOf(const QByteArray &entry)
+{
+    bool inMain = false;
+    for (const QByteArray &line : entry.split('\n')) {
+        if (line.startsWith('['))
+            inMain = line == "[Desktop Entry]";
+        else if (inMain && line.startsWith("Exec="))
+            return QString::fromUtf8(line.mid(5));
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(Autorun, ExecLineReadsBackAsThePathAndHide)
+{
+    const QString paths[] = {
+        QStringLiteral("/usr/bin/horolan"),
+        QStringLiteral("/home/ann/My Programs/horolan"),
+        QStringLiteral("/opt/\"quoted\"/horolan"),
+        QStringLiteral("/opt/it's/horolan"),
+        QStringLiteral("/opt/back\\slash\\/horolan"),
+        QStringLiteral("/opt/$HOME/$(rm -rf ~)/horolan"),
+        QStringLiteral("/opt/`id`/horolan"),
+        QStringLiteral("/opt/100%/%f %u %%/horolan"),
+        QStringLiteral("/opt/tab\there/new\nline/horolan"),
+        QStringLiteral("/opt/Zeiterfassung für Jürgen/horolan"),
+        QStringLiteral("/opt/a;b|c&d<e>f*g?h#i~j/horolan"),
+        QStringLiteral("/opt/ leading and trailing /horolan "),
+    };
+    for (const QString &path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const QString exec = autorun::execLine(path);
+        EXPECT_FALSE(exec.contains(u'\n'));
+        const auto arguments = readExec(exec);
+        ASSERT_TRUE(arguments.has_value()) << exec.toStdString();
+        EXPECT_EQ(*arguments, QStringList({path, QStringLiteral("hide")})) << exec.toStdString();
+        EXPECT_EQ(execValueOf(autorun::entryContent(path)), exec);
+    }
+}
+
+TEST(Autorun, AutostartFolderFollowsXdgConfigHome)
+{
+    struct Case {
+        const char *configHome;
+        const char *folder;
+    } cases[] = {
+        {"", "/home/ann/.config/autostart"},
+        {"/srv/conf/", "/srv/conf/autostart"},
+        {"relative/conf", "/home/ann/.config/autostart"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.configHome);
+        EXPECT_EQ(autorun::autostartFolder(QString::fromUtf8(c.configHome), QStringLiteral("/home/ann")),
+                  QString::fromUtf8(c.folder));
+    }
+    EXPECT_EQ(autorun::entryPath(QStringLiteral("/x/autostart")), QStringLiteral("/x/autostart/Horolan.desktop"));
+}
+
+TEST(Autorun, WriteReplacesRemoveDeletesAndAFailureIsReported)
+{
+    QTemporaryDir dir;
+    const QString entry = autorun::entryPath(dir.filePath("config/autostart"));
+
+    // The folder is made; an entry of some other program's is overwritten.
+    ASSERT_TRUE(autorun::writeEntry(entry, QStringLiteral("/old place/horolan")));
+    ASSERT_TRUE(autorun::writeEntry(entry, QStringLiteral("/new place/horolan")));
+    EXPECT_EQ(test::readAll(entry), autorun::entryContent(QStringLiteral("/new place/horolan")));
+    EXPECT_EQ(QDir(dir.filePath("config/autostart")).entryList(QDir::Files | QDir::Hidden).size(), 1)
+        << "no temporary file left behind";
+
+    EXPECT_TRUE(autorun::removeEntry(entry));
+    EXPECT_FALSE(QFileInfo::exists(entry));
+    EXPECT_TRUE(autorun::removeEntry(entry)) << "nothing to remove is no failure";
+
+    // An autostart "folder" that is a file: nothing can be written there.
+    const QString blocked = dir.filePath("blocked");
+    test::writeAll(blocked, "not a folder");
+    EXPECT_FALSE(autorun::writeEntry(autorun::entryPath(blocked + "/autostart"), QStringLiteral("/usr/bin/horolan")));
+    EXPECT_FALSE(autorun::writeEntry(autorun::entryPath(blocked), QStringLiteral("/usr/bin/horolan")));
+    EXPECT_EQ(test::readAll(blocked), "not a folder");
+}
+
+TEST(Autorun, EntryPassesTheDesktopFileValidator)
+{
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty())
+        GTEST_SKIP() << "desktop-file-validate is not installed";
+    QTemporaryDir dir;
+    const QString entry = autorun::entryPath(dir.path());
+    ASSERT_TRUE(autorun::writeEntry(entry, QStringLiteral("/opt/My \"odd\" $dir/`x`/100%\\/horolan")));
+    QProcess process;
+    process.start(validator, {entry});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QByteArray output = process.readAllStandardOutput() + process.readAllStandardError();
+    EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains("error")) << output.toStdString();
+}
