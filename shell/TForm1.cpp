@@ -6,6 +6,7 @@
 #include "shell/Fonts.h"
 #include "shell/WindowDrag.h"
 #include "shell/CostCalculation.h"
+#include "app/DataFileLock.h"
 #include "app/FinalTickAtExit.h"
 #include "app/HorolanApplication.h"
 #include "app/WriteFailureNotice.h"
@@ -170,6 +171,13 @@ void TForm1::FormCreate(const StartupEnvironment &env)
     IsSecondInstance = false;
     InstanceMutex = std::make_unique<SingleInstance>(env.instanceFolder);
     if (!InstanceMutex->acquire()) {
+        InstanceMutex->askFirstInstanceToShow();
+        IsSecondInstance = true;
+        return;
+    }
+    DataFileInUse = std::make_unique<DataFileLock>(env.dataFilePath);
+    if (DataFileInUse->heldElsewhere()) {
+        std::fprintf(stderr, "horolan: %s is in use by another running Horolan\n", qPrintable(env.dataFilePath));
         InstanceMutex->askFirstInstanceToShow();
         IsSecondInstance = true;
         return;
@@ -360,6 +368,7 @@ void TForm1::FormDestroy()
         }
     }
     tk.DataFile.reset();
+    DataFileInUse.reset();
     InstanceMutex.reset();
 }
 

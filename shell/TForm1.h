@@ -12,6 +12,7 @@
 #include <optional>
 
 class ClickLabel;
+class DataFileLock;
 class FadeButton;
 class QGroupBox;
 class QLabel;
@@ -145,6 +146,7 @@ private:
     horolan::TimeKeeping timeKeeping_;
     QStringList arguments_;
     std::unique_ptr<SingleInstance> InstanceMutex;
+    std::unique_ptr<DataFileLock> DataFileInUse;
     bool destroyed_ = false;
     bool finalTickBooked_ = false;
     bool shownOnce_ = false;
