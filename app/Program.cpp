@@ -127,7 +127,10 @@ void Program::wireLook()
 
     skins_ = std::make_unique<horolan::skin::SkinSwitch>(form1->skinParts(), about->skinParts(), options->skinParts(),
                                                          statistics->skinParts());
-    QObject::connect(&settings_, &horolan::Options::modernSkinChanged, form1, [this](bool on) { skins_->apply(on); });
+    QObject::connect(&settings_, &horolan::Options::modernSkinChanged, form1, [this](bool on) {
+        if (skins_)
+            skins_->apply(on);
+    });
 
     const horolan::TimeKeeping &tk = form1->timeKeeping();
     about->setDataFilePathSource([&tk] { return tk.DataFile ? tk.DataFile->fileName() : QString(); });
@@ -166,6 +169,7 @@ void Program::end()
 {
     // The main window goes last: its destroy handler books the final tick.
     sleep_.reset();
+    skins_.reset(); // it points into the windows
     autorun_.reset();
     options_.reset();
     splash_.reset();
