@@ -259,13 +259,15 @@ void TFormOptions::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void TFormOptions::setBackgroundSource(std::function<QPixmap()> source)
+{
+    chrome_->setBackgroundSource(std::move(source));
+}
+
 void TFormOptions::showEvent(QShowEvent *event)
 {
     if (!shownBefore_) {
         shownBefore_ = true;
-        // Drawn at the first showing: a program hidden in the tray never pays for it.
-        if (backgroundSource_)
-            ImageOptions->setPixmap(backgroundSource_());
         horolan::fitCaptions(this);
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());

@@ -30,7 +30,7 @@ public:
     // Writes the options; throws WriteError. Set by the start-up.
     void setSettingsSaver(std::function<void()> save) { saveSettings_ = std::move(save); }
     // The picture copied as background at the first showing.
-    void setBackgroundSource(std::function<QPixmap()> source) { backgroundSource_ = std::move(source); }
+    void setBackgroundSource(std::function<QPixmap()> source);
     // Label-buttons 8 and 9.
     QList<FadeButton *> fadeButtons() const;
     // What the skin switch walks, shows, hides and greys here.
@@ -78,6 +78,5 @@ private:
     horolan::Options &options_;
     WindowChrome *chrome_ = nullptr;
     std::function<void()> saveSettings_;
-    std::function<QPixmap()> backgroundSource_;
     bool shownBefore_ = false;
 };

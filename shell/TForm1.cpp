@@ -270,8 +270,8 @@ void TForm1::TimerCalculTimer()
 void TForm1::showFigures()
 {
     shownFigures_ = timeKeeping_.figures();
-    // Text in an edit is laid out at once, which loads the fonts: a window
-    // hidden in the tray gets its figures when it is shown.
+    // Text set in an edit is laid out at once: a window hidden in the tray
+    // gets its figures when it is shown, not at every tick.
     if (isVisible())
         fillFigureFields();
     CoolTrayIcon1->setHint(shownFigures_->trayHint());

@@ -135,13 +135,16 @@ QString TFormAbout::version() const
     return LabelVersion->text();
 }
 
+void TFormAbout::setBackgroundSource(std::function<QPixmap()> source)
+{
+    chrome_->setBackgroundSource(std::move(source));
+}
+
 void TFormAbout::showEvent(QShowEvent *event)
 {
     if (!shownBefore_) {
         shownBefore_ = true;
         // Drawn at the first showing: a program hidden in the tray never pays for it.
-        if (backgroundSource_)
-            chrome_->setBackground(backgroundSource_());
         ImageBigIcon->setPixmap(bigIcon());
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
             const QRect desktop = screen->availableVirtualGeometry();

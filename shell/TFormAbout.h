@@ -23,7 +23,7 @@ public:
     // Asked at every showing: the data file may have been made anew.
     void setDataFilePathSource(std::function<QString()> source) { dataFilePath_ = std::move(source); }
     // The picture copied as background at the first showing.
-    void setBackgroundSource(std::function<QPixmap()> source) { backgroundSource_ = std::move(source); }
+    void setBackgroundSource(std::function<QPixmap()> source);
 
     QString version() const;
     // Label-button 10, its "X".
@@ -51,6 +51,5 @@ protected:
 private:
     WindowChrome *chrome_;
     std::function<QString()> dataFilePath_;
-    std::function<QPixmap()> backgroundSource_;
     bool shownBefore_ = false;
 };

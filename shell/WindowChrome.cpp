@@ -8,6 +8,7 @@
 #include "shell/WindowDrag.h"
 #include "shell/WindowShape.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
@@ -31,6 +32,7 @@ QPoint menuPointUnder(const QWidget *window, const QWidget *icon)
 
 WindowChrome::WindowChrome(QWidget *window, const Design &design) : QObject(window), window_(window)
 {
+    window->installEventFilter(this);
     setObjectName(QStringLiteral("WindowChrome"));
 
     picture_ = new QLabel(window);
@@ -75,9 +77,13 @@ WindowChrome::WindowChrome(QWidget *window, const Design &design) : QObject(wind
         drag_->addSurface(surface);
 }
 
-void WindowChrome::setBackground(const QPixmap &picture)
+bool WindowChrome::eventFilter(QObject *watched, QEvent *event)
 {
-    picture_->setPixmap(picture);
+    if (watched == window_ && event->type() == QEvent::Show && backgroundSource_) {
+        picture_->setPixmap(backgroundSource_());
+        backgroundSource_ = nullptr; // once
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QList<QWidget *> WindowChrome::titleStrip() const

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class ClickLabel;
 class FadeButton;
 class QLabel;
@@ -43,7 +45,9 @@ public:
     FadeButton *closeButton() const { return close_; }
     WindowDrag *drag() const { return drag_; }
 
-    void setBackground(const QPixmap &picture);
+    // The background picture is drawn from this source at the window's first
+    // showing: a window that is never opened never pays for it.
+    void setBackgroundSource(std::function<QPixmap()> source) { backgroundSource_ = std::move(source); }
     // Picture, title, line, icon and "X": shown in the modern skin only.
     QList<QWidget *> titleStrip() const;
     void setTitleStripVisible(bool visible);
@@ -55,8 +59,12 @@ signals:
     // at this screen point, just under the icon.
     void menuRequested(const QPoint &globalPosition);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *window_;
+    std::function<QPixmap()> backgroundSource_;
     QLabel *picture_;
     QLabel *title_;
     QLabel *line_;

@@ -307,13 +307,15 @@ void TFormStatistics::ButtonLoadFileClick()
     LabelCenter13Click();
 }
 
+void TFormStatistics::setBackgroundSource(std::function<QPixmap()> source)
+{
+    chrome_->setBackgroundSource(std::move(source));
+}
+
 void TFormStatistics::showEvent(QShowEvent *event)
 {
     if (!shownBefore_) {
         shownBefore_ = true;
-        // Drawn at the first showing: a program hidden in the tray never pays for it.
-        if (backgroundSource_)
-            ImageStatistics->setPixmap(backgroundSource_());
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
     }

@@ -31,7 +31,7 @@ public:
     explicit TFormStatistics(const horolan::TimeKeeping &timeKeeping, QWidget *parent = nullptr);
 
     // The picture copied as background at the first showing.
-    void setBackgroundSource(std::function<QPixmap()> source) { backgroundSource_ = std::move(source); }
+    void setBackgroundSource(std::function<QPixmap()> source);
 
     // Shows the window rebuilt from the user's own data file. A showing the
     // window manager makes by itself (a restore) keeps what is shown.
@@ -70,7 +70,6 @@ private:
     horolan::CellFormat cellFormat() const;
 
     const horolan::TimeKeeping &timeKeeping_;
-    std::function<QPixmap()> backgroundSource_;
     bool shownBefore_ = false;
 
     QLabel *ImageStatistics = nullptr;

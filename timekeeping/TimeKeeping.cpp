@@ -89,13 +89,14 @@ void TimeKeeping::tick(const std::function<void()> &refresh)
         const QDate previous = CurrentDay;
         const double previousTally = TodayHours;
         CurrentDay = today;
+        const QString todayText = dateText(today, format_);
         try {
-            DataFile->writeString(Init, StopData, dateText(today, format_));
+            DataFile->writeString(Init, StopData, todayText);
         } catch (const WriteError &) {
             CurrentDay = previous; // so that the next tick takes the change of day, and its write, again
             throw;
         }
-        TodayHours = DataFile->readNumber(Data, dateText(today, format_), 0, format_);
+        TodayHours = DataFile->readNumber(Data, todayText, 0, format_);
         const bool newMonth = previous.isValid() && (previous.year() != today.year() || previous.month() != today.month());
         // A new month starts its own sum; the total runs on.
         if (newMonth)
