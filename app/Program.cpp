@@ -35,8 +35,6 @@ Program::Program(const StartupEnvironment &env)
     options_ = std::make_unique<TFormOptions>(settings_);
     wireWindows();
     wireLook();
-    // After the options window: its box hears the option first, so a failed
-    // write's "off" is the last it hears.
     autorun_ = std::make_unique<horolan::AutorunEntry>(settings_, env.autostartEntry, env.executablePath);
     loadSettings(env);
     if (env.watchSleep)
@@ -119,27 +117,46 @@ void Program::wireLook()
     fadeButtons_ = std::make_unique<FadeButtons>();
     fadeButtons_->setInterval(settings_.fadeInterval());
     fadeButtons_->setStep(settings_.fadeStep());
-    for (const QList<FadeButton *> &buttons : {form1->fadeButtons(), options->fadeButtons(), about->fadeButtons(),
-                                               statistics->fadeButtons()})
-        fadeButtons_->add(buttons);
     QObject::connect(&settings_, &horolan::Options::fadeIntervalChanged, fadeButtons_.get(), &FadeButtons::setInterval);
     QObject::connect(&settings_, &horolan::Options::fadeStepChanged, fadeButtons_.get(), &FadeButtons::setStep);
 
-    skins_ = std::make_unique<horolan::skin::SkinSwitch>(form1->skinParts(), about->skinParts(), options->skinParts(),
-                                                         statistics->skinParts());
+    skins_ = std::make_unique<horolan::skin::SkinSwitch>();
     QObject::connect(&settings_, &horolan::Options::modernSkinChanged, form1, [this](bool on) {
         if (skins_)
             skins_->apply(on);
     });
+    // Each window joins the fade and the skins when its controls are built.
+    joinWhenBuilt(form1, [form1] { return form1->fadeButtons(); },
+                  [this, form1] { skins_->addMainWindow(form1->skinParts()); });
+    joinWhenBuilt(about, [about] { return about->fadeButtons(); },
+                  [this, about] { skins_->addAbout(about->skinParts()); });
+    joinWhenBuilt(options, [options] { return options->fadeButtons(); },
+                  [this, options] { skins_->addOptions(options->skinParts()); });
+    joinWhenBuilt(statistics, [statistics] { return statistics->fadeButtons(); },
+                  [this, statistics] { skins_->addStatistics(statistics->skinParts()); });
 
     const horolan::TimeKeeping &tk = form1->timeKeeping();
     about->setDataFilePathSource([&tk] { return tk.DataFile ? tk.DataFile->fileName() : QString(); });
     about->setBackgroundSource([form1] { return form1->mainPicture(); });
     const auto popup = [form1](const QPoint &at) { form1->PopupMenu1->popup(at); };
     QObject::connect(about, &TFormAbout::menuRequested, form1, popup);
-    splash->setVersionSource([about] { return about->version(); });
+    splash->setVersionSource(&TFormAbout::version);
     QObject::connect(splash, &TFormSplash::closedByPress, form1->TimerSplash, &QTimer::stop);
     QObject::connect(splash, &TFormSplash::menuRequested, form1, popup);
+}
+
+void Program::joinWhenBuilt(DeferredWindow *window, std::function<QList<FadeButton *>()> buttons,
+                            std::function<void()> joinSkins)
+{
+    QObject::connect(window, &DeferredWindow::built, window, [this, buttons, joinSkins] {
+        const QList<FadeButton *> members = buttons();
+        fadeButtons_->add(members);
+        // Built after the start-up, the start-up fade is long over.
+        if (form1_->startSequenceDone())
+            for (FadeButton *button : members)
+                button->settle();
+        joinSkins();
+    });
 }
 
 void Program::loadSettings(const StartupEnvironment &env)

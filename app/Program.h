@@ -5,11 +5,13 @@
 #include "settings/SkinSwitch.h"
 #include "shell/FadeButton.h"
 
+#include <functional>
 #include <memory>
 
 namespace horolan {
 class AutorunEntry;
 }
+class DeferredWindow;
 class SleepMonitor;
 class TForm1;
 class TFormAbout;
@@ -18,7 +20,8 @@ class TFormSplash;
 class TFormStatistics;
 
 // The five windows and the options record, created in the order of a start
-// and wired to each other here, the one place that knows them all.
+// and wired to each other here, the one place that knows them all. The
+// windows' controls come at their first showing (DeferredWindow).
 class Program {
 public:
     explicit Program(const StartupEnvironment &env);
@@ -49,6 +52,8 @@ private:
     void loadSettings(const StartupEnvironment &env);
     void wireWindows();
     void wireLook();
+    void joinWhenBuilt(DeferredWindow *window, std::function<QList<FadeButton *>()> buttons,
+                       std::function<void()> joinSkins);
 
     horolan::Options settings_;
     std::unique_ptr<TForm1> form1_;

@@ -18,6 +18,12 @@ void setVisible(const QList<QWidget *> &widgets, bool visible)
         widget->setVisible(visible);
 }
 
+void setEnabled(const QList<QWidget *> &widgets, bool enabled)
+{
+    for (QWidget *widget : widgets)
+        widget->setEnabled(enabled);
+}
+
 void setBackground(QWidget *window, const QColor &colour)
 {
     QPalette palette = window->palette();
@@ -54,16 +60,50 @@ constexpr Qt::WindowFlags Sizeable = SingleBorder | Qt::WindowMaximizeButtonHint
 
 } // namespace
 
-SkinSwitch::SkinSwitch(MainWindowParts main, WindowParts about, OptionsParts options, StatisticsParts statistics)
-    : main_(std::move(main)), about_(std::move(about)), options_(std::move(options)),
-      statistics_(std::move(statistics))
+void SkinSwitch::addMainWindow(MainWindowParts main)
 {
-    // Every window is built in the modern skin: these are the modern places.
-    for (const QWidget *window : {about_.window, options_.window, statistics_.window})
-        places_.record(window);
-    places_.record(statistics_.grid, statistics_.grid->y());
+    main_ = std::move(main);
+    if (!modern_)
+        mainTo(false);
+    else if (outlined_)
+        ShapeMainWindow(main_->window);
 }
 
+void SkinSwitch::addAbout(WindowParts about)
+{
+    about_ = std::move(about);
+    places_.record(about_->window);
+    if (!modern_)
+        aboutTo(false);
+    else if (outlined_)
+        ShapeWindow(about_->window);
+}
+
+void SkinSwitch::addOptions(OptionsParts options)
+{
+    options_ = std::move(options);
+    places_.record(options_->window);
+    if (!modern_) {
+        setEnabled(options_->modernGroup, false);
+        optionsTo(false);
+    } else if (outlined_) {
+        ShapeWindow(options_->window);
+    }
+}
+
+void SkinSwitch::addStatistics(StatisticsParts statistics)
+{
+    statistics_ = std::move(statistics);
+    places_.record(statistics_->window);
+    places_.record(statistics_->grid, statistics_->grid->y());
+    if (!modern_)
+        statisticsTo(false);
+    else if (outlined_)
+        ShapeWindow(statistics_->window);
+}
+
+// Every title strip's rule lies at the same place, so each window's own gives
+// the shift the about window's always gave.
 int SkinSwitch::shiftOf(const QWidget *line)
 {
     return line->y() + line->height() + 4;
@@ -71,18 +111,32 @@ int SkinSwitch::shiftOf(const QWidget *line)
 
 void SkinSwitch::apply(bool modern)
 {
+    modern_ = modern;
     if (modern)
-        toModern();
-    else
-        toClassic();
+        outlined_ = true;
+    if (options_)
+        setEnabled(options_->modernGroup, modern);
+    if (main_)
+        mainTo(modern);
+    if (about_)
+        aboutTo(modern);
+    if (options_)
+        optionsTo(modern);
+    if (statistics_)
+        statisticsTo(modern);
 }
 
 void SkinSwitch::installOutlines()
 {
-    ShapeWindow(options_.window);
-    ShapeMainWindow(main_.window);
-    ShapeWindow(about_.window);
-    ShapeWindow(statistics_.window);
+    outlined_ = true;
+    if (options_)
+        ShapeWindow(options_->window);
+    if (main_)
+        ShapeMainWindow(main_->window);
+    if (about_)
+        ShapeWindow(about_->window);
+    if (statistics_)
+        ShapeWindow(statistics_->window);
 }
 
 void SkinSwitch::walkWindow(QWidget *window, Skin skin, int shift)
@@ -102,98 +156,101 @@ void SkinSwitch::walkWindow(QWidget *window, Skin skin, int shift)
 
 void SkinSwitch::sizeMainWindow(QWidget *informations, QWidget *calc)
 {
-    const QWidget *bottom = main_.calculationShown && main_.calculationShown() ? calc : informations;
+    const QWidget *bottom = main_->calculationShown && main_->calculationShown() ? calc : informations;
     const QRect edge = bottom->geometry();
-    main_.window->setFixedSize(edge.x() + edge.width(), edge.y() + edge.height());
+    main_->window->setFixedSize(edge.x() + edge.width(), edge.y() + edge.height());
 }
 
-void SkinSwitch::toModern()
+void SkinSwitch::mainTo(bool modern)
 {
-    const int shift = shiftOf(about_.line);
-    const int gridShift = shiftOf(options_.line);
-
-    for (QWidget *control : options_.modernGroup)
-        control->setEnabled(true);
-
-    main_.informations->show();
-    main_.calc->show();
-    main_.informations2->hide();
-    main_.calc2->hide();
-    sizeMainWindow(main_.informations, main_.calc);
-    ShapeMainWindow(main_.window);
-
-    walkWindow(about_.window, Skin::Modern, shift);
-    setVisible(about_.titleStrip, true);
-    setBackground(about_.window, about_.modernBackground);
-    setBorder(about_.window, Borderless);
-    ShapeWindow(about_.window);
-
-    walkWindow(options_.window, Skin::Modern, shift);
-    setVisible(options_.titleStrip, true);
-    setBackground(options_.window, options_.modernBackground);
-    setBorder(options_.window, Borderless);
-    ShapeWindow(options_.window);
-    setVisible(options_.modernButtons, true);
-    setVisible(options_.classicButtons, false);
-
-    QWidget *statistics = statistics_.window;
-    walkWindow(statistics, Skin::Modern, shift);
-    setVisible(statistics_.titleStrip, true);
-    setBackground(statistics, statistics_.modernBackground);
-    setBorder(statistics, Borderless);
-    statistics->setWindowState(statistics->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    statistics->resize(400, 300);
-    if (statistics_.layout)
-        statistics_.layout();
-    ShapeWindow(statistics);
-    setVisible(statistics_.modernButtons, true);
-    setVisible(statistics_.classicButtons, false);
-    QWidget *grid = statistics_.grid;
-    grid->move(grid->x(), places_.top(grid, Skin::Modern, gridShift));
-    if (statistics_.paintGrid)
-        statistics_.paintGrid(true);
+    MainWindowParts &main = *main_;
+    main.informations->setVisible(modern);
+    main.calc->setVisible(modern);
+    main.informations2->setVisible(!modern);
+    main.calc2->setVisible(!modern);
+    if (modern) {
+        sizeMainWindow(main.informations, main.calc);
+        ShapeMainWindow(main.window);
+    } else {
+        // The main window keeps its border and its outline.
+        sizeMainWindow(main.informations2, main.calc2);
+    }
 }
 
-void SkinSwitch::toClassic()
+void SkinSwitch::aboutTo(bool modern)
 {
-    const int shift = shiftOf(about_.line);
-    const int gridShift = shiftOf(options_.line);
+    WindowParts &about = *about_;
+    const int shift = shiftOf(about.line);
+    if (modern) {
+        walkWindow(about.window, Skin::Modern, shift);
+        setVisible(about.titleStrip, true);
+        setBackground(about.window, about.modernBackground);
+        setBorder(about.window, Borderless);
+        ShapeWindow(about.window);
+    } else {
+        setVisible(about.titleStrip, false);
+        setDesktopBackground(about.window);
+        setBorder(about.window, SingleBorder);
+        walkWindow(about.window, Skin::Classic, shift);
+    }
+}
 
-    for (QWidget *control : options_.modernGroup)
-        control->setEnabled(false);
+void SkinSwitch::optionsTo(bool modern)
+{
+    OptionsParts &options = *options_;
+    const int shift = shiftOf(options.line);
+    if (modern) {
+        walkWindow(options.window, Skin::Modern, shift);
+        setVisible(options.titleStrip, true);
+        setBackground(options.window, options.modernBackground);
+        setBorder(options.window, Borderless);
+        ShapeWindow(options.window);
+        setVisible(options.modernButtons, true);
+        setVisible(options.classicButtons, false);
+    } else {
+        setVisible(options.titleStrip, false);
+        setDesktopBackground(options.window);
+        setBorder(options.window, SingleBorder);
+        setVisible(options.modernButtons, false);
+        setVisible(options.classicButtons, true);
+        walkWindow(options.window, Skin::Classic, shift);
+    }
+}
 
-    main_.informations2->show();
-    main_.calc2->show();
-    main_.informations->hide();
-    main_.calc->hide();
-    // The main window keeps its border and its outline.
-    sizeMainWindow(main_.informations2, main_.calc2);
-
-    setVisible(about_.titleStrip, false);
-    setDesktopBackground(about_.window);
-    setBorder(about_.window, SingleBorder);
-    walkWindow(about_.window, Skin::Classic, shift);
-
-    setVisible(options_.titleStrip, false);
-    setDesktopBackground(options_.window);
-    setBorder(options_.window, SingleBorder);
-    setVisible(options_.modernButtons, false);
-    setVisible(options_.classicButtons, true);
-    walkWindow(options_.window, Skin::Classic, shift);
-
-    QWidget *statistics = statistics_.window;
-    setVisible(statistics_.titleStrip, false);
-    setDesktopBackground(statistics);
-    setBorder(statistics, Sizeable);
-    setVisible(statistics_.modernButtons, false);
-    setVisible(statistics_.classicButtons, true);
-    walkWindow(statistics, Skin::Classic, shift);
-    QWidget *grid = statistics_.grid;
-    grid->move(grid->x(), places_.top(grid, Skin::Classic, gridShift));
-    if (statistics_.paintGrid)
-        statistics_.paintGrid(false);
-    if (statistics_.layout)
-        statistics_.layout();
+void SkinSwitch::statisticsTo(bool modern)
+{
+    StatisticsParts &parts = *statistics_;
+    QWidget *statistics = parts.window;
+    QWidget *grid = parts.grid;
+    const int shift = shiftOf(parts.line);
+    if (modern) {
+        walkWindow(statistics, Skin::Modern, shift);
+        setVisible(parts.titleStrip, true);
+        setBackground(statistics, parts.modernBackground);
+        setBorder(statistics, Borderless);
+        statistics->setWindowState(statistics->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        statistics->resize(400, 300);
+        if (parts.layout)
+            parts.layout();
+        ShapeWindow(statistics);
+        setVisible(parts.modernButtons, true);
+        setVisible(parts.classicButtons, false);
+        grid->move(grid->x(), places_.top(grid, Skin::Modern, shift));
+        if (parts.paintGrid)
+            parts.paintGrid(true);
+    } else {
+        setVisible(parts.titleStrip, false);
+        setDesktopBackground(statistics);
+        setBorder(statistics, Sizeable);
+        setVisible(parts.modernButtons, false);
+        setVisible(parts.classicButtons, true);
+        walkWindow(statistics, Skin::Classic, shift);
+        grid->move(grid->x(), places_.top(grid, Skin::Classic, shift));
+        if (parts.paintGrid)
+            parts.paintGrid(false);
+        if (parts.layout)
+            parts.layout();
+    }
 }
 
 } // namespace horolan::skin

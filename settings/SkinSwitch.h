@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -43,33 +44,43 @@ struct OptionsParts : WindowParts {
 };
 
 // Switches the main, about, options and statistics windows between the two
-// skins, in the order the program has always done it. A failing walk shows
-// its message and the switch goes on.
+// skins, in the order the program has always done it. A window joins when its
+// controls are built (in the modern skin) and takes the current skin at once.
+// A failing walk shows its message and the switch goes on.
 class SkinSwitch {
 public:
-    SkinSwitch(MainWindowParts main, WindowParts about, OptionsParts options, StatisticsParts statistics);
+    void addMainWindow(MainWindowParts main);
+    void addAbout(WindowParts about);
+    void addOptions(OptionsParts options);
+    void addStatistics(StatisticsParts statistics);
 
-    // CheckBoxUseModernSkinClick.
+    // CheckBoxUseModernSkinClick: every window built so far, and the skin the
+    // others take when they join.
     void apply(bool modern);
+    bool modern() const { return modern_; }
     // A start in the modern skin: the windows stay as built and get their
-    // outlines.
+    // outlines, as do those that join later.
     void installOutlines();
 
     // Shows the failure text; a message box unless replaced (tests).
     void setFailureReport(std::function<void(const QString &)> report) { report_ = std::move(report); }
 
 private:
-    void toModern();
-    void toClassic();
+    void mainTo(bool modern);
+    void aboutTo(bool modern);
+    void optionsTo(bool modern);
+    void statisticsTo(bool modern);
     void sizeMainWindow(QWidget *informations, QWidget *calc);
     void walkWindow(QWidget *window, Skin skin, int shift);
     static int shiftOf(const QWidget *line);
 
-    MainWindowParts main_;
-    WindowParts about_;
-    OptionsParts options_;
-    StatisticsParts statistics_;
+    std::optional<MainWindowParts> main_;
+    std::optional<WindowParts> about_;
+    std::optional<OptionsParts> options_;
+    std::optional<StatisticsParts> statistics_;
     Places places_;
+    bool modern_ = true;    // as every window is built
+    bool outlined_ = false; // outlines go on from the load, or a switch to modern
     std::function<void(const QString &)> report_;
 };
 

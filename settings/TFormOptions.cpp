@@ -80,7 +80,7 @@ QSlider *trackBar(QWidget *parent, const char *name, const QString &hint, const 
 } // namespace
 
 TFormOptions::TFormOptions(Options &options, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), options_(options)
+    : DeferredWindow(parent, Qt::Window | Qt::FramelessWindowHint), options_(options)
 {
     setObjectName(QStringLiteral("FormOptions"));
     setWindowTitle(QStringLiteral("Options"));
@@ -88,6 +88,10 @@ TFormOptions::TFormOptions(Options &options, QWidget *parent)
     setFont(horolan::sansFont(11, false));
     setColors(this, OptionsGreen, Lime);
     setAutoFillBackground(true);
+}
+
+void TFormOptions::buildContents()
+{
     buildTitleStrip();
     buildControls();
     bindOptions();
@@ -102,6 +106,7 @@ void TFormOptions::buildTitleStrip()
     LabelOptions = chrome_->title();
     LabelLine = chrome_->line();
     ImageIcon = chrome_->icon();
+    chrome_->setBackgroundSource(background_);
     LabelButton8 = chrome_->closeButton();
     LabelButton8->setText(DesignedFaceText);
     connect(chrome_, &WindowChrome::menuRequested, this, &TFormOptions::menuRequested);
@@ -182,26 +187,29 @@ void TFormOptions::bindOptions()
     connect(ComboBox1, &QComboBox::currentIndexChanged, &options_, &Options::setRefreshIndex);
     connect(&options_, &Options::refreshIndexChanged, ComboBox1, &QComboBox::setCurrentIndex);
 
-    const std::pair<QCheckBox *, std::pair<void (Options::*)(bool), void (Options::*)(bool)>> boxes[] = {
-        {CheckBoxSuspend, {&Options::setSuspendCount, &Options::suspendCountChanged}},
-        {CheckBoxAutorun, {&Options::setAutorun, &Options::autorunChanged}},
-        {CheckBoxEasyMove, {&Options::setEasyMove, &Options::easyMoveChanged}},
-        {CheckBoxMinimize, {&Options::setMinimize, &Options::minimizeChanged}},
-        {CheckBoxSplash, {&Options::setSplash, &Options::splashChanged}},
-        {CheckBoxShowTray, {&Options::setShowTray, &Options::showTrayChanged}},
-        {CheckBoxUseModernSkin, {&Options::setModernSkin, &Options::modernSkinChanged}},
+    struct Binding {
+        QCheckBox *box;
+        bool (Options::*value)() const;
+        void (Options::*set)(bool);
+        void (Options::*changed)(bool);
     };
-    for (const auto &[box, functions] : boxes) {
-        connect(box, &QCheckBox::toggled, &options_, functions.first);
-        connect(&options_, functions.second, box, &QCheckBox::setChecked);
+    const Binding boxes[] = {
+        {CheckBoxSuspend, &Options::suspendCount, &Options::setSuspendCount, &Options::suspendCountChanged},
+        {CheckBoxAutorun, &Options::autorun, &Options::setAutorun, &Options::autorunChanged},
+        {CheckBoxEasyMove, &Options::easyMove, &Options::setEasyMove, &Options::easyMoveChanged},
+        {CheckBoxMinimize, &Options::minimize, &Options::setMinimize, &Options::minimizeChanged},
+        {CheckBoxSplash, &Options::splash, &Options::setSplash, &Options::splashChanged},
+        {CheckBoxShowTray, &Options::showTray, &Options::setShowTray, &Options::showTrayChanged},
+        {CheckBoxUseModernSkin, &Options::modernSkin, &Options::setModernSkin, &Options::modernSkinChanged},
+    };
+    for (const Binding &b : boxes) {
+        connect(b.box, &QCheckBox::toggled, &options_, b.set);
+        // The value as it is now, not as signalled: a listener before this
+        // box may have changed it back meanwhile (a failed autostart write).
+        connect(&options_, b.changed, b.box, [this, b] { b.box->setChecked((options_.*b.value)()); });
+        b.box->setChecked((options_.*b.value)());
     }
-    CheckBoxSuspend->setChecked(options_.suspendCount());
-    CheckBoxAutorun->setChecked(options_.autorun());
-    CheckBoxEasyMove->setChecked(options_.easyMove());
-    CheckBoxMinimize->setChecked(options_.minimize());
-    CheckBoxSplash->setChecked(options_.splash());
-    CheckBoxShowTray->setChecked(options_.showTray());
-    CheckBoxUseModernSkin->setChecked(options_.modernSkin());
+    ComboBox1->setCurrentIndex(options_.refreshIndex());
 
     const auto bindTrack = [this](QSlider *bar, QLabel *number, void (Options::*set)(int),
                                   void (Options::*changed)(int)) {
@@ -213,6 +221,11 @@ void TFormOptions::bindOptions()
     };
     bindTrack(TrackBar1, LabelInterval, &Options::setFadeInterval, &Options::fadeIntervalChanged);
     bindTrack(TrackBarStep, LabelStep, &Options::setFadeStep, &Options::fadeStepChanged);
+    for (const auto &[bar, number, value] : {std::tuple{TrackBar1, LabelInterval, options_.fadeInterval()},
+                                            std::tuple{TrackBarStep, LabelStep, options_.fadeStep()}}) {
+        bar->setValue(value);
+        number->setText(QString::number(value));
+    }
 }
 
 void TFormOptions::bindDragging()
@@ -257,11 +270,6 @@ void TFormOptions::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-}
-
-void TFormOptions::setBackgroundSource(std::function<QPixmap()> source)
-{
-    chrome_->setBackgroundSource(std::move(source));
 }
 
 void TFormOptions::showEvent(QShowEvent *event)

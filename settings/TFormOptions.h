@@ -1,9 +1,9 @@
 #pragma once
 
 #include "settings/SkinSwitch.h"
+#include "shell/DeferredWindow.h"
 
 #include <QPixmap>
-#include <QWidget>
 
 #include <functional>
 
@@ -21,17 +21,18 @@ class Options;
 }
 
 // The options window: its controls show and edit the options record, both
-// ways; every close saves the record.
-class TFormOptions : public QWidget {
+// ways; every close saves the record. Its controls are built at the first
+// showing, from the record as it is then.
+class TFormOptions : public DeferredWindow {
     Q_OBJECT
 public:
     explicit TFormOptions(horolan::Options &options, QWidget *parent = nullptr);
 
     // Writes the options; throws WriteError. Set by the start-up.
     void setSettingsSaver(std::function<void()> save) { saveSettings_ = std::move(save); }
-    // The picture copied as background at the first showing.
-    void setBackgroundSource(std::function<QPixmap()> source);
-    // Label-buttons 8 and 9.
+    // The picture copied as background at the first showing; set before it.
+    void setBackgroundSource(std::function<QPixmap()> source) { background_ = std::move(source); }
+    // Label-buttons 8 and 9. Built windows only, as skinParts().
     QList<FadeButton *> fadeButtons() const;
     // What the skin switch walks, shows, hides and greys here.
     horolan::skin::OptionsParts skinParts() const;
@@ -66,6 +67,7 @@ public slots:
     void ButtonDefaultClick();
 
 protected:
+    void buildContents() override;
     void closeEvent(QCloseEvent *event) override; // FormClose
     void showEvent(QShowEvent *event) override;
 
@@ -78,5 +80,6 @@ private:
     horolan::Options &options_;
     WindowChrome *chrome_ = nullptr;
     std::function<void()> saveSettings_;
+    std::function<QPixmap()> background_;
     bool shownBefore_ = false;
 };

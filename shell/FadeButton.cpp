@@ -188,6 +188,18 @@ bool FadeButton::atRest() const
     return !fadeOut_->isActive() && !fadeIn_->isActive();
 }
 
+void FadeButton::settle()
+{
+    // Each step moves a colour value by at least one, so a fade ends within
+    // 256 steps of each timer; the bound only guards that reasoning.
+    for (int steps = 0; !atRest() && steps < 2 * 256; ++steps) {
+        if (fadeOut_->isActive())
+            fadeOutStep();
+        if (fadeIn_->isActive())
+            fadeInStep();
+    }
+}
+
 void FadeButton::paint(Rgb background, Rgb text)
 {
     QPalette palette = face_->palette();

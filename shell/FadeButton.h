@@ -84,6 +84,9 @@ public:
     // Face and contour together.
     void setVisible(bool visible);
     bool atRest() const;
+    // Runs a fade under way to its end at once: buttons built after the
+    // start-up stand as its fade would have left them.
+    void settle();
 
     // The six routines of a label-button.
     void enter();

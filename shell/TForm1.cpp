@@ -58,7 +58,7 @@ bool askYesNo(QWidget *owner, const QString &title, const QString &text)
 } // namespace
 
 TForm1::TForm1(const StartupEnvironment &env, const horolan::Options &options, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+    : DeferredWindow(parent, Qt::Window | Qt::FramelessWindowHint),
       options_(options),
       timeKeeping_(*env.ticks, *env.days, env.format),
       arguments_(env.arguments)
@@ -67,13 +67,6 @@ TForm1::TForm1(const StartupEnvironment &env, const horolan::Options &options, Q
     setWindowTitle(QStringLiteral("Horolan"));
     setWindowIcon(horolan::artwork::programIcon());
     setFixedSize(400, ClosedHeight);
-
-    buildClassicLayout();
-    buildClassicCalcPanel();
-    buildModernLayout();
-    buildModernCalcPanel();
-    GroupBoxInformations2->hide();
-    GroupBoxCalc2->hide();
     buildPopupMenu();
 
     writeFailures_ = new WriteFailureNotice(this);
@@ -93,9 +86,6 @@ TForm1::TForm1(const StartupEnvironment &env, const horolan::Options &options, Q
     FormCreate(env);
     if (IsSecondInstance)
         return;
-    bindCommands();
-    bindCalculator();
-    bindDragging();
     TimerInit->start();
     TimerCalcul->start();
     TimerTime->start();
@@ -114,6 +104,23 @@ QTimer *TForm1::makeTimer(const char *name, int interval, bool singleShot)
     timer->setInterval(interval);
     timer->setSingleShot(singleShot);
     return timer;
+}
+
+void TForm1::buildContents()
+{
+    buildClassicLayout();
+    buildClassicCalcPanel();
+    buildModernLayout();
+    buildModernCalcPanel();
+    GroupBoxInformations2->hide();
+    GroupBoxCalc2->hide();
+    bindCommands();
+    bindCalculator();
+    bindDragging();
+    // Built after the start sequence: the faces are at rest, as it found them.
+    if (startSequenceDone_)
+        for (int i = 1; i <= 7; ++i)
+            LabelButtons[i]->recordBase();
 }
 
 void TForm1::bindCommands()
@@ -203,9 +210,11 @@ void TForm1::TimerInitTimer()
     }
     CoolTrayIcon1->setMinimizeToTray(options_.minimize());
     // Their faces stand at rest here: the stopping brightening tick gives
-    // their text this colour.
-    for (int i = 1; i <= 7; ++i)
-        LabelButtons[i]->recordBase();
+    // their text this colour. Unbuilt, the build records them.
+    if (isBuilt())
+        for (int i = 1; i <= 7; ++i)
+            LabelButtons[i]->recordBase();
+    startSequenceDone_ = true;
     if (!timeKeeping_.DataFileFailed) {
         TimerCalculTimer();
         TimerTimeTimer();
@@ -294,6 +303,9 @@ void TForm1::fillFigureFields()
 
 void TForm1::TimerTimeTimer()
 {
+    // A hidden window gets its clock line when it is shown.
+    if (!isVisible())
+        return;
     const QDateTime now = QDateTime::currentDateTime();
     LabelTime->setText(QStringLiteral("  Informations on ") + dateText(now.date(), timeKeeping_.format())
                        + QStringLiteral(" at ") + horolan::timeText(now.time(), timeKeeping_.format())
@@ -390,6 +402,7 @@ void TForm1::showEvent(QShowEvent *event)
         }
     }
     fillFigureFields();
+    TimerTimeTimer();
     QWidget::showEvent(event);
 }
 
@@ -444,6 +457,8 @@ void TForm1::ShowHideStatistics1Click()
 // The panel's state lives in the two captions only.
 bool TForm1::calculationPanelShown() const
 {
+    if (!isBuilt())
+        return false;
     return LabelButtons[4]->face()->text() != ShowCalcul && ButtonShowCalcul->text() != ShowCalcul;
 }
 
@@ -472,6 +487,7 @@ void TForm1::bindDragging()
 
 void TForm1::ShowHideCalcul1Click()
 {
+    ensureBuilt();
     const bool open = calculationPanelShown();
     const int height = open ? GroupBoxInformations2->geometry().bottom() + 1 : GroupBoxCalc2->geometry().bottom() + 1;
     setFixedHeight(height);

@@ -2,10 +2,10 @@
 
 #include "app/StartupEnvironment.h"
 #include "settings/SkinSwitch.h"
+#include "shell/DeferredWindow.h"
 #include "timekeeping/TimeKeeping.h"
 
 #include <QPixmap>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -33,7 +33,8 @@ class Options;
 // The main window: the four figures, the clock line, the command menu and
 // the cost calculator; it owns the counting core and the single-instance lock.
 // Commands that act on other windows leave as signals; the start-up wires them.
-class TForm1 : public QWidget {
+// Its controls are built at the first showing; counting, tray and menu at once.
+class TForm1 : public DeferredWindow {
     Q_OBJECT
 public:
     TForm1(const StartupEnvironment &env, const horolan::Options &options, QWidget *parent = nullptr);
@@ -51,10 +52,13 @@ public:
     // The accumulation interval; an unchanged one leaves the countdown running.
     void setRefreshInterval(int ms);
     // Label-buttons 1 to 7, whose base colours the start sequence records.
+    // Built windows only, as skinParts().
     QList<FadeButton *> fadeButtons() const;
     // What the skin switch shows, hides and sizes here.
     horolan::skin::MainWindowParts skinParts();
     bool calculationPanelShown() const;
+    // The start sequence (TimerInit) has run.
+    bool startSequenceDone() const { return startSequenceDone_; }
 
     static constexpr int ClosedHeight = 145;
     static constexpr int OpenHeight = 214;
@@ -120,6 +124,7 @@ public slots:
     void resumeCountingAfterSleep();
 
 protected:
+    void buildContents() override;
     void closeEvent(QCloseEvent *event) override; // FormClose
     void showEvent(QShowEvent *event) override;
 
@@ -150,6 +155,7 @@ private:
     bool destroyed_ = false;
     bool finalTickBooked_ = false;
     bool shownOnce_ = false;
+    bool startSequenceDone_ = false;
     QPixmap bodyPicture_;
     std::optional<horolan::Figures> shownFigures_; // of the last tick that wrote its day
 

@@ -64,7 +64,7 @@ QPixmap bigIcon()
 
 } // namespace
 
-TFormAbout::TFormAbout(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+TFormAbout::TFormAbout(QWidget *parent) : DeferredWindow(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("FormAbout"));
     setWindowTitle(QStringLiteral("About"));
@@ -75,13 +75,17 @@ TFormAbout::TFormAbout(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frame
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setAutoFillBackground(true);
+}
 
+void TFormAbout::buildContents()
+{
     chrome_ = new WindowChrome(this, {"ImageAbout", QRect(0, 0, 400, 180), "LabelAbout", QStringLiteral("About"),
                                       QRect(172, 2, 0, 0), Lime, 10, false});
+    chrome_->setBackgroundSource(background_);
     connect(chrome_, &WindowChrome::menuRequested, this, &TFormAbout::menuRequested);
 
     LabelApp = label(this, "LabelApp", QStringLiteral("Horolan"), {168, 32}, horolan::displayFont(19), Lime);
-    LabelVersion = label(this, "LabelVersion", QStringLiteral("v2.1.1"), {248, 38}, horolan::displayFont(13), Lime);
+    LabelVersion = label(this, "LabelVersion", version(), {248, 38}, horolan::displayFont(13), Lime);
     LabelEmail = label(this, "LabelEmail", QStringLiteral("e-mail:"), {8, 88}, horolan::sansFont(11, false),
                        LightGreen);
     LinkLabel1 = new LinkLabel(horolan::web::contactAddress(), mailAddress(horolan::web::contactAddress()), this);
@@ -130,14 +134,9 @@ horolan::skin::WindowParts TFormAbout::skinParts()
     return parts;
 }
 
-QString TFormAbout::version() const
+QString TFormAbout::version()
 {
-    return LabelVersion->text();
-}
-
-void TFormAbout::setBackgroundSource(std::function<QPixmap()> source)
-{
-    chrome_->setBackgroundSource(std::move(source));
+    return QStringLiteral("v2.1.1");
 }
 
 void TFormAbout::showEvent(QShowEvent *event)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "settings/SkinSwitch.h"
+#include "shell/DeferredWindow.h"
 
 #include <QPixmap>
-#include <QWidget>
 
 #include <functional>
 
@@ -15,18 +15,19 @@ class WindowChrome;
 
 // The about window: the program's name and version, the maker's contact
 // address and web site as links, and the full path of the data file in use.
-class TFormAbout : public QWidget {
+// Its controls are built at the first showing.
+class TFormAbout : public DeferredWindow {
     Q_OBJECT
 public:
     explicit TFormAbout(QWidget *parent = nullptr);
 
     // Asked at every showing: the data file may have been made anew.
     void setDataFilePathSource(std::function<QString()> source) { dataFilePath_ = std::move(source); }
-    // The picture copied as background at the first showing.
-    void setBackgroundSource(std::function<QPixmap()> source);
+    // The picture copied as background at the first showing; set before it.
+    void setBackgroundSource(std::function<QPixmap()> source) { background_ = std::move(source); }
 
-    QString version() const;
-    // Label-button 10, its "X".
+    static QString version();
+    // Label-button 10, its "X". Built windows only, as the two below.
     QList<FadeButton *> fadeButtons() const;
     // What the skin switch walks, shows and hides here.
     horolan::skin::WindowParts skinParts();
@@ -46,10 +47,12 @@ signals:
     void menuRequested(const QPoint &globalPosition);
 
 protected:
+    void buildContents() override;
     void showEvent(QShowEvent *event) override; // FormShow
 
 private:
-    WindowChrome *chrome_;
+    WindowChrome *chrome_ = nullptr;
     std::function<QString()> dataFilePath_;
+    std::function<QPixmap()> background_;
     bool shownBefore_ = false;
 };

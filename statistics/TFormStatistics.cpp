@@ -76,15 +76,19 @@ void styleGrid(QTableView *view)
 } // namespace
 
 TFormStatistics::TFormStatistics(const horolan::TimeKeeping &timeKeeping, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), timeKeeping_(timeKeeping)
+    : DeferredWindow(parent, Qt::Window | Qt::FramelessWindowHint), timeKeeping_(timeKeeping)
 {
     setObjectName(QStringLiteral("FormStatistics"));
     setWindowTitle(QStringLiteral("Statistics"));
     paint(this, Qt::black, Lime);
     resize(400, 300);
+}
 
+void TFormStatistics::buildContents()
+{
     chrome_ = new WindowChrome(this, {"ImageStatistics", QRect(0, 0, 400, 201), "LabelStatistics",
                                       QStringLiteral("Statistics"), QRect(157, 0, 85, 22), titleGreen, 11, false});
+    chrome_->setBackgroundSource(background_);
     ImageStatistics = chrome_->picture();
     LabelStatistics = chrome_->title();
     LabelLine = chrome_->line();
@@ -180,6 +184,7 @@ void TFormStatistics::showRebuilt()
 
 void TFormStatistics::FormShow()
 {
+    ensureBuilt();
     if (timeKeeping_.DataFileFailed || !timeKeeping_.DataFile)
         return;
     // The open data file: its parsed content serves, no second copy is read.
@@ -193,6 +198,7 @@ horolan::CellFormat TFormStatistics::cellFormat() const
 
 void TFormStatistics::BuildStatistics(const QString &path)
 {
+    ensureBuilt();
     showStatistics(horolan::BuildStatistics(path, timeKeeping_.format(), cellFormat()));
 }
 
@@ -266,6 +272,8 @@ horolan::skin::StatisticsParts TFormStatistics::skinParts()
 
 void TFormStatistics::FormResize()
 {
+    if (!isBuilt())
+        return;
     const int listBottom = ValueListEditor1->y() + ValueListEditor1->height();
     StringGrid1->setGeometry(2, StringGrid1->y(), width() - 4, height() - listBottom - 4);
 }
@@ -305,11 +313,6 @@ void TFormStatistics::LabelCenter13Click()
 void TFormStatistics::ButtonLoadFileClick()
 {
     LabelCenter13Click();
-}
-
-void TFormStatistics::setBackgroundSource(std::function<QPixmap()> source)
-{
-    chrome_->setBackgroundSource(std::move(source));
 }
 
 void TFormStatistics::showEvent(QShowEvent *event)

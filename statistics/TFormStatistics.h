@@ -1,10 +1,10 @@
 #pragma once
 
 #include "settings/SkinSwitch.h"
+#include "shell/DeferredWindow.h"
 #include "statistics/StatisticsBuilder.h"
 
 #include <QPixmap>
-#include <QWidget>
 
 #include <functional>
 
@@ -24,14 +24,15 @@ class TimeKeeping;
 }
 
 // The per-day table and summary of a data file: the user's own file at every
-// showing, or another one picked with "Load File", for viewing only.
-class TFormStatistics : public QWidget {
+// showing, or another one picked with "Load File", for viewing only. Its
+// controls are built at the first showing.
+class TFormStatistics : public DeferredWindow {
     Q_OBJECT
 public:
     explicit TFormStatistics(const horolan::TimeKeeping &timeKeeping, QWidget *parent = nullptr);
 
-    // The picture copied as background at the first showing.
-    void setBackgroundSource(std::function<QPixmap()> source);
+    // The picture copied as background at the first showing; set before it.
+    void setBackgroundSource(std::function<QPixmap()> source) { background_ = std::move(source); }
 
     // Shows the window rebuilt from the user's own data file. A showing the
     // window manager makes by itself (a restore) keeps what is shown.
@@ -42,7 +43,7 @@ public:
     void BuildStatistics(const QString &path);
     // Lays the grid out for the current client size.
     void FormResize();
-    // Label-buttons 11 to 13.
+    // Label-buttons 11 to 13. Built windows only, as skinParts().
     QList<FadeButton *> fadeButtons() const;
     // What the skin switch walks, shows, hides and moves here.
     horolan::skin::StatisticsParts skinParts();
@@ -59,6 +60,7 @@ public slots:
     void CheckBox_FormatClick();
 
 protected:
+    void buildContents() override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -70,6 +72,7 @@ private:
     horolan::CellFormat cellFormat() const;
 
     const horolan::TimeKeeping &timeKeeping_;
+    std::function<QPixmap()> background_;
     bool shownBefore_ = false;
 
     QLabel *ImageStatistics = nullptr;

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "app/Program.h"
 #include "app/StartupEnvironment.h"
+#include "settings/TFormOptions.h"
+#include "shell/TForm1.h"
+#include "shell/TFormAbout.h"
+#include "statistics/TFormStatistics.h"
 #include "TestSupport.h"
 
 #include <QAbstractButton>
@@ -34,6 +39,15 @@ struct TestEnvironment {
         env.executablePath = QCoreApplication::applicationFilePath();
     }
 };
+
+// Every window's controls built at once, as the program did before they came
+// at a window's first showing.
+inline void buildWindows(Program &program)
+{
+    for (DeferredWindow *window : std::initializer_list<DeferredWindow *>{
+             &program.mainWindow(), &program.statisticsWindow(), &program.aboutWindow(), &program.optionsWindow()})
+        window->ensureBuilt();
+}
 
 // The pointer entering and leaving a widget, as the platform reports it.
 inline void enter(QWidget *widget)

@@ -55,6 +55,7 @@ protected:
         writeAll(t.env.dataFilePath, QByteArray("[init]\n") + init);
         t.env.arguments = arguments;
         program = std::make_unique<Program>(t.env);
+        buildWindows(*program);
         program->mainWindow().TimerInitTimer();
     }
     void TearDown() override { program.reset(); }

@@ -27,6 +27,7 @@ struct Autorun : ::testing::Test {
         if (!init.isNull())
             writeAll(t.env.dataFilePath, "[init]\n" + init);
         program = std::make_unique<Program>(t.env);
+        buildWindows(*program);
         program->mainWindow().TimerInitTimer();
     }
     // Closing the options window saves the options, as a user's close does.

@@ -41,6 +41,7 @@ protected:
     {
         writeAll(t.env.dataFilePath, QByteArray("[init]\n") + init);
         program = std::make_unique<Program>(t.env);
+        buildWindows(*program);
         program->mainWindow().TimerInitTimer();
     }
     void TearDown() override { program.reset(); }
@@ -72,9 +73,20 @@ protected:
     }
 };
 
+// A start that shows the main window plays its start-up fade of 5 to 7; the
+// windows opened later show 8 to 13 as that fade leaves them, at rest.
 TEST_F(Look, ThirteenLabelButtonsSettleAtRestAfterTheStartUpFadeOfFiveToThirteen)
 {
-    start();
+    writeAll(t.env.dataFilePath, "[init]\nmodernskin=1\n");
+    t.env.arguments = {};
+    program = std::make_unique<Program>(t.env);
+    program->mainWindow().TimerInitTimer();
+    ASSERT_TRUE(program->mainWindow().isVisible());
+    for (int n = 1; n <= 7; ++n) {
+        EXPECT_EQ(button(n)->atRest(), n <= 4) << n;
+        EXPECT_EQ(button(n)->base(), Rest) << n;
+    }
+    buildWindows(*program);
     const QList<FadeButton *> all = program->fadeButtons().buttons();
     ASSERT_EQ(all.size(), 13);
     for (int n = 1; n <= 13; ++n) {
@@ -85,11 +97,13 @@ TEST_F(Look, ThirteenLabelButtonsSettleAtRestAfterTheStartUpFadeOfFiveToThirteen
         EXPECT_EQ(b->fadeOutTimer()->objectName(), QStringLiteral("TimerFadeOut%1").arg(n));
         EXPECT_EQ(b->fadeInTimer()->objectName(), QStringLiteral("TimerFadeIn%1").arg(n));
         EXPECT_EQ(b->fadeOutTimer()->interval(), 10) << n << ": the stored default";
-        EXPECT_EQ(b->atRest(), n <= 4) << n;
-        EXPECT_EQ(b->base(), n <= 7 ? Rest : (Rgb{0, 0, 0})) << n;
+        if (n >= 8) {
+            EXPECT_TRUE(b->atRest()) << n;
+            EXPECT_EQ(b->background(), Rest) << n;
+            EXPECT_EQ(b->text(), RestText) << n;
+            EXPECT_EQ(b->base(), (Rgb{0, 0, 0})) << n;
+        }
     }
-    // The options window's faces were built in a lighter green, the
-    // statistics window's "X" green on green.
     ASSERT_TRUE(QTest::qWaitFor([&] { return allAtRest(); }, 2000));
     for (FadeButton *b : all) {
         EXPECT_EQ(b->background(), Rest) << b->number();

@@ -61,6 +61,7 @@ struct MainWindow : ::testing::Test {
     void start()
     {
         program = std::make_unique<Program>(t.env);
+        buildWindows(*program);
         form1 = &program->mainWindow();
         statistics = &program->statisticsWindow();
         about = &program->aboutWindow();
@@ -168,17 +169,20 @@ TEST_F(MainWindow, CalculToggleOpensThenClosesThePanelAndKeepsTheCaptionsEqual)
     EXPECT_EQ(button->text(), "Show Calcul");
 }
 
-TEST_F(MainWindow, ClockLineIsTheSameInBothLayoutsAndRunsWhileHidden)
+// The line is set every second while the window is shown, and at once when
+// it is shown again; a hidden window spends nothing on it.
+TEST_F(MainWindow, ClockLineIsTheSameInBothLayoutsAndCurrentWhenShown)
 {
     start();
+    EXPECT_FALSE(form1->isVisible());
+    EXPECT_TRUE(form1->TimerTime->isActive());
+    EXPECT_EQ(form1->TimerTime->interval(), 1000);
+    form1->CoolTrayIcon1->ShowMainWindow();
     const QString line = control<QLabel>("LabelTime")->text();
     EXPECT_TRUE(line.startsWith("  Informations on ")) << line.toStdString();
     EXPECT_TRUE(line.endsWith("  "));
     EXPECT_TRUE(line.contains(" at "));
     EXPECT_EQ(control<QLabel>("LabelTime2")->text(), line);
-    EXPECT_FALSE(form1->isVisible());
-    EXPECT_TRUE(form1->TimerTime->isActive());
-    EXPECT_EQ(form1->TimerTime->interval(), 1000);
 }
 
 struct CostCase {

@@ -33,6 +33,7 @@ struct OptionsWindow : ::testing::Test {
         if (!init.isEmpty())
             writeAll(t.env.dataFilePath, "[init]\n" + init);
         program = std::make_unique<Program>(t.env);
+        buildWindows(*program);
         form1 = &program->mainWindow();
         window = &program->optionsWindow();
         form1->TimerInitTimer();

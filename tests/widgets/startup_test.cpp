@@ -3,6 +3,7 @@
 #include "shell/TForm1.h"
 #include "WidgetTestSupport.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -25,22 +26,32 @@ QString editText(const QWidget &window, const char *name)
 
 } // namespace
 
-// Started hidden in the tray: the hint follows every tick, and the fields get
-// their texts when the window is first shown (laying them out loads fonts).
+// Started hidden in the tray: the window's controls do not exist until it is
+// first shown (laying text out loads fonts), the hint follows every tick, and
+// the fields show the tallies as soon as the window is opened. A window
+// opened before the first tick shows "Refreshing".
 TEST(StartUp, FiguresShowRefreshingUntilTheFirstTickThenTheTallies)
 {
+    {
+        TestEnvironment early;
+        horolan::Options options;
+        TForm1 form(early.env, options);
+        form.ensureBuilt();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(editText(form, ModernEdits[i]), "Refreshing");
+            EXPECT_EQ(editText(form, ClassicEdits[i]), "Refreshing");
+        }
+    }
     TestEnvironment t;
     writeAll(t.env.dataFilePath, "[init]\nstartdata=01.03.2026\n[data]\n01.03.2026=10\n15.03.2026=1.5\n");
     horolan::Options options;
     TForm1 form(t.env, options);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(editText(form, ModernEdits[i]), "Refreshing");
-        EXPECT_EQ(editText(form, ClassicEdits[i]), "Refreshing");
-    }
     t.ticks.advanceMinutes(1);
     form.TimerInitTimer();
     EXPECT_EQ(form.CoolTrayIcon1->Hint(), "         Horolan\nToday= 01:31:00\nTotal  = 11:31:00");
-    EXPECT_EQ(editText(form, "Edit_Today"), "Refreshing");
+    EXPECT_FALSE(form.isBuilt());
+    EXPECT_TRUE(form.findChildren<QLineEdit *>().isEmpty()) << "no field made while hidden";
+    EXPECT_TRUE(form.findChildren<QLabel *>().isEmpty()) << "no label made while hidden";
     form.CoolTrayIcon1->ShowMainWindow();
     EXPECT_EQ(editText(form, "Edit_SinceRestart"), "00:01:01");
     EXPECT_EQ(editText(form, "Edit_Today"), "01:31:00");

@@ -71,6 +71,7 @@ protected:
         writeAll(t.env.dataFilePath,
                  "[init]\nstartdata=30.01.2026\nmodernskin=1\n[data]\n31.01.2026=2.5\n14.03.2026=1\n");
         program = std::make_unique<Program>(t.env);
+        buildWindows(*program);
         form1 = &program->mainWindow();
         window = &program->statisticsWindow();
         form1->TimerInitTimer();
