@@ -146,6 +146,16 @@ QPixmap smallIcon()
     return pixmap;
 }
 
+QString versionCaption()
+{
+    return QStringLiteral(HOROLAN_VERSION_CAPTION);
+}
+
+QPixmap splashVersionCaption()
+{
+    return picture(QStringLiteral("splash-version"));
+}
+
 QIcon programIcon()
 {
     return iconOf(QStringLiteral("icon"), {HOROLAN_ICON_SIZES});

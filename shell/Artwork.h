@@ -14,6 +14,10 @@ QPixmap picture(const QString &name);
 QPixmap titleStrip();  // 400 x 25
 QPixmap bodyPicture(); // 400 x 120
 QPixmap smallIcon();   // 16 x 20, the menu icon of every window
+// The program's version as its captions show it ("v2.1.1"), and the splash's
+// caption of it drawn at build time (34 x 12).
+QString versionCaption();
+QPixmap splashVersionCaption();
 QIcon programIcon();   // window and tray icon, 16 to 256 pixels
 QIcon menuIcon(const QString &name);
 

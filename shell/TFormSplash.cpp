@@ -3,6 +3,7 @@
 #include "shell/Artwork.h"
 #include "shell/ClickLabel.h"
 #include "shell/Fonts.h"
+#include "shell/PrerenderedLabel.h"
 #include "shell/WindowChrome.h"
 #include "shell/WindowShape.h"
 
@@ -27,7 +28,7 @@ TFormSplash::TFormSplash(QWidget *parent)
     Image1->setGeometry(0, 0, 400, 25);
     Image1->installEventFilter(this);
 
-    LabelVersion = new QLabel(QStringLiteral("Version:"), this);
+    LabelVersion = new PrerenderedLabel(QStringLiteral("Version:"), this);
     LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
     LabelVersion->setGeometry(320, 13, 34, 12);
     LabelVersion->setAlignment(Qt::AlignCenter);
@@ -50,6 +51,7 @@ void TFormSplash::showEvent(QShowEvent *event)
     if (!shownBefore_) {
         shownBefore_ = true;
         Image1->setPixmap(horolan::artwork::titleStrip());
+        LabelVersion->setPrerendered(horolan::artwork::versionCaption(), horolan::artwork::splashVersionCaption());
     }
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();

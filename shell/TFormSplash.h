@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/PrerenderedLabel.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -15,11 +17,12 @@ class TFormSplash : public QWidget {
 public:
     explicit TFormSplash(QWidget *parent = nullptr);
 
-    // Asked at every showing (the about window's version).
+    // Asked at every showing (the about window's version). The program's own
+    // version is shown from a picture, so the splash loads no font.
     void setVersionSource(std::function<QString()> source) { versionSource_ = std::move(source); }
 
     QLabel *Image1 = nullptr;
-    QLabel *LabelVersion = nullptr;
+    PrerenderedLabel *LabelVersion = nullptr;
     ClickLabel *ImageIcon = nullptr;
 
 signals:
