@@ -136,7 +136,7 @@ horolan::skin::WindowParts TFormAbout::skinParts()
 
 QString TFormAbout::version()
 {
-    return QStringLiteral("v2.1.1");
+    return horolan::artwork::versionCaption();
 }
 
 void TFormAbout::showEvent(QShowEvent *event)

@@ -55,9 +55,13 @@ class Watcher:
         return self.expect(command if command != "activate" else "activated")
 
 
-def mapped_libraries(pid):
+def mapped_files(pid):
     with open(f"/proc/{pid}/maps") as maps:
-        return {line.split()[-1] for line in maps if ".so" in line}
+        return {line.split()[-1] for line in maps if "/" in line}
+
+
+def mapped_libraries(pid):
+    return {path for path in mapped_files(pid) if ".so" in path}
 
 
 class StatusNotifierItemTest(unittest.TestCase):
@@ -108,19 +112,26 @@ class StatusNotifierItemTest(unittest.TestCase):
         self.assertTrue(self.session.is_mapped(window))
 
 
-class NoVectorLibraryTest(unittest.TestCase):
-    def test_hidden_in_the_tray_the_program_maps_no_svg_library(self):
+class HiddenStartTest(unittest.TestCase):
+    """Started hidden, with its splash strip shown as the defaults say, the
+    program draws only pictures: no vector renderer and no font is loaded."""
+
+    def test_hidden_in_the_tray_the_program_maps_no_svg_library_and_no_font(self):
         with Session() as session:
             app = App(session)
             try:
                 linked = subprocess.run(["ldd", app.binary], capture_output=True, text=True).stdout
                 self.assertNotIn("Svg", linked)
                 app.start("hide")
+                wait_until(lambda: app.windows(name="^FormSplash$", visible=True), what="splash")
                 wait_until(lambda: app.windows(name="^Horolan tray icon$", visible=True), what="embedded tray icon")
                 wait_until(lambda: app.read_data(), what="first tick")
-                libraries = mapped_libraries(app.pid)
-                self.assertFalse([lib for lib in libraries if "svg" in lib.lower() or "iconengines" in lib],
-                                 sorted(libraries))
+                wait_until(lambda: not app.windows(name="^FormSplash$", visible=True), timeout=8, what="splash closed")
+                files = mapped_files(app.pid)
+                self.assertFalse([path for path in files if "svg" in path.lower() or "iconengines" in path],
+                                 sorted(files))
+                self.assertFalse([path for path in files if path.lower().endswith((".ttf", ".otf", ".pfb", ".pcf"))],
+                                 sorted(files))
             finally:
                 app.stop()
 
