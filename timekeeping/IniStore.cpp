@@ -530,13 +530,7 @@ void IniDocument::set(const QString &sectionName, const QString &keyName, const 
     const std::uint64_t hash = hashOf(key);
     const std::uint32_t found = table.index.find(bytes_, key, hash);
     if (found != NameIndex::None) {
-        const char *data = bytes_.constData();
-        qsizetype lineStart = found;
-        while (lineStart > 0 && data[lineStart - 1] != '\n')
-            --lineStart;
-        qsizetype end = lineEndFrom(bytes_, found);
-        if (end > qsizetype(found) && data[end - 1] == '\r')
-            --end;
+        const auto [lineStart, end] = lineOf(found);
         // The key keeps the spelling the file gives it.
         const QByteArray line = table.index.nameAt(bytes_, found).toByteArray() + '=' + value;
         replace(lineStart, end, line);
@@ -551,6 +545,33 @@ void IniDocument::set(const QString &sectionName, const QString &keyName, const 
     }
     if (readAgain)
         index();
+}
+
+std::pair<qsizetype, qsizetype> IniDocument::lineOf(std::uint32_t keyAt) const
+{
+    const char *data = bytes_.constData();
+    qsizetype lineStart = keyAt;
+    while (lineStart > 0 && data[lineStart - 1] != '\n')
+        --lineStart;
+    qsizetype end = lineEndFrom(bytes_, keyAt);
+    if (end > qsizetype(keyAt) && data[end - 1] == '\r')
+        --end;
+    return {lineStart, end};
+}
+
+bool IniDocument::holds(const QString &sectionName, const QString &keyName, const QString &valueText) const
+{
+    const int section = sectionNumber(QByteArrayView(singleLine(sectionName).trimmed().toUtf8()));
+    if (section < 0)
+        return false;
+    const QByteArray key = singleLine(keyName).trimmed().toUtf8();
+    const KeyTable &table = keysOf(section);
+    const std::uint32_t found = table.index.find(bytes_, key, hashOf(key));
+    if (found == NameIndex::None)
+        return false;
+    const auto [lineStart, end] = lineOf(found);
+    const QByteArray line = table.index.nameAt(bytes_, found).toByteArray() + '=' + singleLine(valueText).toUtf8();
+    return QByteArrayView(bytes_).sliced(lineStart, end - lineStart) == QByteArrayView(line);
 }
 
 // --- IniStore ----------------------------------------------------------------
@@ -676,18 +697,25 @@ bool IniStore::readBool(const QString &section, const QString &key, bool fallbac
     return readInteger(section, key, fallback ? 1 : 0) != 0;
 }
 
-void IniStore::writeString(const QString &section, const QString &key, const QString &value)
+void IniStore::writeString(const QString &section, const QString &key, const QString &value, Unchanged unchanged)
 {
-    writeStrings(section, {{key, value}});
+    writeStrings(section, {{key, value}}, unchanged);
 }
 
-void IniStore::writeStrings(const QString &section, const std::vector<std::pair<QString, QString>> &entries)
+void IniStore::writeStrings(const QString &section, const std::vector<std::pair<QString, QString>> &entries,
+                            Unchanged unchanged)
 {
     document();
     if (unreadable_) {
         errno = unreadableReason_;
         throw WriteError(path_); // rewriting from nothing would lose the file's content
     }
+    // The file on disk already says this: a rewrite would cost a whole
+    // file's write and two fsyncs for nothing.
+    if (unchanged == Unchanged::Skip && std::all_of(entries.begin(), entries.end(), [this, &section](const auto &e) {
+            return document_.holds(section, e.first, e.second);
+        }))
+        return;
     for (const auto &[key, value] : entries)
         document_.set(section, key, value);
     if (!replaceFileContent(path_, document_.bytes(), ops_)) {

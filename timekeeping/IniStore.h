@@ -134,6 +134,9 @@ public:
     }
 
     void set(const QString &section, const QString &key, const QString &value);
+    // Whether set() would leave every byte as it is: the key's line already
+    // reads key=value.
+    bool holds(const QString &section, const QString &key, const QString &value) const;
 
     // Line numbers (the first line is 0) of places in the bytes, such as a
     // raw entry's key, met in file order: each counts on from the last.
@@ -178,6 +181,8 @@ private:
     std::optional<RawEntry> entryAt(qsizetype begin, qsizetype end) const;
     std::uint32_t offsetOf(QByteArrayView inBytes) const { return std::uint32_t(inBytes.data() - bytes_.constData()); }
     void replace(qsizetype from, qsizetype to, const QByteArray &text);
+    // The line of the key found at this offset, without its line end.
+    std::pair<qsizetype, qsizetype> lineOf(std::uint32_t keyAt) const;
     void shift(std::uint32_t from, std::int64_t delta);
     QByteArray lineEnd() const;
 
@@ -227,12 +232,17 @@ public:
     long long readInteger(const QString &section, const QString &key, long long fallback) const;
     bool readBool(const QString &section, const QString &key, bool fallback) const;
 
-    void writeString(const QString &section, const QString &key, const QString &value);
+    // A write that would change no byte of the file leaves it untouched,
+    // unless Always: a write that must reach the disk to prove it can.
+    enum class Unchanged { Skip, Always };
+    void writeString(const QString &section, const QString &key, const QString &value,
+                     Unchanged unchanged = Unchanged::Skip);
     void writeNumber(const QString &section, const QString &key, double value, const RegionalFormat &format);
     void writeInteger(const QString &section, const QString &key, long long value);
     void writeBool(const QString &section, const QString &key, bool value);
     // Several keys of one section in one crash-safe write: all reach the disk, or none.
-    void writeStrings(const QString &section, const std::vector<std::pair<QString, QString>> &entries);
+    void writeStrings(const QString &section, const std::vector<std::pair<QString, QString>> &entries,
+                      Unchanged unchanged = Unchanged::Skip);
 
     // Deletes the file; a missing file is no error. The next write creates it anew.
     void remove();

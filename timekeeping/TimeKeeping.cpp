@@ -43,7 +43,8 @@ void TimeKeeping::openDataFile(const QString &path)
     try {
         DataFile = std::make_unique<IniStore>(path, ops_);
         DataFile->removeLeftoverTemporaries(); // this runs once the single-instance lock is held
-        DataFile->writeString(Init, StopData, todayText);
+        // Always written: a data file that cannot be written is found here.
+        DataFile->writeString(Init, StopData, todayText, IniStore::Unchanged::Always);
         if (!DataFile->valueExists(Init, StartData))
             DataFile->writeString(Init, StartData, todayText);
     } catch (const WriteError &) {

@@ -133,19 +133,53 @@ TEST_F(IniStoreTest, TextBeyondAsciiReadsAsWrittenAndUntouchedLinesKeepTheirByte
     EXPECT_EQ(readAll(path), "[init]\nname=J\xc3\xbcrgen \xe2\x82\xac\nstopdata=15.03.2026\n[Daten\xc3\xa4]\nk\xc3\xa9y=\xc3\xa9t\xc3\xa9\n\xff\xfe=1\n");
 }
 
+struct CountingOps : FileOps {
+    int renames = 0;
+    bool rename(const QByteArray &from, const QByteArray &to) override
+    {
+        ++renames;
+        return FileOps::rename(from, to);
+    }
+};
+
 TEST_F(IniStoreTest, SeveralKeysOfASectionTakeOneRewrite)
 {
-    struct CountingOps : FileOps {
-        int renames = 0;
-        bool rename(const QByteArray &from, const QByteArray &to) override
-        {
-            ++renames;
-            return FileOps::rename(from, to);
-        }
-    } ops;
+    CountingOps ops;
     writeAll(path, "[init]\nsplash=0\n[data]\n15.03.2026=2\n");
     IniStore store(path, ops);
     store.writeStrings("init", {{"refresh", integerText(2)}, {"splash", boolText(true)}, {"autorun", boolText(false)}});
     EXPECT_EQ(ops.renames, 1);
     EXPECT_EQ(readAll(path), "[init]\nsplash=1\nrefresh=2\nautorun=0\n[data]\n15.03.2026=2\n");
+}
+
+// A write the file already holds costs no rewrite, unless asked for; what
+// differs by a byte (spelling of the value, another key, a file changed
+// outside) is written.
+TEST_F(IniStoreTest, AWriteTheFileAlreadyHoldsIsSkippedUnlessAskedFor)
+{
+    CountingOps ops;
+    writeAll(path, "[init]\nStopData=15.03.2026\n[data]\n15.03.2026=2\r\n");
+    IniStore store(path, ops);
+    store.writeString("init", "stopdata", "15.03.2026");
+    store.writeStrings("data", {{"15.03.2026", "2"}});
+    EXPECT_EQ(ops.renames, 0);
+    store.writeString("init", "stopdata", "15.03.2026", IniStore::Unchanged::Always);
+    EXPECT_EQ(ops.renames, 1);
+    EXPECT_EQ(readAll(path), "[init]\nStopData=15.03.2026\n[data]\n15.03.2026=2\r\n");
+
+    const struct {
+        const char *section, *key, *value;
+    } changes[] = {{"data", "15.03.2026", "2 "}, {"data", "15.03.2026", "2.0"}, {"data", "16.03.2026", "2"}, {"init", "startdata", "15.03.2026"}};
+    for (const auto &change : changes) {
+        const int before = ops.renames;
+        store.writeString(change.section, change.key, change.value);
+        EXPECT_EQ(ops.renames, before + 1) << change.key << "=" << change.value;
+        EXPECT_EQ(store.readString(change.section, change.key, "missing"), QString(change.value).trimmed());
+    }
+    // Changed outside: the comparison is with the file as it is now.
+    writeAll(path, "[init]\nstopdata=14.03.2026\n");
+    const int before = ops.renames;
+    store.writeString("init", "stopdata", "15.03.2026");
+    EXPECT_EQ(ops.renames, before + 1);
+    EXPECT_EQ(readAll(path), "[init]\nstopdata=15.03.2026\n");
 }
