@@ -104,6 +104,20 @@ void Program::wireWindows()
                      [&tk](bool on) { tk.CountSleep = on; });
 }
 
+template <typename Window, typename Parts>
+void Program::joinWhenBuilt(Window *window, void (horolan::skin::SkinSwitch::*join)(Parts))
+{
+    QObject::connect(window, &DeferredWindow::built, window, [this, window, join] {
+        const QList<FadeButton *> members = window->fadeButtons();
+        fadeButtons_->add(members);
+        // Built after the start-up, the start-up fade is long over.
+        if (form1_->startSequenceDone())
+            for (FadeButton *button : members)
+                button->settle();
+        (skins_.get()->*join)(window->skinParts());
+    });
+}
+
 // The label-buttons' fade, the skins, and what the about and splash windows
 // take from the others.
 void Program::wireLook()
@@ -126,14 +140,11 @@ void Program::wireLook()
             skins_->apply(on);
     });
     // Each window joins the fade and the skins when its controls are built.
-    joinWhenBuilt(form1, [form1] { return form1->fadeButtons(); },
-                  [this, form1] { skins_->addMainWindow(form1->skinParts()); });
-    joinWhenBuilt(about, [about] { return about->fadeButtons(); },
-                  [this, about] { skins_->addAbout(about->skinParts()); });
-    joinWhenBuilt(options, [options] { return options->fadeButtons(); },
-                  [this, options] { skins_->addOptions(options->skinParts()); });
-    joinWhenBuilt(statistics, [statistics] { return statistics->fadeButtons(); },
-                  [this, statistics] { skins_->addStatistics(statistics->skinParts()); });
+    using horolan::skin::SkinSwitch;
+    joinWhenBuilt(form1, &SkinSwitch::addMainWindow);
+    joinWhenBuilt(about, &SkinSwitch::addAbout);
+    joinWhenBuilt(options, &SkinSwitch::addOptions);
+    joinWhenBuilt(statistics, &SkinSwitch::addStatistics);
 
     const horolan::TimeKeeping &tk = form1->timeKeeping();
     about->setDataFilePathSource([&tk] { return tk.DataFile ? tk.DataFile->fileName() : QString(); });
@@ -143,20 +154,6 @@ void Program::wireLook()
     splash->setVersionSource(&TFormAbout::version);
     QObject::connect(splash, &TFormSplash::closedByPress, form1->TimerSplash, &QTimer::stop);
     QObject::connect(splash, &TFormSplash::menuRequested, form1, popup);
-}
-
-void Program::joinWhenBuilt(DeferredWindow *window, std::function<QList<FadeButton *>()> buttons,
-                            std::function<void()> joinSkins)
-{
-    QObject::connect(window, &DeferredWindow::built, window, [this, buttons, joinSkins] {
-        const QList<FadeButton *> members = buttons();
-        fadeButtons_->add(members);
-        // Built after the start-up, the start-up fade is long over.
-        if (form1_->startSequenceDone())
-            for (FadeButton *button : members)
-                button->settle();
-        joinSkins();
-    });
 }
 
 void Program::loadSettings(const StartupEnvironment &env)

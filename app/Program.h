@@ -5,13 +5,11 @@
 #include "settings/SkinSwitch.h"
 #include "shell/FadeButton.h"
 
-#include <functional>
 #include <memory>
 
 namespace horolan {
 class AutorunEntry;
 }
-class DeferredWindow;
 class SleepMonitor;
 class TForm1;
 class TFormAbout;
@@ -52,8 +50,8 @@ private:
     void loadSettings(const StartupEnvironment &env);
     void wireWindows();
     void wireLook();
-    void joinWhenBuilt(DeferredWindow *window, std::function<QList<FadeButton *>()> buttons,
-                       std::function<void()> joinSkins);
+    template <typename Window, typename Parts>
+    void joinWhenBuilt(Window *window, void (horolan::skin::SkinSwitch::*join)(Parts));
 
     horolan::Options settings_;
     std::unique_ptr<TForm1> form1_;
