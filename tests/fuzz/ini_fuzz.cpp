@@ -78,12 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const QString keyText = QString::fromUtf8(key).remove(u'\r').remove(u'\n').trimmed();
     IniDocument after = before;
+    const bool held = before.holds(sectionName, keyText, QString::fromUtf8(value));
     after.set(sectionName, keyText, QString::fromUtf8(value));
     check(before.serialize() == content, "a copy's change leaves the original alone");
+    check(!held || after.serialize() == content, "a write the file already holds changes no byte");
     for (const QString &name : sections)
         checkLookups(after, name);
     if (!storableKey(keyText))
         return 0;
+    check(after.holds(sectionName, keyText, QString::fromUtf8(value)), "a value just written is held: no second rewrite");
 
     const IniDocument reread = IniDocument::parse(after.serialize());
     const auto written = reread.entry(sectionName, keyText);
