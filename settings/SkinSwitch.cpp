@@ -72,34 +72,32 @@ void SkinSwitch::addMainWindow(MainWindowParts main)
 void SkinSwitch::addAbout(WindowParts about)
 {
     about_ = std::move(about);
-    places_.record(about_->window);
-    if (!modern_)
-        aboutTo(false);
-    else if (outlined_)
-        ShapeWindow(about_->window);
+    join(about_->window, &SkinSwitch::aboutTo);
 }
 
 void SkinSwitch::addOptions(OptionsParts options)
 {
     options_ = std::move(options);
-    places_.record(options_->window);
-    if (!modern_) {
+    if (!modern_)
         setEnabled(options_->modernGroup, false);
-        optionsTo(false);
-    } else if (outlined_) {
-        ShapeWindow(options_->window);
-    }
+    join(options_->window, &SkinSwitch::optionsTo);
 }
 
 void SkinSwitch::addStatistics(StatisticsParts statistics)
 {
     statistics_ = std::move(statistics);
-    places_.record(statistics_->window);
     places_.record(statistics_->grid, statistics_->grid->y());
+    join(statistics_->window, &SkinSwitch::statisticsTo);
+}
+
+// A window joins as built, in the modern places the walk keeps.
+void SkinSwitch::join(QWidget *window, void (SkinSwitch::*to)(bool))
+{
+    places_.record(window);
     if (!modern_)
-        statisticsTo(false);
+        (this->*to)(false);
     else if (outlined_)
-        ShapeWindow(statistics_->window);
+        ShapeWindow(window);
 }
 
 // Every title strip's rule lies at the same place, so each window's own gives

@@ -66,6 +66,7 @@ public:
     void setFailureReport(std::function<void(const QString &)> report) { report_ = std::move(report); }
 
 private:
+    void join(QWidget *window, void (SkinSwitch::*to)(bool));
     void mainTo(bool modern);
     void aboutTo(bool modern);
     void optionsTo(bool modern);
