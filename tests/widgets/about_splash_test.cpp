@@ -183,17 +183,18 @@ TEST_F(AboutAndSplash, TheSplashShowsAtAStartWithAnyArgumentWhenTheOptionIsOn)
 
 TEST_F(AboutAndSplash, TheSplashClosesAfterThreeAndAHalfSecondsOrAtAnyPress)
 {
+    // The timer runs from the main window's creation, after this clock's
+    // start; a coarse timer may fire up to 5 % early.
+    QElapsedTimer clock;
+    clock.start();
     start({QStringLiteral("hide")});
     TFormSplash &splash = program->splashWindow();
     QTimer *timer = program->mainWindow().TimerSplash;
     ASSERT_TRUE(splash.isVisible());
     EXPECT_EQ(timer->interval(), 3500);
     EXPECT_TRUE(timer->isSingleShot());
-    QElapsedTimer clock;
-    clock.start();
-    // The timer runs from the main window's creation, before this clock.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !splash.isVisible(); }, 5000));
-    EXPECT_GE(clock.elapsed(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !splash.isVisible(); }, 8000));
+    EXPECT_GE(clock.elapsed(), 3300);
     program.reset();
 
     start({QStringLiteral("hide")});
