@@ -211,21 +211,19 @@ void TFormOptions::bindOptions()
     }
     ComboBox1->setCurrentIndex(options_.refreshIndex());
 
-    const auto bindTrack = [this](QSlider *bar, QLabel *number, void (Options::*set)(int),
+    const auto bindTrack = [this](QSlider *bar, QLabel *number, int value, void (Options::*set)(int),
                                   void (Options::*changed)(int)) {
+        const auto show = [bar, number](int shown) {
+            bar->setValue(shown);
+            number->setText(QString::number(shown));
+        };
         connect(bar, &QSlider::valueChanged, &options_, set);
-        connect(&options_, changed, bar, [bar, number](int value) {
-            bar->setValue(value);
-            number->setText(QString::number(value));
-        });
+        connect(&options_, changed, bar, show);
+        show(value);
     };
-    bindTrack(TrackBar1, LabelInterval, &Options::setFadeInterval, &Options::fadeIntervalChanged);
-    bindTrack(TrackBarStep, LabelStep, &Options::setFadeStep, &Options::fadeStepChanged);
-    for (const auto &[bar, number, value] : {std::tuple{TrackBar1, LabelInterval, options_.fadeInterval()},
-                                            std::tuple{TrackBarStep, LabelStep, options_.fadeStep()}}) {
-        bar->setValue(value);
-        number->setText(QString::number(value));
-    }
+    bindTrack(TrackBar1, LabelInterval, options_.fadeInterval(), &Options::setFadeInterval,
+              &Options::fadeIntervalChanged);
+    bindTrack(TrackBarStep, LabelStep, options_.fadeStep(), &Options::setFadeStep, &Options::fadeStepChanged);
 }
 
 void TFormOptions::bindDragging()

@@ -119,8 +119,15 @@ void TForm1::buildContents()
     bindDragging();
     // Built after the start sequence: the faces are at rest, as it found them.
     if (startSequenceDone_)
-        for (int i = 1; i <= 7; ++i)
-            LabelButtons[i]->recordBase();
+        recordButtonBases();
+}
+
+// Their faces stand at rest: the stopping brightening tick gives their text
+// this colour.
+void TForm1::recordButtonBases()
+{
+    for (int i = 1; i <= 7; ++i)
+        LabelButtons[i]->recordBase();
 }
 
 void TForm1::bindCommands()
@@ -209,11 +216,9 @@ void TForm1::TimerInitTimer()
         CoolTrayIcon1->ShowMainWindow();
     }
     CoolTrayIcon1->setMinimizeToTray(options_.minimize());
-    // Their faces stand at rest here: the stopping brightening tick gives
-    // their text this colour. Unbuilt, the build records them.
+    // Unbuilt, the build records them.
     if (isBuilt())
-        for (int i = 1; i <= 7; ++i)
-            LabelButtons[i]->recordBase();
+        recordButtonBases();
     startSequenceDone_ = true;
     if (!timeKeeping_.DataFileFailed) {
         TimerCalculTimer();

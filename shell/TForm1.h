@@ -138,6 +138,7 @@ private:
     void bindCommands();
     void bindCalculator();
     void bindDragging();
+    void recordButtonBases();
     void showFigures();
     void fillFigureFields();
     void reportFatalStartErrors();

@@ -77,6 +77,12 @@ QString singleLine(QString text)
     return text;
 }
 
+// Section and key names as set() stores and looks them up.
+QByteArray nameBytes(const QString &name)
+{
+    return singleLine(name).trimmed().toUtf8();
+}
+
 qsizetype lineEndFrom(const QByteArray &bytes, qsizetype at)
 {
     const qsizetype newline = bytes.indexOf('\n', at);
@@ -498,8 +504,8 @@ void IniDocument::replace(qsizetype from, qsizetype to, const QByteArray &text)
 
 void IniDocument::set(const QString &sectionName, const QString &keyName, const QString &valueText)
 {
-    const QByteArray name = singleLine(sectionName).trimmed().toUtf8();
-    const QByteArray key = singleLine(keyName).trimmed().toUtf8();
+    const QByteArray name = nameBytes(sectionName);
+    const QByteArray key = nameBytes(keyName);
     const QByteArray value = singleLine(valueText).toUtf8();
     if (bytes_.size() + name.size() + key.size() + value.size() + 16 > LargestFile)
         return;
@@ -531,9 +537,7 @@ void IniDocument::set(const QString &sectionName, const QString &keyName, const 
     const std::uint32_t found = table.index.find(bytes_, key, hash);
     if (found != NameIndex::None) {
         const auto [lineStart, end] = lineOf(found);
-        // The key keeps the spelling the file gives it.
-        const QByteArray line = table.index.nameAt(bytes_, found).toByteArray() + '=' + value;
-        replace(lineStart, end, line);
+        replace(lineStart, end, lineOver(table, found, value));
         table.index.move(hash, found, std::uint32_t(lineStart));
     } else {
         const std::uint32_t at = insertionPoint(section);
@@ -559,19 +563,25 @@ std::pair<qsizetype, qsizetype> IniDocument::lineOf(std::uint32_t keyAt) const
     return {lineStart, end};
 }
 
+QByteArray IniDocument::lineOver(const KeyTable &table, std::uint32_t keyAt, const QByteArray &value) const
+{
+    // The key keeps the spelling the file gives it.
+    return table.index.nameAt(bytes_, keyAt).toByteArray() + '=' + value;
+}
+
 bool IniDocument::holds(const QString &sectionName, const QString &keyName, const QString &valueText) const
 {
-    const int section = sectionNumber(QByteArrayView(singleLine(sectionName).trimmed().toUtf8()));
+    const int section = sectionNumber(QByteArrayView(nameBytes(sectionName)));
     if (section < 0)
         return false;
-    const QByteArray key = singleLine(keyName).trimmed().toUtf8();
+    const QByteArray key = nameBytes(keyName);
     const KeyTable &table = keysOf(section);
     const std::uint32_t found = table.index.find(bytes_, key, hashOf(key));
     if (found == NameIndex::None)
         return false;
     const auto [lineStart, end] = lineOf(found);
-    const QByteArray line = table.index.nameAt(bytes_, found).toByteArray() + '=' + singleLine(valueText).toUtf8();
-    return QByteArrayView(bytes_).sliced(lineStart, end - lineStart) == QByteArrayView(line);
+    return QByteArrayView(bytes_).sliced(lineStart, end - lineStart)
+           == QByteArrayView(lineOver(table, found, singleLine(valueText).toUtf8()));
 }
 
 // --- IniStore ----------------------------------------------------------------

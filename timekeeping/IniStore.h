@@ -183,6 +183,8 @@ private:
     void replace(qsizetype from, qsizetype to, const QByteArray &text);
     // The line of the key found at this offset, without its line end.
     std::pair<qsizetype, qsizetype> lineOf(std::uint32_t keyAt) const;
+    // What set() writes over that line for this value.
+    QByteArray lineOver(const KeyTable &table, std::uint32_t keyAt, const QByteArray &value) const;
     void shift(std::uint32_t from, std::int64_t delta);
     QByteArray lineEnd() const;
 
