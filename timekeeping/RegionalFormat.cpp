@@ -446,9 +446,14 @@ std::optional<long long> parseInteger(const QString &text)
         value = body.mid(2).toLongLong(&ok, 16);
     else if (!body.isEmpty() && body[0] != u'+' && body[0] != u'-')
         value = body.toLongLong(&ok, 10);
-    if (!ok || value > INT32_MAX || value < INT32_MIN)
+    if (!ok)
         return std::nullopt;
-    return negative ? -value : value;
+    // The sign first: -2147483648 is a 32-bit number, its magnitude is not.
+    if (negative)
+        value = -value;
+    if (value > INT32_MAX || value < INT32_MIN)
+        return std::nullopt;
+    return value;
 }
 
 QString timeText(const QTime &time, const RegionalFormat &format)

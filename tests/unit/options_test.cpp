@@ -46,6 +46,13 @@ TEST(Options, StoredTextsGiveTheirAppliedValues)
         {"refresh=4\n", {300000, 10, 10, false, true, true, true, false, true, false}},
         {"refresh=7\n", defaults},
         {"refresh=-1\n", defaults},
+        // The ends of the 32-bit range are numbers, clamped like any other; beyond them, not numbers.
+        {"interval=-2147483648\nstep=2147483647\nrefresh=-2147483648\n",
+         {60000, 1, 50, false, true, true, true, false, true, false}},
+        {"interval=2147483647\nstep=-2147483648\nrefresh=2147483647\n",
+         {60000, 50, 1, false, true, true, true, false, true, false}},
+        {"interval=-2147483649\nstep=2147483648\n", defaults},
+        {"minimize=-2147483648\nsplash=-2147483649\n", {60000, 10, 10, false, true, true, true, true, true, false}},
         {"modernskin=1\n", {60000, 10, 10, false, true, true, true, false, true, true}},
         {"suspend_count=1\nsplash=0\nautorun=0\neasymove=0\nminimize=2\nshowtray=0\nrefresh=2\n",
          {180000, 10, 10, true, false, false, false, true, false, false}},
