@@ -77,7 +77,9 @@ bool writeEntry(const QString &path, const QString &executablePath)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    return replaceFileContent(path, entryContent(executablePath), FileOps::system());
+    // The entry is the user's own file: a link there must not carry it into
+    // whatever the link names (the data file, say).
+    return replaceFileContent(path, entryContent(executablePath), FileOps::system(), AtLink::Replace);
 }
 
 bool removeEntry(const QString &path)
@@ -107,7 +109,7 @@ void AutorunEntry::apply(bool on)
         return;
     }
     if (entryPath_.isEmpty() || executablePath_.isEmpty() || !autorun::writeEntry(entryPath_, executablePath_))
-        options_.setAutorun(false);
+        options_.autorunEntryFailed();
 }
 
 } // namespace horolan

@@ -27,7 +27,8 @@ QString execLine(const QString &executablePath);
 QByteArray entryContent(const QString &executablePath);
 
 // Writes the entry (a crash leaves the old entry or the new one), making the
-// folder when missing. False when it cannot be written.
+// folder when missing. A link or someone else's file there is replaced by a
+// file of the user's own. False when it cannot be written.
 bool writeEntry(const QString &path, const QString &executablePath);
 
 // Removes the entry; true when none is left.
@@ -41,8 +42,9 @@ class Options;
 
 // The program's autostart entry, kept in step with the autorun option: written
 // at every start while the option is on (a moved program is corrected) and
-// whenever it is turned on, removed when it is off. A failed write turns the
-// option off, silently, which removes what is left of the entry.
+// whenever it is turned on, removed when it is off. A failed write shows the
+// option off for this run, silently, and removes what is left of the entry;
+// the user's choice stays, so the next start tries again.
 class AutorunEntry : public QObject {
     Q_OBJECT
 public:

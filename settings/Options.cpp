@@ -51,7 +51,16 @@ void Options::setRefreshIndex(int index)
 
 void Options::setSuspendCount(bool on) { update(this, suspendCount_, on, &Options::suspendCountChanged); }
 void Options::setSplash(bool on) { update(this, splash_, on, &Options::splashChanged); }
-void Options::setAutorun(bool on) { update(this, autorun_, on, &Options::autorunChanged); }
+void Options::setAutorun(bool on)
+{
+    // The box following a failed entry sets what is already shown: no choice of the user's.
+    if (autorun_ == on)
+        return;
+    autorunChoice_ = on;
+    update(this, autorun_, on, &Options::autorunChanged);
+}
+
+void Options::autorunEntryFailed() { update(this, autorun_, false, &Options::autorunChanged); }
 void Options::setEasyMove(bool on) { update(this, easyMove_, on, &Options::easyMoveChanged); }
 void Options::setMinimize(bool on) { update(this, minimize_, on, &Options::minimizeChanged); }
 void Options::setShowTray(bool on) { update(this, showTray_, on, &Options::showTrayChanged); }
@@ -91,7 +100,7 @@ void Options::save(IniStore &store) const
         {Key::refresh, integerText(refreshIndex_)},
         {Key::suspendCount, boolText(suspendCount_)},
         {Key::splash, boolText(splash_)},
-        {Key::autorun, boolText(autorun_)},
+        {Key::autorun, boolText(autorunChoice_)},
         {Key::easyMove, boolText(easyMove_)},
         {Key::minimize, boolText(minimize_)},
         {Key::showTray, boolText(showTray_)},

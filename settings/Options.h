@@ -24,7 +24,7 @@ public:
     int refreshIntervalMs() const { return (refreshIndex_ + 1) * 60000; }
     bool suspendCount() const { return suspendCount_; }
     bool splash() const { return splash_; }
-    bool autorun() const { return autorun_; }
+    bool autorun() const { return autorun_; } // as this run shows it
     bool easyMove() const { return easyMove_; }
     bool minimize() const { return minimize_; }
     bool showTray() const { return showTray_; }
@@ -36,6 +36,9 @@ public:
     void setSuspendCount(bool on);
     void setSplash(bool on);
     void setAutorun(bool on);
+    // The autostart entry cannot be written: this run shows the option off,
+    // while the choice that is saved stays as the user made it.
+    void autorunEntryFailed();
     void setEasyMove(bool on);
     void setMinimize(bool on);
     void setShowTray(bool on);
@@ -73,6 +76,7 @@ private:
     bool suspendCount_ = false;
     bool splash_ = true;
     bool autorun_ = true;
+    bool autorunChoice_ = true;
     bool easyMove_ = true;
     bool minimize_ = false;
     bool showTray_ = true;

@@ -112,6 +112,13 @@ void removeTemporariesBeside(const QByteArray &path, FileOps &ops)
         ops.remove(leftover);
 }
 
+// A link, someone else's file or a file with other names: writing into it
+// would change what is not ours to change.
+bool givesWay(const struct stat &st)
+{
+    return S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && (st.st_uid != ::geteuid() || st.st_nlink != 1));
+}
+
 bool rewriteInPlace(const QByteArray &path, const QByteArray &content, FileOps &ops)
 {
     const int fd = ops.openExisting(path);
@@ -150,16 +157,29 @@ void removeLeftoverTemporaries(const QString &path, FileOps &ops)
         removeTemporariesBeside(target, ops);
 }
 
-bool replaceFileContent(const QString &path, const QByteArray &content, FileOps &ops)
+bool removeFileThroughLinks(const QString &path, FileOps &ops)
 {
-    // Through a link to its target: a rename over the link would replace it.
     const QByteArray target = linkTarget(QFile::encodeName(path));
+    if (target.isEmpty())
+        return false;
+    return ops.remove(target) || errno == ENOENT;
+}
+
+bool replaceFileContent(const QString &path, const QByteArray &content, FileOps &ops, AtLink atLink)
+{
+    const QByteArray own = QFile::encodeName(path);
+    // Through a link to its target: a rename over the link would replace it.
+    const QByteArray target = atLink == AtLink::WriteThrough ? linkTarget(own) : own;
     if (target.isEmpty())
         return false;
     const QByteArray dir = folderOf(target);
 
     struct stat existing {};
-    const bool exists = ::stat(target.constData(), &existing) == 0;
+    const bool found = (atLink == AtLink::Replace ? ::lstat(target.constData(), &existing)
+                                                  : ::stat(target.constData(), &existing))
+                       == 0;
+    // What gives way is replaced by a new file of ours, as if nothing were there.
+    const bool exists = found && !(atLink == AtLink::Replace && givesWay(existing));
     if (exists && !S_ISREG(existing.st_mode)) {
         errno = EISDIR;
         return false;

@@ -28,14 +28,26 @@ public:
     static FileOps &system();
 };
 
+// What a rewrite does with a path that is a symbolic link.
+enum class AtLink {
+    WriteThrough, // the file the link ends at is rewritten and stays the link's target
+    Replace,      // the link gives way to a regular file of the user's own; what it named is never touched
+};
+
 // Replaces the file at path with content so that a crash at any moment leaves
 // either the old file or the new one: a temporary file in the same folder,
 // fsync, rename. Only when the folder refuses new files but the file itself is
-// writable is the file rewritten in place. A path that is a symbolic link is
-// written through to the file the link ends at, which stays a link's target.
-// A new file is made 0600. Returns false on any failure, with the old file
-// untouched wherever the temporary-file path was taken.
-bool replaceFileContent(const QString &path, const QByteArray &content, FileOps &ops);
+// writable is the file rewritten in place. A new file is made 0600. With
+// AtLink::Replace, a file that is not the user's own or has other names is
+// replaced too, never written into. Returns false on any failure, with the
+// old file untouched wherever the temporary-file path was taken.
+bool replaceFileContent(const QString &path, const QByteArray &content, FileOps &ops,
+                        AtLink atLink = AtLink::WriteThrough);
+
+// Removes the file a chain of symbolic links at path ends at (path itself when
+// it is no link); the links stay, so the next rewrite makes the file anew
+// where they point. True when no such file is left.
+bool removeFileThroughLinks(const QString &path, FileOps &ops);
 
 // The file a chain of symbolic links at path ends at (path itself when it is
 // no link); empty, with errno ELOOP, for a chain too long to follow.

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace horolan;
 
@@ -169,6 +173,50 @@ TEST(Autorun, WriteReplacesRemoveDeletesAndAFailureIsReported)
     EXPECT_FALSE(autorun::writeEntry(autorun::entryPath(blocked + "/autostart"), QStringLiteral("/usr/bin/horolan")));
     EXPECT_FALSE(autorun::writeEntry(autorun::entryPath(blocked), QStringLiteral("/usr/bin/horolan")));
     EXPECT_EQ(test::readAll(blocked), "not a folder");
+}
+
+// Whatever stands at the entry's name, the entry ends as a regular file of
+// the user's own and nothing it named or shared a name with changes.
+TEST(Autorun, TheEntryIsWrittenOnlyAsARegularFileOfTheUsersOwn)
+{
+    struct Case {
+        const char *what;
+        std::function<void(const QString &entry, const QString &victim)> plant;
+    } const cases[] = {
+        {"a link to another file", [](const QString &e, const QString &v) { QFile::link(v, e); }},
+        {"a chain of links", [](const QString &e, const QString &v) {
+             QFile::link(v, e + ".hop");
+             QFile::link(e + ".hop", e);
+         }},
+        {"a dangling link", [](const QString &e, const QString &v) { QFile::link(v + ".gone", e); }},
+        {"a second name of another file", [](const QString &e, const QString &v) {
+             ::link(QFile::encodeName(v).constData(), QFile::encodeName(e).constData());
+         }},
+        {"someone else's file", [](const QString &e, const QString &) {
+             test::writeAll(e, "[Desktop Entry]\nExec=other\n");
+             ::chown(QFile::encodeName(e).constData(), 65534, 65534);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString victim = dir.filePath("tester.ini");
+        const QByteArray days = "[data]\n14.03.2026=5\n15.03.2026=2\n";
+        test::writeAll(victim, days);
+        const QString entry = autorun::entryPath(dir.filePath("autostart"));
+        QDir().mkpath(dir.filePath("autostart"));
+        c.plant(entry, victim);
+
+        ASSERT_TRUE(autorun::writeEntry(entry, QStringLiteral("/opt/horolan")));
+        EXPECT_EQ(test::readAll(victim), days);
+        EXPECT_FALSE(QFileInfo::exists(victim + ".gone"));
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(entry).constData(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(st.st_nlink, 1u);
+        EXPECT_EQ(test::readAll(entry), autorun::entryContent(QStringLiteral("/opt/horolan")));
+    }
 }
 
 TEST(Autorun, EntryPassesTheDesktopFileValidator)

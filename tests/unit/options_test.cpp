@@ -124,3 +124,24 @@ TEST(Options, DefaultChangesOnlyWhatDiffersAndWritesNothing)
     EXPECT_GE(refresh.count(), 1);
     EXPECT_EQ(options.refreshIntervalMs(), 60000);
 }
+
+// A failed autostart entry shows the box off for this run; what is saved is
+// the user's choice, so the next start tries again.
+TEST(Options, AFailedAutostartEntryChangesWhatIsShownNotWhatIsSaved)
+{
+    DataFileSetting s;
+    IniStore store(s.path);
+    Options options;
+    QSignalSpy autorun(&options, &Options::autorunChanged);
+    options.autorunEntryFailed();
+    EXPECT_FALSE(options.autorun());
+    EXPECT_EQ(autorun.count(), 1);
+    options.setAutorun(false); // the box following what is shown
+    options.save(store);
+    EXPECT_EQ(store.readString("init", "autorun", ""), "1");
+
+    options.setAutorun(true); // the user ticks it again
+    options.setAutorun(false); // and then unticks it: that is a choice
+    options.save(store);
+    EXPECT_EQ(store.readString("init", "autorun", ""), "0");
+}

@@ -120,4 +120,38 @@ TEST_F(Autorun, AnEntryThatCannotBeWrittenTurnsTheBoxOffSilently)
 
     restart();
     EXPECT_FALSE(box()->isChecked()) << "off after every start while it cannot be written";
+    EXPECT_EQ(IniStore(t.env.dataFilePath).readString("init", "autorun", ""), "1")
+        << "the failure changes what the run shows, not the choice";
+
+    // Once the folder is mended, the next start writes the entry again.
+    program->optionsWindow().close();
+    program.reset();
+    QFile::remove(QFileInfo(t.env.autostartEntry).absolutePath());
+    start();
+    EXPECT_TRUE(box()->isChecked());
+    EXPECT_EQ(entry(), expectedEntry());
+}
+
+// A link at the entry's name (to the data file, or to nothing) is replaced
+// by the entry; what it named keeps every byte, and the option stays on.
+TEST_F(Autorun, ALinkAtTheEntryIsReplacedAndWhatItNamedIsUntouched)
+{
+    const QByteArray days = "[init]\nstartdata=01.03.2026\n[data]\n01.03.2026=4\n14.03.2026=3\n";
+    for (const QString &named : {t.env.dataFilePath, t.dir.filePath("gone.ini")}) {
+        SCOPED_TRACE(named.toStdString());
+        writeAll(t.env.dataFilePath, days);
+        QFile::remove(t.env.autostartEntry);
+        QDir().mkpath(QFileInfo(t.env.autostartEntry).absolutePath());
+        ASSERT_TRUE(QFile::link(named, t.env.autostartEntry));
+        start();
+        EXPECT_TRUE(box()->isChecked());
+        EXPECT_FALSE(QFileInfo(t.env.autostartEntry).isSymLink());
+        EXPECT_EQ(entry(), expectedEntry());
+        const IniStore store(t.env.dataFilePath);
+        EXPECT_EQ(store.readString("data", "01.03.2026", ""), "4");
+        EXPECT_EQ(store.readString("data", "14.03.2026", ""), "3");
+        EXPECT_FALSE(readAll(t.env.dataFilePath).contains("Desktop Entry"));
+        EXPECT_FALSE(QFileInfo::exists(t.dir.filePath("gone.ini")));
+        program.reset();
+    }
 }
