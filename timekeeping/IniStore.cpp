@@ -737,7 +737,7 @@ void IniStore::writeStrings(const QString &section, const std::vector<std::pair<
 
 void IniStore::remove()
 {
-    ops_.remove(QFile::encodeName(path_));
+    removeFileThroughLinks(path_, ops_);
     parsedIdentity_.reset();
 }
 

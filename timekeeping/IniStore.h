@@ -246,7 +246,8 @@ public:
     void writeStrings(const QString &section, const std::vector<std::pair<QString, QString>> &entries,
                       Unchanged unchanged = Unchanged::Skip);
 
-    // Deletes the file; a missing file is no error. The next write creates it anew.
+    // Deletes the file; a missing file is no error. The next write creates it
+    // anew. A link is followed, as by every write: its target goes, the link stays.
     void remove();
 
     // Removes what rewrites of this file that were killed midway left behind.

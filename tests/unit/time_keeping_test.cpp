@@ -2,6 +2,9 @@
 #include "TestSupport.h"
 #include "timekeeping/TimeKeeping.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using namespace horolan;
@@ -150,6 +153,26 @@ TEST_F(TimeKeepingTest, DeleteAllDataKeepsTodayAndLeavesOnlyTodaysEntry)
     EXPECT_EQ(tk.figures().today, "06:00:00");
     EXPECT_EQ(tk.MonthHours, 0);
     EXPECT_EQ(tk.TotalHours, 0);
+}
+
+// The data file is a link to a synced copy: the reset reaches the copy, as
+// every write does, and the link goes on naming it.
+TEST_F(TimeKeepingTest, DeleteAllDataOnALinkResetsTheFileTheLinkNames)
+{
+    const QString synced = dir.filePath("synced/user.ini");
+    QDir().mkpath(dir.filePath("synced"));
+    writeAll(synced, "[init]\nstartdata=01.03.2026\n[data]\n01.03.2026=3\n15.03.2026=6\n");
+    ASSERT_TRUE(QFile::link(synced, path));
+    tk.openDataFile(path);
+    tick();
+    tk.deleteAllData();
+    tick();
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(QFileInfo(path).symLinkTarget(), synced);
+    EXPECT_EQ(readAll(synced), "[data]\n15.03.2026=6\n");
+    ticks.advanceMinutes(60);
+    tick();
+    EXPECT_EQ(IniStore(synced).readString("data", "15.03.2026", ""), "7");
 }
 
 class LoadTotalsTest : public ::testing::Test {
