@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <cstdlib>
 
 namespace horolan {
 
@@ -14,6 +14,14 @@ const QString Init = QStringLiteral("init");
 const QString Data = QStringLiteral("data");
 const QString StartData = QStringLiteral("startdata");
 const QString StopData = QStringLiteral("stopdata");
+constexpr qint64 MsPerDay = 24 * 3600 * 1000;
+
+// How far the wall clock may stray from the tick source over an interval and
+// still count as having moved with it (slewing, a correction after a resume).
+qint64 wallClockTolerance(std::uint64_t intervalMs)
+{
+    return 60 * 1000 + qint64(intervalMs / 100);
+}
 } // namespace
 
 QString Figures::trayHint() const
@@ -26,6 +34,31 @@ double storedHours(double tally)
     // A tally this large has no fraction left to cut, and scaling it would overflow to INF.
     const double scaled = tally * 1000.0;
     return std::isfinite(scaled) ? std::trunc(scaled) / 1000.0 : tally;
+}
+
+qint64 wallClockMs(const QDate &day, qint64 msSinceMidnight)
+{
+    return day.toJulianDay() * MsPerDay + msSinceMidnight;
+}
+
+std::vector<DayShare> splitOverDays(std::uint64_t ms, const QDate &first, const QDate &last, qint64 msSinceMidnight)
+{
+    std::vector<DayShare> shares;
+    const std::uint64_t lastShare = std::min<std::uint64_t>(ms, std::uint64_t(std::max<qint64>(0, msSinceMidnight)));
+    shares.push_back({last, lastShare});
+    std::uint64_t left = ms - lastShare;
+    // Each step takes a whole day, so the walk ends within the interval's own length.
+    for (QDate day = last.addDays(-1); left > 0 && day > first; day = day.addDays(-1)) {
+        const std::uint64_t share = std::min<std::uint64_t>(left, MsPerDay);
+        shares.push_back({day, share});
+        left -= share;
+    }
+    if (left > 0 && first < last)
+        shares.push_back({first, left});
+    else
+        shares.front().ms += left;
+    std::reverse(shares.begin(), shares.end());
+    return shares;
 }
 
 TimeKeeping::TimeKeeping(const TickSource &ticks, const DayClock &days, RegionalFormat format, FileOps &ops)
@@ -80,12 +113,16 @@ void TimeKeeping::tick(const std::function<void()> &refresh)
 {
     if (!DataFile)
         return;
+    const QDate today = days_.today();
+    const qint64 sinceMidnight = days_.msSinceMidnight();
+    const qint64 wallNow = wallClockMs(today, sinceMidnight);
+    const qint64 wallMoved = wallNow - LastWall;
+    LastWall = wallNow;
     std::uint64_t elapsedMs = elapsedMsSinceLastTick();
 
-    const QDate today = days_.today();
-    // At the change to the next day, the part of the interval before
-    // midnight still belongs to the day it was spent on.
-    std::optional<std::pair<QDate, double>> previousDay;
+    // At a change of day, the parts of the interval before today's midnight
+    // still belong to the days they were spent on.
+    std::vector<std::pair<QString, QString>> earlierDays;
     if (today != CurrentDay) {
         const QDate previous = CurrentDay;
         const double previousTally = TodayHours;
@@ -102,15 +139,22 @@ void TimeKeeping::tick(const std::function<void()> &refresh)
         // A new month starts its own sum; the total runs on.
         if (newMonth)
             MonthHours = TodayHours;
-        if (previous.isValid() && previous.addDays(1) == today) {
-            const auto sinceMidnight = std::uint64_t(std::max<qint64>(0, days_.msSinceMidnight()));
-            if (elapsedMs > sinceMidnight) {
-                const double beforeMidnight = double(elapsedMs - sinceMidnight) / 3.6e6;
-                elapsedMs = sinceMidnight;
-                TotalHours += beforeMidnight;
-                if (!newMonth)
-                    MonthHours += beforeMidnight;
-                previousDay.emplace(previous, previousTally + beforeMidnight);
+        // Over more than one midnight the days between are known only when
+        // the wall clock moved with the interval: not when it was set, nor
+        // across a sleep that does not count.
+        const bool wallMovedWithInterval =
+            std::abs(wallMoved - qint64(elapsedMs)) <= wallClockTolerance(elapsedMs);
+        if (previous.isValid() && previous < today && (previous.addDays(1) == today || wallMovedWithInterval)) {
+            const std::vector<DayShare> shares = splitOverDays(elapsedMs, previous, today, sinceMidnight);
+            elapsedMs = shares.back().ms;
+            for (auto share = shares.begin(); share + 1 != shares.end(); ++share) {
+                const double hours = double(share->ms) / 3.6e6;
+                const QString key = dateText(share->day, format_);
+                const double stored = share->day == previous ? previousTally : DataFile->readNumber(Data, key, 0, format_);
+                TotalHours += hours;
+                if (share->day.year() == today.year() && share->day.month() == today.month())
+                    MonthHours += hours;
+                earlierDays.emplace_back(key, hoursText(storedHours(stored + hours), format_));
             }
         }
         if (refresh)
@@ -122,11 +166,10 @@ void TimeKeeping::tick(const std::function<void()> &refresh)
     TotalHours += elapsedHours;
     MonthHours += elapsedHours;
     const QString todayKey = dateText(CurrentDay, format_);
-    if (previousDay) {
-        // Both days in one crash-safe rewrite.
-        DataFile->writeStrings(Data, {{dateText(previousDay->first, format_),
-                                       hoursText(storedHours(previousDay->second), format_)},
-                                      {todayKey, hoursText(storedHours(TodayHours), format_)}});
+    if (!earlierDays.empty()) {
+        // Every day in one crash-safe rewrite.
+        earlierDays.emplace_back(todayKey, hoursText(storedHours(TodayHours), format_));
+        DataFile->writeStrings(Data, earlierDays);
     } else {
         DataFile->writeNumber(Data, todayKey, storedHours(TodayHours), format_);
     }
@@ -136,6 +179,7 @@ void TimeKeeping::restartInterval()
 {
     LastTick = ticks_.nowMs();
     LastSlept = ticks_.sleptMs();
+    LastWall = wallClockMs(days_.today(), days_.msSinceMidnight());
 }
 
 void TimeKeeping::deleteAllData()

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace horolan {
 
@@ -65,6 +66,7 @@ public:
     std::uint64_t LastTick = 0;
     std::uint64_t NowTick = 0;
     std::uint64_t LastSlept = 0; // the tick source's time asleep at LastTick
+    qint64 LastWall = 0;         // the wall clock at LastTick (wallClockMs)
     // Time the machine slept counts as use ("suspend_count").
     bool CountSleep = false;
     QDate CurrentDay; // unset until the start sequence ends
@@ -81,5 +83,22 @@ private:
 
 // The stored form of a day's tally: cut, not rounded, to three decimals.
 double storedHours(double tally);
+
+// The wall clock as one number: days of 24 hours since the start of the
+// Julian calendar, in milliseconds.
+qint64 wallClockMs(const QDate &day, qint64 msSinceMidnight);
+
+// A day and the milliseconds of an interval that lay in it.
+struct DayShare {
+    QDate day;
+    std::uint64_t ms = 0;
+    bool operator==(const DayShare &) const = default;
+};
+
+// An interval that ends msSinceMidnight into the day last, laid back from
+// there over the wall clock's midnights: last takes what lay after its
+// midnight, each day between a whole day at most, first whatever is left.
+// Ascending; last is always there, the others only with a share.
+std::vector<DayShare> splitOverDays(std::uint64_t ms, const QDate &first, const QDate &last, qint64 msSinceMidnight);
 
 } // namespace horolan

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace horolan;
 using namespace horolan::test;
 
@@ -106,6 +109,83 @@ TEST_F(TimeKeepingTest, AnIntervalAcrossMidnightIsSplitBetweenTheTwoDays)
         const bool sameMonth = c.before.month() == c.after.month();
         EXPECT_NEAR(keeping.MonthHours - (sameMonth ? month : 0), c.month, 1e-9) << c.what;
         EXPECT_EQ(store.readString("init", "stopdata", ""), dateText(c.after, s.format)) << c.what;
+    }
+}
+
+// The last tick at 23:00, the next one days later: each day gets the part of
+// the interval that lay in it, when the wall clock moved with the interval.
+TEST_F(TimeKeepingTest, AnIntervalOverSeveralMidnightsIsSplitOverTheDaysItSpans)
+{
+    struct Case {
+        const char *what;
+        QDate first;
+        double awakeHours, asleepHours; // the interval on the tick source
+        bool countSleep;
+        QDate last;
+        double lastHour; // wall clock at the next tick
+        std::vector<std::pair<QDate, const char *>> stored;
+        double month, total; // hours the interval added
+    } const cases[] = {
+        {"paused three days (a VM, SIGSTOP)", {2026, 3, 13}, 51, 0, false, {2026, 3, 16}, 2,
+         {{{2026, 3, 13}, "1"}, {{2026, 3, 14}, "24"}, {{2026, 3, 15}, "24"}, {{2026, 3, 16}, "2"}}, 51, 51},
+        {"asleep three days, counted", {2026, 3, 13}, 1, 50, true, {2026, 3, 16}, 2,
+         {{{2026, 3, 13}, "1"}, {{2026, 3, 14}, "24"}, {{2026, 3, 15}, "24"}, {{2026, 3, 16}, "2"}}, 51, 51},
+        {"asleep three days, not counted", {2026, 3, 13}, 1, 50, false, {2026, 3, 16}, 2,
+         {{{2026, 3, 13}, "0"}, {{2026, 3, 14}, "missing"}, {{2026, 3, 15}, "missing"}, {{2026, 3, 16}, "1"}}, 1, 1},
+        {"into a new month", {2026, 3, 30}, 50, 0, false, {2026, 4, 2}, 1,
+         {{{2026, 3, 30}, "1"}, {{2026, 3, 31}, "24"}, {{2026, 4, 1}, "24"}, {{2026, 4, 2}, "1"}}, 25, 50},
+        {"into a new month, two midnights", {2026, 3, 30}, 26, 0, false, {2026, 4, 1}, 1,
+         {{{2026, 3, 30}, "1"}, {{2026, 3, 31}, "24"}, {{2026, 4, 1}, "1"}}, 1, 26},
+        // The wall clock set back while paused: where the hours lay is not known.
+        {"wall clock set back meanwhile", {2026, 3, 13}, 51, 0, false, {2026, 3, 15}, 2,
+         {{{2026, 3, 13}, "0"}, {{2026, 3, 14}, "missing"}, {{2026, 3, 15}, "51"}}, 51, 51},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFileSetting s;
+        TimeKeeping keeping(s.ticks, s.days, s.format);
+        keeping.CountSleep = c.countSleep;
+        const auto run = [&] { keeping.tick([&] { keeping.tick({}); }); };
+        s.days.day = c.first;
+        s.days.sinceMidnight = 23 * 3600 * 1000;
+        keeping.openDataFile(s.path);
+        run();
+        const double month = keeping.MonthHours, total = keeping.TotalHours;
+        s.ticks.advanceMinutes(c.awakeHours * 60);
+        s.ticks.sleepMinutes(c.asleepHours * 60);
+        s.days.day = c.last;
+        s.days.sinceMidnight = qint64(c.lastHour * 3600 * 1000);
+        run();
+        const IniStore store(s.path);
+        for (const auto &[day, text] : c.stored)
+            EXPECT_EQ(store.readString("data", dateText(day, s.format), "missing").toStdString(), text)
+                << day.toString(Qt::ISODate).toStdString();
+        EXPECT_NEAR(keeping.TotalHours - total, c.total, 1e-9);
+        const bool sameMonth = c.first.month() == c.last.month();
+        EXPECT_NEAR(keeping.MonthHours - (sameMonth ? month : 0), c.month, 1e-9);
+        EXPECT_NEAR(keeping.TodayHours, std::stod(c.stored.back().second), 1e-9);
+    }
+}
+
+TEST(SplitOverDays, LaysTheIntervalBackFromItsEndOverWholeDays)
+{
+    constexpr std::uint64_t Hour = 3600 * 1000;
+    const QDate mon(2026, 3, 9), tue(2026, 3, 10), wed(2026, 3, 11), thu(2026, 3, 12);
+    struct Case {
+        std::uint64_t ms;
+        QDate first, last;
+        qint64 sinceMidnight;
+        std::vector<DayShare> shares;
+    } const cases[] = {
+        {3 * Hour, mon, tue, 5 * Hour, {{tue, 3 * Hour}}},
+        {5 * Hour, mon, tue, 3 * Hour, {{mon, 2 * Hour}, {tue, 3 * Hour}}},
+        {53 * Hour, mon, thu, 4 * Hour, {{mon, 1 * Hour}, {tue, 24 * Hour}, {wed, 24 * Hour}, {thu, 4 * Hour}}},
+        {30 * Hour, mon, thu, 4 * Hour, {{tue, 2 * Hour}, {wed, 24 * Hour}, {thu, 4 * Hour}}},
+        {53 * Hour, tue, thu, 4 * Hour, {{tue, 25 * Hour}, {wed, 24 * Hour}, {thu, 4 * Hour}}},
+        {0, mon, thu, 4 * Hour, {{thu, 0}}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(splitOverDays(c.ms, c.first, c.last, c.sinceMidnight), c.shares) << c.ms;
     }
 }
 
