@@ -10,6 +10,7 @@
 // a temporary data file, fake clocks and a fixed regional format.
 struct StartupEnvironment {
     QString dataFilePath;
+    QString dataFileProblem;        // why dataFilePath cannot be used (it is then only shown); empty: it can
     QStringList arguments;          // the command line without the program name
     horolan::RegionalFormat format;
     const horolan::TickSource *ticks = nullptr;

@@ -189,6 +189,15 @@ void TForm1::FormCreate(const StartupEnvironment &env)
         IsSecondInstance = true;
         return;
     }
+    // A data file that cannot be used safely is the fatal "File Error", untouched.
+    const auto refuse = [this, &env](const QString &problem) {
+        std::fprintf(stderr, "horolan: %s\n", problem.toLocal8Bit().constData());
+        timeKeeping_.refuseDataFile(env.dataFilePath, problem);
+    };
+    if (!env.dataFileProblem.isEmpty()) {
+        refuse(env.dataFileProblem);
+        return;
+    }
     DataFileInUse = std::make_unique<DataFileLock>(env.dataFilePath);
     if (DataFileInUse->heldElsewhere()) {
         std::fprintf(stderr, "horolan: %s is in use by another running Horolan\n", qPrintable(env.dataFilePath));
@@ -200,6 +209,10 @@ void TForm1::FormCreate(const StartupEnvironment &env)
         CoolTrayIcon1->HideMainWindow();
         CoolTrayIcon1->ShowMainWindow();
     });
+    if (!DataFileInUse->held()) {
+        refuse(DataFileInUse->problem());
+        return;
+    }
     timeKeeping_.openDataFile(env.dataFilePath);
 }
 
@@ -239,8 +252,9 @@ void TForm1::reportFatalStartErrors()
     const QString path = tk.DataFile ? tk.DataFile->fileName() : QString();
     const QChar separator = tk.format().dateSeparator;
     if (tk.DataFileFailed) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("File Error"), QStringLiteral("Cannot write to ") + path,
-                        QMessageBox::Ok);
+        const QString why = tk.DataFileProblem.isEmpty() ? QString() : u'\n' + tk.DataFileProblem;
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("File Error"),
+                        QStringLiteral("Cannot write to ") + path + why, QMessageBox::Ok);
         box.exec();
     } else if (tk.TodayReadFailed) {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Horolan"),

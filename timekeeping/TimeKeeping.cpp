@@ -70,6 +70,7 @@ void TimeKeeping::openDataFile(const QString &path)
 {
     restartInterval();
     DataFileFailed = TodayReadFailed = DateFormatFailed = false;
+    DataFileProblem.clear();
     const QDate today = days_.today();
     const QString todayText = dateText(today, format_);
 
@@ -94,6 +95,14 @@ void TimeKeeping::openDataFile(const QString &path)
     } else {
         DateFormatFailed = true;
     }
+}
+
+void TimeKeeping::refuseDataFile(const QString &path, const QString &problem)
+{
+    DataFile = std::make_unique<IniStore>(path, ops_); // names it; a store touches no file until it is used
+    DataFileFailed = true;
+    TodayReadFailed = DateFormatFailed = false;
+    DataFileProblem = problem;
 }
 
 std::uint64_t TimeKeeping::elapsedMsSinceLastTick()

@@ -36,6 +36,9 @@ public:
     // Opens the data file, records today as "stopdata" (and "startdata" when
     // missing), reads today's value and the period totals. Sets the flags.
     void openDataFile(const QString &path);
+    // The data file at path must not be used (why, for the user, in
+    // problem): it is failed as one that cannot be written, untouched.
+    void refuseDataFile(const QString &path, const QString &problem);
 
     // The accumulation tick. At a change of day (also the first tick of a run)
     // it calls refresh, which is expected to run a nested tick. Write errors
@@ -55,6 +58,7 @@ public:
 
     std::unique_ptr<IniStore> DataFile;
     bool DataFileFailed = false;
+    QString DataFileProblem; // why it failed, when more is known than the path
     bool TodayReadFailed = false;
     bool DateFormatFailed = false;
     QString NoDateText;
