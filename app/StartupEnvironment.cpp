@@ -5,7 +5,6 @@
 #include "settings/Autorun.h"
 #include "timekeeping/DataFileLocation.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,15 +13,23 @@ StartupEnvironment StartupEnvironment::fromProcess(const QStringList &arguments)
     static const horolan::TickSource ticks;
     static const horolan::DayClock days;
     StartupEnvironment env;
-    env.dataFilePath = horolan::dataFileLocationOfProcess(QCoreApplication::applicationDirPath());
-    // An installed program's first start makes its data folder.
-    QDir().mkpath(QFileInfo(env.dataFilePath).absolutePath());
+    // The binary as the system names it: Qt's own answer is an empty folder
+    // for a name it cannot hold, which would put the data file in /.
+    const horolan::ExecutableFile executable = horolan::executableOfProcess();
+    if (executable.problem.isEmpty()) {
+        env.dataFilePath = horolan::dataFileLocationOfProcess(executable.folder());
+        env.executablePath = executable.path;
+        // An installed program's first start makes its data folder.
+        QDir().mkpath(QFileInfo(env.dataFilePath).absolutePath());
+    } else {
+        env.dataFilePath = horolan::dataFilePath(executable.folder(), horolan::logonName()); // only shown
+        env.dataFileProblem = executable.problem;
+    }
     env.arguments = arguments;
     env.format = horolan::RegionalFormat::fromLocale();
     env.ticks = &ticks;
     env.days = &days;
     env.instanceFolder = SingleInstance::defaultFolder();
     env.autostartEntry = horolan::autorun::entryPathOfProcess();
-    env.executablePath = QCoreApplication::applicationFilePath();
     return env;
 }

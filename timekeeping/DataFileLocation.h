@@ -32,4 +32,25 @@ QString historyFileLocation(const QString &executableFolder);
 // The same for the running process and its environment.
 QString dataFileLocationOfProcess(const QString &executableFolder);
 
+// A file name's bytes as text, any byte that is not part of UTF-8 shown as \xNN.
+QString shownFileName(const QByteArray &bytes);
+
+// The running program's binary as the system names it, or why that name
+// cannot serve as a path: Qt holds file names as UTF-8 text, and the system
+// gives no name longer than PATH_MAX.
+struct ExecutableFile {
+    QString path;    // where it cannot serve, as near as it can be shown
+    QString problem; // empty when path names the binary
+
+    QString folder() const;
+};
+
+// From the bytes the system gave for the binary's link, or from the error of
+// reading it (readError not 0), when nameShown is all there is to show.
+ExecutableFile executableFromLink(const QByteArray &bytes, int readError, const QString &nameShown);
+
+// /proc/self/exe; the command line's first word only to show something
+// when that cannot be read.
+ExecutableFile executableOfProcess();
+
 } // namespace horolan

@@ -1,10 +1,13 @@
 """Start-up in a real session: the data file, the single instance, the fatal start errors."""
 
 import datetime
+import getpass
 import os
+import shutil
+import subprocess
 import unittest
 
-from desktop import App, Session, ini_value, wait_until
+from desktop import BINARY, App, Session, ini_value, wait_until
 
 LOCALES = {"de_DE.UTF-8": "%d.%m.%Y", "en_US.UTF-8": "%m/%d/%Y"}
 
@@ -88,6 +91,80 @@ class StartupTest(unittest.TestCase):
         app.wait_exit(10)
         self.assertTrue(os.path.isdir(app.data_file))
 
+    def answer_file_error(self, pid):
+        """Waits for the "File Error" box of that process and answers it until the process has ended."""
+        box = wait_until(lambda: self.session.find_windows(name="^File Error$", pid=pid, visible=True),
+                         what="File Error box")[0]
+        self.session.screenshot(os.path.join(os.environ.get("HOROLAN_SHOTS", self.session.root), "file-error-path.png"))
+        return box
+
+    def assert_counts_nowhere_else(self, run):
+        """Runs the start; no data file turns up in / (where an empty folder would put it)."""
+        stray = os.path.join("/", getpass.getuser() + ".ini")
+        lock = os.path.join("/", "." + getpass.getuser() + ".ini.lock")
+        existed = {path: os.path.lexists(path) for path in (stray, lock)}
+        try:
+            run()
+        finally:
+            made = [path for path in (stray, lock) if not existed[path] and os.path.lexists(path)]
+            for path in made:
+                os.remove(path)
+            if made:
+                self.fail(f"the start counted in {stray}")
+
+    def test_a_folder_name_that_is_not_utf8_is_a_file_error_naming_it(self):
+        folder = os.path.join(self.session.root, os.fsdecode(b"caf\xe9"))
+        os.mkdir(folder)
+        app = self.app(folder)
+
+        def run():
+            app.start()
+            box = self.answer_file_error(app.pid)
+            wait_until(lambda: b"is not UTF-8 text" in read_bytes(os.path.join(folder, "output.log")),
+                       what="the reason on stderr")
+            self.session.key(box, "Return")
+            app.wait_exit(10)
+
+        self.assert_counts_nowhere_else(run)
+        log = read_bytes(os.path.join(folder, "output.log"))
+        self.assertIn(os.fsencode(self.session.root) + b"/caf\\xE9", log)
+        self.assertFalse(os.path.exists(app.data_file), "nothing is written beside it either")
+        # Nor in a folder of the name as Qt would mangle it.
+        self.assertEqual(sorted(os.listdir(self.session.root.encode())).count("caf\ufffd".encode()), 0)
+
+    def test_a_folder_path_longer_than_path_max_is_a_file_error(self):
+        fd = os.open(self.session.root, os.O_RDONLY | os.O_DIRECTORY)
+        for _ in range(20):  # 20 x 251 bytes: beyond the 4096 the system names
+            os.mkdir("d" * 250, dir_fd=fd)
+            inner = os.open("d" * 250, os.O_RDONLY | os.O_DIRECTORY, dir_fd=fd)
+            os.close(fd)
+            fd = inner
+        with open(BINARY, "rb") as source, open(os.open("horolan", os.O_WRONLY | os.O_CREAT, 0o755, dir_fd=fd),
+                                                 "wb") as copy:
+            shutil.copyfileobj(source, copy)
+        log_path = os.path.join(self.session.root, "long.log")
+        env = dict(self.session.env)
+
+        def run():
+            with open(log_path, "wb") as log:
+                process = subprocess.Popen(["./horolan"], env=env, stdout=log, stderr=log, start_new_session=True,
+                                           preexec_fn=lambda: os.fchdir(fd))
+            try:
+                box = self.answer_file_error(process.pid)
+                wait_until(lambda: b"File name too long" in read_bytes(log_path), what="the reason on stderr")
+                self.session.key(box, "Return")
+                process.wait(10)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    process.wait()
+
+        try:
+            self.assert_counts_nowhere_else(run)
+            self.assertNotIn(getpass.getuser() + ".ini", os.listdir(fd))
+        finally:
+            os.close(fd)
+
     def test_dates_with_another_separator_show_horolan_error_after_the_first_tick(self):
         locale = "de_DE.UTF-8"
         app = self.app()
@@ -98,6 +175,11 @@ class StartupTest(unittest.TestCase):
         self.assertIsNotNone(ini_value(app.read_data(), "data", today_text(locale)))
         self.session.key(box, "Return")
         app.wait_exit(10)
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
 
 
 def today_text_c():
