@@ -17,10 +17,11 @@ const QString StopData = QStringLiteral("stopdata");
 constexpr qint64 MsPerDay = 24 * 3600 * 1000;
 
 // How far the wall clock may stray from the tick source over an interval and
-// still count as having moved with it (slewing, a correction after a resume).
+// still count as having moved with it: the hour of a change to or from summer
+// time, and slewing or a correction after a resume.
 qint64 wallClockTolerance(std::uint64_t intervalMs)
 {
-    return 60 * 1000 + qint64(intervalMs / 100);
+    return 3600 * 1000 + qint64(intervalMs / 100);
 }
 } // namespace
 

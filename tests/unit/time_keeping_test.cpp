@@ -136,6 +136,9 @@ TEST_F(TimeKeepingTest, AnIntervalOverSeveralMidnightsIsSplitOverTheDaysItSpans)
          {{{2026, 3, 30}, "1"}, {{2026, 3, 31}, "24"}, {{2026, 4, 1}, "24"}, {{2026, 4, 2}, "1"}}, 25, 50},
         {"into a new month, two midnights", {2026, 3, 30}, 26, 0, false, {2026, 4, 1}, 1,
          {{{2026, 3, 30}, "1"}, {{2026, 3, 31}, "24"}, {{2026, 4, 1}, "1"}}, 1, 26},
+        // Summer time began on the way: the wall clock's days are 24 hours all the same.
+        {"the wall clock an hour ahead", {2026, 3, 13}, 51, 0, false, {2026, 3, 16}, 3,
+         {{{2026, 3, 13}, "0"}, {{2026, 3, 14}, "24"}, {{2026, 3, 15}, "24"}, {{2026, 3, 16}, "3"}}, 51, 51},
         // The wall clock set back while paused: where the hours lay is not known.
         {"wall clock set back meanwhile", {2026, 3, 13}, 51, 0, false, {2026, 3, 15}, 2,
          {{{2026, 3, 13}, "0"}, {{2026, 3, 14}, "missing"}, {{2026, 3, 15}, "51"}}, 51, 51},
