@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/FinalTickAtExit.h"
 #include "app/HorolanApplication.h"
 #include "app/Program.h"
@@ -5,8 +6,27 @@
 #include "app/StartupEnvironment.h"
 #include "shell/TForm1.h"
 
+#include <cstdio>
+
+namespace {
+
+int print(std::string_view text)
+{
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return std::fflush(stdout) == 0 && written ? 0 : 1;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    // Before the application object: no display, no data file, no lock, no autostart entry.
+    switch (horolan::earlyAnswer(argc, argv)) {
+    case horolan::EarlyAnswer::Help: return print(horolan::helpText());
+    case horolan::EarlyAnswer::Version: return print(horolan::versionText());
+    case horolan::EarlyAnswer::None: break;
+    }
+
     HorolanApplication app(argc, argv);
     StartupEnvironment env = StartupEnvironment::fromProcess(app.arguments().mid(1));
     env.watchSleep = true;

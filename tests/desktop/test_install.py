@@ -16,7 +16,8 @@ from desktop import App, Session, ini_value, wait_until
 BUILD = os.environ.get("HOROLAN_BUILD", "")
 APP_ID = "org.example.horolan"
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
-INSTALLED = ["bin/horolan", "bin/horolan-report", "share/man/man1/horolan-report.1", "share/horolan/history.txt", f"share/applications/{APP_ID}.desktop",
+INSTALLED = ["bin/horolan", "bin/horolan-report", "share/man/man1/horolan.1.gz", "share/man/man1/horolan-report.1.gz",
+             "share/horolan/history.txt", f"share/applications/{APP_ID}.desktop",
              f"share/metainfo/{APP_ID}.metainfo.xml", "share/icons/hicolor/scalable/apps/horolan.svg"] + [
              f"share/icons/hicolor/{n}x{n}/apps/horolan.png" for n in ICON_SIZES]
 
