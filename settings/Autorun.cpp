@@ -29,8 +29,24 @@ QString entryPathOfProcess()
                                      qEnvironmentVariable("HOME", QDir::homePath())));
 }
 
+// Any string value of a desktop entry: a reader undoes these escapes first.
+static QString escapedValue(const QString &text)
+{
+    QString value;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': value += QStringLiteral("\\\\"); break;
+        case '\n': value += QStringLiteral("\\n"); break;
+        case '\t': value += QStringLiteral("\\t"); break;
+        case '\r': value += QStringLiteral("\\r"); break;
+        default: value += c;
+        }
+    }
+    return value;
+}
+
 // One argument quoted as the Exec key wants it, then escaped once more as
-// any string value of a desktop entry is (a reader undoes that first).
+// any string value is.
 static QString quotedArgument(const QString &argument)
 {
     QString quoted = QStringLiteral("\"");
@@ -42,18 +58,7 @@ static QString quotedArgument(const QString &argument)
         quoted += c;
     }
     quoted += u'"';
-
-    QString value;
-    for (const QChar c : quoted) {
-        switch (c.unicode()) {
-        case '\\': value += QStringLiteral("\\\\"); break;
-        case '\n': value += QStringLiteral("\\n"); break;
-        case '\t': value += QStringLiteral("\\t"); break;
-        case '\r': value += QStringLiteral("\\r"); break;
-        default: value += c;
-        }
-    }
-    return value;
+    return escapedValue(quoted);
 }
 
 QString execLine(const QString &executablePath)
@@ -69,6 +74,8 @@ QByteArray entryContent(const QString &executablePath)
                              "Comment=Records how long the computer is in use\n"
                              "Icon=horolan\n")
            + "Exec=" + execLine(executablePath).toUtf8() + "\n"
+           // The desktop skips the entry once the program is gone (removed, its build folder deleted).
+           + "TryExec=" + escapedValue(executablePath).toUtf8() + "\n"
            + QByteArrayLiteral("Terminal=false\n"
                                "X-GNOME-Autostart-enabled=true\n");
 }

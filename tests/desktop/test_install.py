@@ -17,6 +17,7 @@ BUILD = os.environ.get("HOROLAN_BUILD", "")
 APP_ID = "org.example.horolan"
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 INSTALLED = ["bin/horolan", "bin/horolan-report", "share/man/man1/horolan.1.gz", "share/man/man1/horolan-report.1.gz",
+             "share/doc/horolan/copyright", "share/doc/horolan/changelog.gz",
              "share/horolan/history.txt", f"share/applications/{APP_ID}.desktop",
              f"share/metainfo/{APP_ID}.metainfo.xml", "share/icons/hicolor/scalable/apps/horolan.svg"] + [
              f"share/icons/hicolor/{n}x{n}/apps/horolan.png" for n in ICON_SIZES]
@@ -92,11 +93,13 @@ class InstalledProgramTest(unittest.TestCase):
         # The logon start names the installed program.
         autostart = os.path.join(self.session.home, ".config/autostart/Horolan.desktop")
         with open(autostart) as f:
-            self.assertIn(f'Exec="{prefix}/bin/horolan" hide\n', f.read())
+            entry = f.read()
+        self.assertIn(f'Exec="{prefix}/bin/horolan" hide\n', entry)
+        self.assertIn(f'TryExec={prefix}/bin/horolan\n', entry)
         opened = self.open_whats_new(app)
         self.assertEqual(opened, "file://" + os.path.join(prefix, "share/horolan/history.txt"))
 
-    def test_the_debian_package_lists_its_files_and_runs_unpacked(self):
+    def test_the_debian_package_lists_its_files_runs_unpacked_and_passes_lintian(self):
         packages = os.path.join(self.session.root, "packages")
         os.mkdir(packages)
         # The package of the build as it stands: cpack installs from it, nothing is built again.
@@ -114,6 +117,9 @@ class InstalledProgramTest(unittest.TestCase):
                                  check=True).stdout
         for library in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libstdc++6"):
             self.assertIn(library, depends)
+        maintainer = subprocess.run(["dpkg-deb", "-f", deb[0], "Maintainer"], capture_output=True, text=True,
+                                    check=True).stdout
+        self.assertRegex(maintainer, r"^\S.* <[^>]+@[^>]+>$")
 
         root = os.path.join(self.session.root, "unpacked")
         subprocess.run(["dpkg-deb", "-x", deb[0], root], check=True)
@@ -121,6 +127,14 @@ class InstalledProgramTest(unittest.TestCase):
         data_home = os.path.join(self.session.home, ".local/share")
         app = self.start_installed(os.path.join(root, "usr/bin/horolan"), data_home)
         self.check_data_under(app, os.path.join(root, "usr/bin"))
+
+        # Debian's own checker: no error and no warning (info tags are hints only).
+        if not shutil.which("lintian"):
+            self.skipTest("lintian is not installed")
+        result = subprocess.run(["lintian", "--fail-on", "error,warning", deb[0]], capture_output=True, text=True,
+                                timeout=240)
+        tags = [line for line in result.stdout.splitlines() if line.startswith(("E:", "W:"))]
+        self.assertEqual((result.returncode, tags), (0, []), result.stdout + result.stderr)
 
 
 if __name__ == "__main__":

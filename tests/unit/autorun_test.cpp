@@ -20,10 +20,9 @@ using namespace horolan;
 
 namespace {
 
-// A reader that follows the Desktop Entry rules on its own: the string
-// escapes of the value first, then the quoting of the Exec key, then the
-// field codes. Empty when the line breaks a rule or holds a field code.
-std::optional<QStringList> readExec(const QString &value)
+// The string escapes of any value of a desktop entry; empty when one is not
+// an escape of the Desktop Entry rules.
+std::optional<QString> readString(const QString &value)
 {
     QString unescaped;
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -42,7 +41,18 @@ std::optional<QStringList> readExec(const QString &value)
         default: return std::nullopt;
         }
     }
+    return unescaped;
+}
 
+// A reader that follows the Desktop Entry rules on its own: the string
+// escapes of the value first, then the quoting of the Exec key, then the
+// field codes. Empty when the line breaks a rule or holds a field code.
+std::optional<QStringList> readExec(const QString &value)
+{
+    const std::optional<QString> string = readString(value);
+    if (!string)
+        return std::nullopt;
+    const QString &unescaped = *string;
     const QString reserved = QStringLiteral("\t\n\"'\\><~|&;$*?#()`");
     QStringList arguments;
     qsizetype i = 0;
@@ -92,21 +102,22 @@ std::optional<QStringList> readExec(const QString &value)
     return arguments;
 }
 
-QString execValueOf(const QByteArray &entry)
+QString valueOf(const QByteArray &entry, const QByteArray &key)
 {
     bool inMain = false;
     for (const QByteArray &line : entry.split('\n')) {
         if (line.startsWith('['))
             inMain = line == "[Desktop Entry]";
-        else if (inMain && line.startsWith("Exec="))
-            return QString::fromUtf8(line.mid(5));
+        else if (inMain && line.startsWith(key + '='))
+            return QString::fromUtf8(line.mid(key.size() + 1));
     }
     return {};
 }
 
 } // namespace
 
-TEST(Autorun, ExecLineReadsBackAsThePathAndHide)
+// TryExec names the same program, so that the desktop skips the entry once it is gone.
+TEST(Autorun, ExecAndTryExecReadBackAsThePath)
 {
     const QString paths[] = {
         QStringLiteral("/usr/bin/horolan"),
@@ -129,7 +140,9 @@ TEST(Autorun, ExecLineReadsBackAsThePathAndHide)
         const auto arguments = readExec(exec);
         ASSERT_TRUE(arguments.has_value()) << exec.toStdString();
         EXPECT_EQ(*arguments, QStringList({path, QStringLiteral("hide")})) << exec.toStdString();
-        EXPECT_EQ(execValueOf(autorun::entryContent(path)), exec);
+        const QByteArray entry = autorun::entryContent(path);
+        EXPECT_EQ(valueOf(entry, "Exec"), exec);
+        EXPECT_EQ(readString(valueOf(entry, "TryExec")), path) << entry.toStdString();
     }
 }
 
