@@ -542,7 +542,16 @@ void TForm1::CloseWindow1Click()
 
 void TForm1::Whatsnew1Click()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(horolan::historyFileLocation(QCoreApplication::applicationDirPath())));
+    const QString history = horolan::historyFileLocation(QCoreApplication::applicationDirPath());
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(history)))
+        return;
+    // Otherwise the command does nothing visible at all.
+    QMessageBox box(QMessageBox::Information, QStringLiteral("What's new"),
+                    QStringLiteral("No program is set up to open text files, so the change history cannot be "
+                                   "shown. It is the file\n") + history,
+                    QMessageBox::Ok, this);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.exec();
 }
 
 void TForm1::Submitabug1Click()

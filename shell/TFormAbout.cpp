@@ -4,6 +4,7 @@
 #include "shell/Artwork.h"
 #include "shell/Fonts.h"
 #include "shell/LinkLabel.h"
+#include "shell/MiddleElidedText.h"
 #include "shell/WebAddresses.h"
 #include "shell/WindowChrome.h"
 #include "shell/WindowDrag.h"
@@ -108,13 +109,15 @@ void TFormAbout::buildContents()
     EditDataFile->setGeometry(80, 160, 297, 13);
     EditDataFile->setReadOnly(true);
     EditDataFile->setFrame(false);
-    EditDataFile->setFocusPolicy(Qt::NoFocus);
+    // Out of the tab order; a click gives focus, so the whole path can be selected.
+    EditDataFile->setFocusPolicy(Qt::ClickFocus);
     EditDataFile->setFont(horolan::sansFont(11));
     EditDataFile->setTextMargins(0, -2, 0, -2);
     QPalette edit = EditDataFile->palette();
     edit.setColor(QPalette::Base, EditGreen);
     edit.setColor(QPalette::Text, Lime);
     EditDataFile->setPalette(edit);
+    new MiddleElidedText(EditDataFile);
 
     chrome_->drag()->addSurface(ImageBigIcon);
 }

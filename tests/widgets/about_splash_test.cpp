@@ -1,6 +1,7 @@
 // The about window and the splash strip in the running program.
 #include "app/Program.h"
 #include "shell/LinkLabel.h"
+#include "shell/MiddleElidedText.h"
 #include "shell/TForm1.h"
 #include "shell/TFormAbout.h"
 #include "shell/TFormSplash.h"
@@ -102,7 +103,7 @@ TEST_F(AboutAndSplash, TheAboutWindowNamesTheProgramItsMakerAndItsDataFile)
     }
     auto *path = about.findChild<QLineEdit *>(QStringLiteral("EditDataFile"));
     EXPECT_TRUE(path->isReadOnly());
-    EXPECT_EQ(path->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(path->focusPolicy() & Qt::TabFocus) << "not in the tab order";
 
     // Shown from the menu, centred, with the path of the file in use.
     program->mainWindow().PopupMenu1->findChild<QAction *>(QStringLiteral("About1"))->trigger();
@@ -114,6 +115,35 @@ TEST_F(AboutAndSplash, TheAboutWindowNamesTheProgramItsMakerAndItsDataFile)
 
     QTest::mouseClick(about.findChild<QLabel *>(QStringLiteral("LabelCenter10")), Qt::LeftButton);
     EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(AboutAndSplash, ALongDataFilePathShowsBothEndsAndIsWholeInItsTooltipAndSelection)
+{
+    start({QStringLiteral("hide")});
+    TFormAbout &about = program->aboutWindow();
+    const QString whole = QStringLiteral("/home/alice/Documents/some rather long folder names/")
+                          + QStringLiteral("that go on and on/horolan/alice.ini");
+    about.setDataFilePathSource([&] { return whole; });
+    about.show();
+    auto *path = about.findChild<QLineEdit *>(QStringLiteral("EditDataFile"));
+    ASSERT_FALSE(path->hasFocus());
+    EXPECT_EQ(path->text(), whole);
+    EXPECT_EQ(path->toolTip(), whole);
+
+    // Unfocused it looks as the edit looks holding the text cut in the middle.
+    const QImage shown = path->grab().toImage();
+    const QString elided =
+        path->fontMetrics().elidedText(whole, Qt::ElideMiddle, MiddleElidedText::textRect(path).width());
+    ASSERT_TRUE(elided.startsWith(QStringLiteral("/home/")) && elided.endsWith(QStringLiteral("alice.ini")))
+        << elided.toStdString();
+    path->setText(elided);
+    path->setCursorPosition(0);
+    EXPECT_EQ(path->grab().toImage(), shown);
+
+    // Its text is the whole path, for the selection and the copy.
+    path->setText(whole);
+    path->selectAll();
+    EXPECT_EQ(path->selectedText(), whole);
 }
 
 TEST_F(AboutAndSplash, TheLinksHandTheirAddressesToTheDesktop)

@@ -432,6 +432,17 @@ TEST_F(MainWindow, OnLinePagesAndHistoryGoToTheDesktop)
     EXPECT_EQ(recorder.opened[3], QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/history.txt"));
 }
 
+TEST_F(MainWindow, WhatsNewWithNothingToOpenTextFilesSaysSoAndNamesTheFile)
+{
+    start();
+    MessageBoxAnswer ok; // the offscreen platform opens no document
+    action("Whatsnew1")->trigger();
+    ASSERT_TRUE(ok.seen);
+    EXPECT_EQ(ok.title, QStringLiteral("What's new"));
+    EXPECT_EQ(ok.icon, QMessageBox::Information);
+    EXPECT_TRUE(ok.text.endsWith(QCoreApplication::applicationDirPath() + "/history.txt")) << ok.text.toStdString();
+}
+
 TEST_F(MainWindow, TrayHintAndLeftPressBringTheWindowUp)
 {
     start();
