@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -127,22 +128,41 @@ QPixmap picture(const QString &name)
     return readPng(resourcePath(name));
 }
 
-QPixmap titleStrip()
+QPixmap picture(const QString &name, qreal ratio)
 {
-    return picture(QStringLiteral("title"));
+    if (ratio <= 1)
+        return picture(name);
+    QPixmap sharp = picture(name + QStringLiteral("@2x"));
+    if (sharp.isNull())
+        return picture(name);
+    if (ratio != 2) {
+        const QSizeF shown = QSizeF(sharp.size()) / 2 * ratio;
+        sharp = sharp.scaled(shown.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    sharp.setDevicePixelRatio(ratio);
+    return sharp;
 }
 
-QPixmap bodyPicture()
+QPixmap titleStrip(qreal ratio)
 {
-    return picture(QStringLiteral("body"));
+    return picture(QStringLiteral("title"), ratio);
 }
 
-QPixmap smallIcon()
+QPixmap bodyPicture(qreal ratio)
 {
-    QPixmap pixmap(16, 20);
+    return picture(QStringLiteral("body"), ratio);
+}
+
+QPixmap smallIcon(qreal ratio)
+{
+    ratio = std::max<qreal>(ratio, 1);
+    QPixmap pixmap((QSizeF(16, 20) * ratio).toSize());
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.drawPixmap(0, 3, picture(QStringLiteral("icon-16")));
+    // The icon drawn at the device pixels' size, not a 16-pixel one stretched.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRect(0, 3, 16, 16), picture(ratio > 1 ? QStringLiteral("icon-32") : QStringLiteral("icon-16")));
     return pixmap;
 }
 
@@ -151,9 +171,9 @@ QString versionCaption()
     return QStringLiteral(HOROLAN_VERSION_CAPTION);
 }
 
-QPixmap splashVersionCaption()
+QPixmap splashVersionCaption(qreal ratio)
 {
-    return picture(QStringLiteral("splash-version"));
+    return picture(QStringLiteral("splash-version"), ratio);
 }
 
 QIcon programIcon()

@@ -335,7 +335,7 @@ void TForm1::TimerTimeTimer()
 const QPixmap &TForm1::mainPicture()
 {
     if (bodyPicture_.isNull())
-        bodyPicture_ = horolan::artwork::bodyPicture();
+        bodyPicture_ = horolan::artwork::bodyPicture(devicePixelRatioF());
     return bodyPicture_;
 }
 
@@ -412,7 +412,7 @@ void TForm1::showEvent(QShowEvent *event)
         // radio buttons are as narrow, which the fallback faces overflow.
         for (QWidget *panel : {GroupBoxInformations2, GroupBoxCalc, GroupBoxCalc2})
             horolan::fitCaptions(panel);
-        ImageTitle->setPixmap(horolan::artwork::titleStrip());
+        ImageTitle->setPixmap(horolan::artwork::titleStrip(devicePixelRatioF()));
         ImageMain->setPixmap(mainPicture());
         ImageCalc->setPixmap(mainPicture());
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {

@@ -94,7 +94,7 @@ void TForm1::buildModernLayout()
     ImageTitle = named(new QLabel(box), "ImageTitle", QRect(0, 0, 400, 25));
     ImageMain = named(new QLabel(box), "ImageMain", QRect(0, 25, 400, 120));
     ImageIcon = named(new ClickLabel(box), "ImageIcon", QRect(10, 5, 16, 20));
-    ImageIcon->setPixmap(horolan::artwork::smallIcon());
+    ImageIcon->setPixmap(horolan::artwork::smallIcon(devicePixelRatioF()));
     ImageIcon->setToolTip(QStringLiteral("Menu"));
 
     LabelTime = named(new QLabel(box), "LabelTime", QRect(0, 27, 400, 13));
@@ -149,7 +149,7 @@ void TForm1::buildClassicLayout()
 
     SpeedButton1 = named(new QToolButton(box), "SpeedButton1", QRect(1, 7, 25, 20));
     SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setIcon(QIcon(horolan::artwork::smallIcon()));
+    SpeedButton1->setIcon(QIcon(horolan::artwork::smallIcon(devicePixelRatioF())));
     ButtonClose = named(new QToolButton(box), "ButtonClose", QRect(374, 7, 25, 20));
     ButtonClose->setAutoRaise(true);
     ButtonClose->setText(QStringLiteral("X"));

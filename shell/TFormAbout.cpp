@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 using namespace horolan::skin::colour;
@@ -53,13 +55,17 @@ QUrl mailAddress(const QString &address)
     return url;
 }
 
-// The program icon, 45 pixels wide, centred in a 45 x 64 picture.
-QPixmap bigIcon()
+// The program icon, 45 pixels wide, centred in a 45 x 64 picture, drawn for
+// the window's device pixel ratio.
+QPixmap bigIcon(qreal ratio)
 {
-    QPixmap pixmap(45, 64);
+    ratio = std::max<qreal>(ratio, 1);
+    QPixmap pixmap((QSizeF(45, 64) * ratio).toSize());
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.drawPixmap(0, (64 - 45) / 2, horolan::artwork::programIcon().pixmap(45, 45));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRect(0, (64 - 45) / 2, 45, 45), horolan::artwork::programIcon().pixmap(qRound(45 * ratio)));
     return pixmap;
 }
 
@@ -147,7 +153,7 @@ void TFormAbout::showEvent(QShowEvent *event)
     if (!shownBefore_) {
         shownBefore_ = true;
         // Drawn at the first showing: a program hidden in the tray never pays for it.
-        ImageBigIcon->setPixmap(bigIcon());
+        ImageBigIcon->setPixmap(bigIcon(devicePixelRatioF()));
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
             const QRect desktop = screen->availableVirtualGeometry();
             move(desktop.x() + (desktop.width() - width()) / 2, desktop.y() + (desktop.height() - height()) / 2);

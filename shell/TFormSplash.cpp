@@ -50,8 +50,10 @@ void TFormSplash::showEvent(QShowEvent *event)
 {
     if (!shownBefore_) {
         shownBefore_ = true;
-        Image1->setPixmap(horolan::artwork::titleStrip());
-        LabelVersion->setPrerendered(horolan::artwork::versionCaption(), horolan::artwork::splashVersionCaption());
+        // Drawn for the screen's density, 1x or 2x, as the window is first shown.
+        const qreal ratio = devicePixelRatioF();
+        Image1->setPixmap(horolan::artwork::titleStrip(ratio));
+        LabelVersion->setPrerendered(horolan::artwork::versionCaption(), horolan::artwork::splashVersionCaption(ratio));
     }
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();

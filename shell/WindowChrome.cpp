@@ -20,7 +20,7 @@ ClickLabel *makeMenuIcon(QWidget *parent)
     auto *icon = new ClickLabel(parent);
     icon->setObjectName(QStringLiteral("ImageIcon"));
     icon->setGeometry(10, 5, 16, 20);
-    icon->setPixmap(horolan::artwork::smallIcon());
+    icon->setPixmap(horolan::artwork::smallIcon(parent->devicePixelRatioF()));
     icon->setToolTip(QStringLiteral("Menu"));
     return icon;
 }

@@ -2,9 +2,10 @@
 // carries bitmaps, needs no SVG renderer, and shows some of its fixed texts
 // without loading a font.
 //   artwork-render <source.svg> <width> <height> <output.png>
-//   artwork-render --text <text> <display|sans> <pixel size> <regular|bold> <#rrggbb> <width> <height> <output.png>
+//   artwork-render --text <text> <display|sans> <pixel size> <regular|bold> <#rrggbb> <width> <height> <output.png> [<ratio>]
 // A text is drawn centred on a transparent picture of its label's size, as
-// the label itself would draw it.
+// the label itself would draw it on a screen of that device pixel ratio
+// (default 1): the picture then has <ratio> times the pixels each way.
 
 #include "shell/Fonts.h"
 
@@ -66,15 +67,16 @@ int renderSvg(char **argv)
     return save(image, argv[4]);
 }
 
-// argv: --text <text> <face> <pixel size> <weight> <colour> <width> <height> <output.png>
-int renderText(char **argv)
+// argv: --text <text> <face> <pixel size> <weight> <colour> <width> <height> <output.png> [<ratio>]
+int renderText(int argc, char **argv)
 {
     const QString text = QString::fromUtf8(argv[2]);
     const QByteArray face = argv[3], weight = argv[5];
     const std::optional<int> pixelSize = positive(argv[4]), width = positive(argv[7]), height = positive(argv[8]);
     const QColor colour = QColor::fromString(QLatin1String(argv[6]));
+    const std::optional<int> ratio = argc > 10 ? positive(argv[10]) : 1;
     if ((face != "display" && face != "sans") || (weight != "regular" && weight != "bold") || !pixelSize || !width
-        || !height || !colour.isValid()) {
+        || !height || !colour.isValid() || !ratio) {
         std::fprintf(stderr, "artwork-render: bad text description\n");
         return 2;
     }
@@ -89,12 +91,14 @@ int renderText(char **argv)
                      qPrintable(font.families().join(QLatin1String(", "))), qPrintable(found));
         return 1;
     }
-    QImage image = transparentImage(*width, *height);
+    // Laid out in the label's own pixels, as Qt lays out a label on a scaled screen.
+    QImage image = transparentImage(*width * *ratio, *height * *ratio);
+    image.setDevicePixelRatio(*ratio);
     {
         QPainter painter(&image);
         painter.setFont(font);
         painter.setPen(colour);
-        painter.drawText(image.rect(), Qt::AlignCenter, text);
+        painter.drawText(QRect(0, 0, *width, *height), Qt::AlignCenter, text);
     }
     return save(image, argv[9]);
 }
@@ -104,11 +108,11 @@ int renderText(char **argv)
 int main(int argc, char **argv)
 {
     const bool text = argc > 1 && QByteArray(argv[1]) == "--text";
-    if (text ? argc != 10 : argc != 5) {
+    if (text ? argc != 10 && argc != 11 : argc != 5) {
         std::fprintf(stderr,
                      "usage: %s <source.svg> <width> <height> <output.png>\n"
                      "       %s --text <text> <display|sans> <pixel size> <regular|bold> <#rrggbb> <width> <height> "
-                     "<output.png>\n",
+                     "<output.png> [<ratio>]\n",
                      argv[0], argv[0]);
         return 2;
     }
@@ -117,5 +121,5 @@ int main(int argc, char **argv)
     // Warnings about the build's own environment (no runtime folder) are noise here.
     qputenv("QT_LOGGING_RULES", "default.warning=false");
     QGuiApplication app(argc, argv);
-    return text ? renderText(argv) : renderSvg(argv);
+    return text ? renderText(argc, argv) : renderSvg(argv);
 }

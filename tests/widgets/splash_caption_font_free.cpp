@@ -41,7 +41,7 @@ QImage caption(TFormSplash &splash)
 
 int limeOverStrip(const TFormSplash &splash, const QImage &shown)
 {
-    const QImage strip = horolan::artwork::titleStrip()
+    const QImage strip = horolan::artwork::titleStrip(1)
                              .toImage()
                              .convertToFormat(QImage::Format_RGB32)
                              .copy(splash.LabelVersion->geometry());
@@ -88,18 +88,25 @@ TEST(SplashCaption, TheProgramsVersionIsShownFromItsPictureAndAnyOtherAsText)
     EXPECT_GT(differentPixels(asText, fromPicture), 10);
     EXPECT_NE(mappedFontFiles(), "");
 
-    // The picture is what the label draws of the same text.
+    // The picture is what the label draws of the same text, on a plain
+    // screen and on one scaled by 2.
     QLabel drawn(horolan::artwork::versionCaption());
     drawn.setFont(splash.LabelVersion->font());
     drawn.setPalette(splash.LabelVersion->palette());
     drawn.setAlignment(splash.LabelVersion->alignment());
     drawn.resize(splash.LabelVersion->size());
-    QImage text(drawn.size(), QImage::Format_ARGB32_Premultiplied);
-    text.fill(Qt::transparent);
-    drawn.render(&text, {}, {}, QWidget::DrawChildren);
-    const QImage picture = horolan::artwork::splashVersionCaption().toImage().convertToFormat(text.format());
-    ASSERT_EQ(picture.size(), text.size());
-    EXPECT_LE(differentPixels(picture, text), 3);
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage text((QSizeF(drawn.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        text.setDevicePixelRatio(ratio);
+        text.fill(Qt::transparent);
+        drawn.render(&text, {}, {}, QWidget::DrawChildren);
+        const QPixmap picture = horolan::artwork::splashVersionCaption(ratio);
+        EXPECT_EQ(picture.devicePixelRatio(), ratio);
+        const QImage image = picture.toImage().convertToFormat(text.format());
+        ASSERT_EQ(image.size(), text.size());
+        EXPECT_LE(differentPixels(image, text), 3);
+    }
 }
 
 } // namespace
