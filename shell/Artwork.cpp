@@ -1,9 +1,12 @@
 #include "shell/Artwork.h"
 
+#include "timekeeping/DataFileLocation.h"
+
 #include <QApplication>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
+#include <QResource>
 #include <QSize>
 #include <QStyle>
 #include <QStyleOption>
@@ -132,7 +135,10 @@ QPixmap picture(const QString &name, qreal ratio)
 {
     if (ratio <= 1)
         return picture(name);
-    QPixmap sharp = picture(name + QStringLiteral("@2x"));
+    // Mapped at the first picture a scaled window asks for, never on a plain screen.
+    static const bool sharpRegistered = QResource::registerResource(
+        programFileLocation(QCoreApplication::applicationDirPath(), QStringLiteral("artwork-2x.rcc")));
+    QPixmap sharp = sharpRegistered ? picture(name + QStringLiteral("@2x")) : QPixmap();
     if (sharp.isNull())
         return picture(name);
     if (ratio != 2) {

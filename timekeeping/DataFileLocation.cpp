@@ -51,12 +51,17 @@ QString dataFileLocation(const DataFilePlace &place)
     return dataFilePath(QDir::cleanPath(dataHome) + QStringLiteral("/horolan"), place.logon);
 }
 
-QString historyFileLocation(const QString &executableFolder)
+QString programFileLocation(const QString &executableFolder, const QString &fileName)
 {
     const QString folder = isInstalledFolder(executableFolder)
                                ? QDir::cleanPath(executableFolder + QStringLiteral("/../share/horolan"))
                                : executableFolder;
-    return folder + QStringLiteral("/history.txt");
+    return folder + u'/' + fileName;
+}
+
+QString historyFileLocation(const QString &executableFolder)
+{
+    return programFileLocation(executableFolder, QStringLiteral("history.txt"));
 }
 
 QString dataFileLocationOfProcess(const QString &executableFolder)

@@ -26,7 +26,9 @@ bool isInstalledFolder(const QString &executableFolder);
 // ~/.local/share/horolan). A file already beside the binary always wins.
 QString dataFileLocation(const DataFilePlace &place);
 
-// The change history: beside the binary of a copy, in share/horolan of an install.
+// A file the program ships (its change history, its 2x pictures): beside the
+// binary of a copy, in share/horolan of an install.
+QString programFileLocation(const QString &executableFolder, const QString &fileName);
 QString historyFileLocation(const QString &executableFolder);
 
 // The same for the running process and its environment.

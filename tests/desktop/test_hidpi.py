@@ -2,11 +2,12 @@
 ones stretched."""
 
 import os
+import shutil
 import subprocess
 import time
 import unittest
 
-from desktop import AppTestCase, wait_until
+from desktop import BINARY, AppTestCase, wait_until
 
 BUILD = os.environ.get("HOROLAN_BUILD", "")
 
@@ -41,6 +42,8 @@ class ScaledScreenTest(AppTestCase):
         title = os.path.join(BUILD, "resources/artwork/title.png")
         if not os.path.isfile(title):
             self.skipTest("no build folder with the artwork")
+        # The 2x pictures lie beside the program, as in its build folder.
+        shutil.copy(os.path.join(os.path.dirname(BINARY), "artwork-2x.rcc"), self.app.folder)
         with open(self.app.data_file, "w") as f:
             f.write("[init]\nmodernskin=1\n")
         self.app.start(extra_env={"QT_SCALE_FACTOR": "2"})

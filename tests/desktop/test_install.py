@@ -18,7 +18,7 @@ APP_ID = "org.example.horolan"
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 INSTALLED = ["bin/horolan", "bin/horolan-report", "share/man/man1/horolan.1.gz", "share/man/man1/horolan-report.1.gz",
              "share/doc/horolan/copyright", "share/doc/horolan/changelog.gz",
-             "share/horolan/history.txt", f"share/applications/{APP_ID}.desktop",
+             "share/horolan/history.txt", "share/horolan/artwork-2x.rcc", f"share/applications/{APP_ID}.desktop",
              f"share/metainfo/{APP_ID}.metainfo.xml", "share/icons/hicolor/scalable/apps/horolan.svg"] + [
              f"share/icons/hicolor/{n}x{n}/apps/horolan.png" for n in ICON_SIZES]
 
