@@ -38,15 +38,16 @@ void setDesktopBackground(QWidget *window)
     window->setPalette(QPalette());
 }
 
-// A new border recreates the native window, which drops its outline and,
-// in Qt, hides it: a window on the screen stays there.
+// A new border drops the outline and, in Qt, hides the window: a window on
+// the screen stays there. Qt keeps the native window, so the outline comes
+// off before the flags change, while the window still has it.
 void setBorder(QWidget *window, Qt::WindowFlags flags)
 {
     if (window->windowFlags() == flags)
         return;
     const bool shown = window->isVisible();
+    UnshapeWindow(window);
     window->setWindowFlags(flags);
-    window->clearMask();
     if (shown)
         window->show();
 }

@@ -75,6 +75,13 @@ QString FadeFace::accessibleCaption() const
     return caption.isEmpty() ? toolTip() : caption;
 }
 
+// A press whose release went elsewhere (the window hid) is no click later.
+void FadeFace::hideEvent(QHideEvent *event)
+{
+    leftPressed_ = false;
+    QLabel::hideEvent(event);
+}
+
 // The face takes its mouse events: none reaches the window behind it, which
 // would take them for the start of a drag.
 void FadeFace::mousePressEvent(QMouseEvent *event)
@@ -200,6 +207,31 @@ void FadeButton::settle()
     }
 }
 
+void FadeButton::rest()
+{
+    if (pushed_)
+        growFont(1);
+    if (entered_)
+        growFont(-2);
+    pushed_ = false;
+    entered_ = false;
+    contourPressed_ = false;
+    placeFace();
+    fadeOut_->stop();
+    fadeIn_->stop();
+    paint(horolan::fade::RestBackground, horolan::fade::RestText);
+}
+
+void FadeButton::placeFace()
+{
+    QRect face = contour_->geometry().adjusted(2, 2, -2, -2);
+    if (entered_)
+        face.adjust(-1, -1, 1, 1);
+    if (pushed_)
+        face.adjust(0, 1, 0, -1);
+    face_->setGeometry(face);
+}
+
 void FadeButton::paint(Rgb background, Rgb text)
 {
     QPalette palette = face_->palette();
@@ -221,7 +253,7 @@ void FadeButton::enter()
     if (entered_)
         return;
     entered_ = true;
-    face_->setGeometry(face_->geometry().adjusted(-1, -1, 1, 1));
+    placeFace();
     growFont(2);
     if (!fadeOut_->isActive())
         fadeOut_->start();
@@ -232,7 +264,7 @@ void FadeButton::leave()
     if (!entered_)
         return;
     entered_ = false;
-    face_->setGeometry(face_->geometry().adjusted(1, 1, -1, -1));
+    placeFace();
     growFont(-2);
     if (!fadeIn_->isActive())
         fadeIn_->start();
@@ -243,7 +275,7 @@ void FadeButton::press(Qt::MouseButton button)
     if (button != Qt::LeftButton || pushed_)
         return;
     pushed_ = true;
-    face_->setGeometry(face_->geometry().adjusted(0, 1, 0, -1));
+    placeFace();
     growFont(-1);
 }
 
@@ -252,7 +284,7 @@ void FadeButton::release(Qt::MouseButton button)
     if (button != Qt::LeftButton || !pushed_)
         return;
     pushed_ = false;
-    face_->setGeometry(face_->geometry().adjusted(0, -1, 0, 1));
+    placeFace();
     growFont(1);
 }
 
@@ -280,7 +312,10 @@ bool FadeButton::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == face_) {
-        if (type == QEvent::Enter)
+        // Hidden with its window, or by the skin: shown again at rest.
+        if (type == QEvent::Hide)
+            rest();
+        else if (type == QEvent::Enter)
             enter();
         else if (type == QEvent::Leave)
             leave();

@@ -29,6 +29,7 @@ signals:
     void clicked();
 
 protected:
+    void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -87,6 +88,9 @@ public:
     // Runs a fade under way to its end at once: buttons built after the
     // start-up stand as its fade would have left them.
     void settle();
+    // Unpushed, shrunk back and in the rest colours, its fade stopped: a
+    // window hidden under the pointer sends its faces no leave.
+    void rest();
 
     // The six routines of a label-button.
     void enter();
@@ -105,6 +109,9 @@ protected:
 private:
     void paint(horolan::fade::Rgb background, horolan::fade::Rgb text);
     void growFont(int points);
+    // The face's place follows from the contour's and its state alone, so a
+    // skin walk that moves both cannot leave it a pixel off.
+    void placeFace();
 
     int number_;
     FadeFace *face_;

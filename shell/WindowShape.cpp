@@ -2,6 +2,7 @@
 
 #include <QPolygon>
 #include <QWidget>
+#include <QWindow>
 
 #include <initializer_list>
 
@@ -51,4 +52,13 @@ void ShapeMainWindow(QWidget *mainWindow)
 void ShapeWindow(QWidget *window)
 {
     install(window, horolan::shape::windowOutline(window->height()));
+}
+
+void UnshapeWindow(QWidget *window)
+{
+    window->clearMask();
+    // The widget forgets its mask even while it has no native window of its
+    // own; the native one, kept or made later, must forget it as well.
+    if (QWindow *native = window->windowHandle())
+        native->setMask(QRegion());
 }

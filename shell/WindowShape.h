@@ -21,3 +21,6 @@ QRegion windowOutline(int height);
 // Install the outlines as the windows' masks and redraw them at once.
 void ShapeMainWindow(QWidget *mainWindow);
 void ShapeWindow(QWidget *window); // for the window's current height
+// Takes the outline off, on the window system too: a new border may keep the
+// native window, which then keeps whatever shape it last had.
+void UnshapeWindow(QWidget *window);
