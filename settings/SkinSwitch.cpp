@@ -223,12 +223,21 @@ void SkinSwitch::statisticsTo(bool modern)
     QWidget *grid = parts.grid;
     const int shift = shiftOf(parts.line);
     if (modern) {
+        constexpr Qt::WindowStates stretched = Qt::WindowMaximized | Qt::WindowFullScreen;
+        // Where it stood before it was maximised; the maximised corner is no place of its own.
+        const std::optional<QPoint> place = statistics->windowState() & stretched
+                                                ? std::optional(statistics->normalGeometry().topLeft())
+                                                : std::nullopt;
         walkWindow(statistics, Skin::Modern, shift);
         setVisible(parts.titleStrip, true);
         setBackground(statistics, parts.modernBackground);
         setBorder(statistics, Borderless);
-        statistics->setWindowState(statistics->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-        statistics->resize(400, 300);
+        statistics->setWindowState(statistics->windowState() & ~stretched);
+        // The client's place: the frame it was measured with is gone.
+        if (place)
+            statistics->setGeometry(QRect(*place, QSize(400, 300)));
+        else
+            statistics->resize(400, 300);
         if (parts.layout)
             parts.layout();
         ShapeWindow(statistics);

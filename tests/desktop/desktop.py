@@ -2,6 +2,8 @@
 (trayer), with a private runtime folder, and the real binary copied into a
 temporary folder so that its data file lives beside it."""
 
+import ctypes
+import ctypes.util
 import getpass
 import os
 import shutil
@@ -24,6 +26,78 @@ def wait_until(predicate, timeout=15.0, interval=0.05, what="condition"):
         if time.monotonic() > deadline:
             raise AssertionError(f"timed out after {timeout} s waiting for {what}")
         time.sleep(interval)
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+class _Rectangle(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort)]
+
+
+class XDisplay:
+    """A connection of the test's own to the X server, for what the command-line
+    tools do not offer: the SHAPE rectangles and window-manager requests."""
+
+    def __init__(self, name):
+        self.x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+        self.xext = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xext"))
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XInternAtom.restype = ctypes.c_ulong
+        self.x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                        ctypes.c_void_p]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XFree.argtypes = [ctypes.c_void_p]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xext.XShapeGetRectangles.restype = ctypes.POINTER(_Rectangle)
+        self.xext.XShapeGetRectangles.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                                  ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+        self.display = self.x11.XOpenDisplay(name.encode())
+        if not self.display:
+            raise RuntimeError("cannot open display " + name)
+
+    def atom(self, name):
+        return self.x11.XInternAtom(self.display, name.encode(), 0)
+
+    def send_wm_state(self, window, on, *states):
+        event = _Event()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = self.atom("_NET_WM_STATE")
+        event.xclient.format = 32
+        names = [self.atom(state) for state in states] + [0, 0]
+        event.xclient.data[:] = [1 if on else 0, names[0], names[1], 1, 0]  # 1: a normal application
+        substructure = (1 << 19) | (1 << 20)  # notify and redirect
+        self.x11.XSendEvent(self.display, self.x11.XDefaultRootWindow(self.display), 0, substructure,
+                            ctypes.byref(event))
+        self.x11.XFlush(self.display)
+
+    def shape_rectangles(self, window):
+        count, ordering = ctypes.c_int(0), ctypes.c_int(0)
+        rectangles = self.xext.XShapeGetRectangles(self.display, window, 0,  # the bounding shape
+                                                   ctypes.byref(count), ctypes.byref(ordering))
+        found = [(r.x, r.y, r.width, r.height) for r in rectangles[:count.value]] if rectangles else []
+        if rectangles:
+            self.x11.XFree(rectangles)
+        return found
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.x11.XCloseDisplay(self.display)
 
 
 class Session:
@@ -166,6 +240,19 @@ class Session:
     def click(self, window, x, y, button=1):
         """Clicks at (x, y) inside the window."""
         self.run("xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", str(button))
+
+    def set_maximized(self, window, on=True):
+        """Asks the window manager to maximise the window (or to end it), as its
+        title bar's button does: the EWMH request to the root window."""
+        with XDisplay(self.display) as x:
+            x.send_wm_state(window, on, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ")
+
+    def shape(self, window):
+        """The window's bounding outline as the X server holds it: its
+        rectangles (x, y, w, h) in the window's own coordinates. An unshaped
+        window gives its own rectangle only."""
+        with XDisplay(self.display) as x:
+            return x.shape_rectangles(window)
 
     def close(self):
         for process in reversed(self.processes):

@@ -35,6 +35,44 @@ class LookTest(AppTestCase):
     def pointer(self, *args):
         self.session.run("xdotool", *args)
 
+    def retry(self, action, done, what, timeout=20):
+        """Repeats the action until done() holds: a click that comes before a
+        window takes input is lost."""
+        def tried():
+            action()
+            try:
+                return wait_until(done, timeout=2, what=what)
+            except AssertionError:
+                return None
+        return wait_until(tried, timeout=timeout, what=what)
+
+    def shown_windows(self):
+        """Every mapped window of the program, menus included (they carry no title)."""
+        return self.session.run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.app.pid),
+                                "--class", ".", check=False).stdout.split()
+
+    def open_about(self, main):
+        """The menu icon, then "About", the menu's first entry."""
+        before = len(self.shown_windows())
+        self.retry(lambda: self.session.click(main, 18, 15), lambda: len(self.shown_windows()) > before,
+                   "command menu")
+        self.session.run("xdotool", "key", "Down", "Return")
+        return self.mapped("About")
+
+    def open_from_main(self, main, at, title):
+        """A window opened by one of the main window's label-buttons."""
+        return self.retry(lambda: self.session.click(main, *at),
+                          lambda: self.app.windows(name=f"^{title}$", visible=True), f"{title} window")[0]
+
+    def move(self, window, x, y):
+        self.session.run("xdotool", "windowmove", str(window), str(x), str(y))
+        wait_until(lambda: self.session.geometry(window)[:2] == (x, y), what="moved window")
+
+    def whole(self, window):
+        """The window's outline is its own rectangle: unshaped."""
+        _, _, width, height = self.session.geometry(window)
+        return self.session.shape(window) == [(0, 0, width, height)]
+
     def frame_extents(self, window):
         out = self.session.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS", check=False).stdout
         return tuple(int(v) for v in out.split("=")[1].split(",")) if "=" in out else None
@@ -131,6 +169,50 @@ class LookTest(AppTestCase):
         self.shot("about.png", about)
         self.session.click(about, 381, 14)  # "X"
         wait_until(lambda: not self.app.windows(name="^About$", visible=True), what="about closed")
+
+
+    def test_a_switch_to_the_classic_skin_takes_the_outlines_off_and_back_to_modern_puts_them_on(self):
+        self.start()
+        main = self.mapped("Horolan")
+        about = self.open_about(main)
+        self.move(about, 0, 30)
+        statistics = self.open_from_main(main, (320, 103), "Statistics")
+        self.move(statistics, 600, 440)
+        options = self.open_from_main(main, (320, 55), "Options")
+        titled = {"About": about, "Statistics": statistics, "Options": options}
+        for title, window in titled.items():
+            wait_until(lambda: len(self.session.shape(window)) > 1, what=f"modern outline of {title}")
+
+        self.retry(lambda: self.session.click(options, 15, 255), lambda: self.frame_extents(options),
+                   "classic options window")  # untick "Use modern skin"
+        for title, window in titled.items():
+            wait_until(lambda: self.frame_extents(window) and self.whole(window), timeout=5,
+                       what=f"framed, unshaped {title} window")
+        self.assertGreater(len(self.session.shape(main)), 1, "the main window keeps its outline")
+
+        before = self.session.geometry(statistics)
+        self.session.set_maximized(statistics)
+        width, height = self.session.screen_size()
+        wait_until(lambda: self.session.geometry(statistics)[2] > width - 50, what="maximised statistics")
+        wait_until(lambda: self.whole(statistics), timeout=5, what="unshaped maximised statistics")
+        x, y, w, h = self.session.geometry(statistics)
+
+        def drawn_whole():
+            shot = self.shot("statistics-maximised.png")
+            face = pixel(shot, x + 398, y + 40)  # inside the modern window's old outline
+            return face != (0, 0, 0) and all(pixel(shot, x + dx, y + dy) == face
+                                             for dx, dy in [(1, 1), (w - 2, 40), (w - 2, h - 1), (1, h - 1)])
+        wait_until(drawn_whole, timeout=5, what="the maximised statistics window drawn to its corners")
+
+        def tick_again():  # over the maximised window
+            self.session.run("xdotool", "windowactivate", "--sync", str(options), check=False)
+            self.session.click(options, 15, 225)
+        self.retry(tick_again, lambda: self.frame_extents(options) in (None, (0, 0, 0, 0)), "modern options window")
+        for title, window in titled.items():
+            wait_until(lambda: len(self.session.shape(window)) > 1, timeout=5, what=f"modern outline of {title}")
+        # Normal again, 400 x 300, where it stood before it was maximised.
+        wait_until(lambda: self.session.geometry(statistics) == (before[0], before[1], 400, 300), timeout=5,
+                   what="statistics back in its place")
 
 
 if __name__ == "__main__":
