@@ -214,6 +214,41 @@ class LookTest(AppTestCase):
         wait_until(lambda: self.session.geometry(statistics) == (before[0], before[1], 400, 300), timeout=5,
                    what="statistics back in its place")
 
+    def test_a_close_button_that_closes_its_window_is_at_rest_when_the_window_opens_again(self):
+        self.start()
+        main = self.mapped("Horolan")
+        close, lit = (381, 14), (120, 248, 120)
+
+        def close_under_the_pointer(window, title):
+            self.pointer("mousemove", "--window", str(window), *map(str, close))
+            wait_until(lambda: pixel(self.shot("lit.png", window), 381, 7) == lit, timeout=5,
+                       what=f"lit close button of {title}")
+            self.pointer("click", "1")
+            wait_until(lambda: not self.app.windows(name=f"^{title}$", visible=True), what=f"{title} closed")
+            self.pointer("mousemove", "5", "700")  # away, over none of the windows
+
+        close_under_the_pointer(self.open_about(main), "About")
+        close_under_the_pointer(self.open_from_main(main, (320, 103), "Statistics"), "Statistics")
+        # A skin round trip while those two stand closed, then the options window's own.
+        options = self.open_from_main(main, (320, 55), "Options")
+        self.retry(lambda: self.session.click(options, 15, 255), lambda: self.frame_extents(options),
+                   "classic options window")
+        self.retry(lambda: self.session.click(options, 15, 225),
+                   lambda: self.frame_extents(options) in (None, (0, 0, 0, 0)), "modern options window")
+        close_under_the_pointer(options, "Options")
+
+        reopened = {"About": self.open_about(main)}
+        self.move(reopened["About"], 0, 30)
+        reopened["Statistics"] = self.open_from_main(main, (320, 103), "Statistics")
+        self.move(reopened["Statistics"], 600, 440)
+        reopened["Options"] = self.open_from_main(main, (320, 55), "Options")
+        for title, window in reopened.items():
+            def at_rest():
+                shot = self.shot(f"reopened-{title}.png", window)
+                # Not grown over its frame, not lit, not a pixel low.
+                return pixel(shot, 373, 6) == (0, 0, 0) and pixel(shot, 381, 7) == (0, 128, 0)
+            wait_until(at_rest, timeout=5, what=f"close button of {title} at rest")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -133,6 +133,22 @@ TEST_F(FadeButtonTest, EnterLeavePressAndReleaseChangeTheFaceByPixelsAndPoints)
     }
 }
 
+// The skin walk puts face and contour on their places whatever the face's
+// state; leaving afterwards must not leave it a pixel off its contour.
+TEST_F(FadeButtonTest, AFaceMovedWithItsContourWhileEnteredComesBackCentredOnIt)
+{
+    FadeButton *button = make(10, FadeButton::ContourMouse::Inert, {374, 7, 14, 14});
+    const QRect built = button->face()->geometry();
+    const int contourTop = button->contour()->y();
+    enter(button->face());
+    for (const int shift : {-30, 0}) { // classic, then modern: each to its built top, as the walk does
+        button->contour()->move(button->contour()->x(), contourTop + shift);
+        button->face()->move(button->face()->x(), built.y() + shift);
+    }
+    leave(button->face());
+    EXPECT_EQ(button->face()->geometry(), built);
+}
+
 TEST_F(FadeButtonTest, OnlyTheLeftButtonPushesAndClicks)
 {
     FadeButton *button = make(1);
