@@ -13,10 +13,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSlider>
 
 using horolan::Options;
@@ -275,8 +273,7 @@ void TFormOptions::showEvent(QShowEvent *event)
     if (!shownBefore_) {
         shownBefore_ = true;
         horolan::fitCaptions(this);
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        centreOnDesktop(this);
     }
     QWidget::showEvent(event);
 }

@@ -25,3 +25,7 @@ protected:
 private:
     bool built_ = false;
 };
+
+// Moves a window to the middle of the desktop's work area (the primary
+// screen less its panels): where every window of the program first shows.
+void centreOnDesktop(QWidget *window);

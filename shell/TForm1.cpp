@@ -28,7 +28,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
@@ -415,10 +414,7 @@ void TForm1::showEvent(QShowEvent *event)
         ImageTitle->setPixmap(horolan::artwork::titleStrip(devicePixelRatioF()));
         ImageMain->setPixmap(mainPicture());
         ImageCalc->setPixmap(mainPicture());
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect desktop = screen->virtualGeometry();
-            move(desktop.x() + (desktop.width() - width()) / 2, desktop.y() + (desktop.height() - height()) / 2);
-        }
+        centreOnDesktop(this);
     }
     fillFigureFields();
     TimerTimeTimer();

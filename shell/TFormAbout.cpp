@@ -9,11 +9,9 @@
 #include "shell/WindowChrome.h"
 #include "shell/WindowDrag.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -154,10 +152,7 @@ void TFormAbout::showEvent(QShowEvent *event)
         shownBefore_ = true;
         // Drawn at the first showing: a program hidden in the tray never pays for it.
         ImageBigIcon->setPixmap(bigIcon(devicePixelRatioF()));
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect desktop = screen->availableVirtualGeometry();
-            move(desktop.x() + (desktop.width() - width()) / 2, desktop.y() + (desktop.height() - height()) / 2);
-        }
+        centreOnDesktop(this);
     }
     if (dataFilePath_) {
         EditDataFile->setText(dataFilePath_());

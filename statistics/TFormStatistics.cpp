@@ -13,12 +13,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -319,8 +317,7 @@ void TFormStatistics::showEvent(QShowEvent *event)
 {
     if (!shownBefore_) {
         shownBefore_ = true;
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        centreOnDesktop(this);
     }
     QWidget::showEvent(event);
 }

@@ -103,7 +103,10 @@ class XDisplay:
 class Session:
     """Xvfb + openbox (+ trayer) on a display of its own."""
 
-    def __init__(self, tray=True, width=1024, height=768):
+    def __init__(self, tray=True, width=1024, height=768, panel_strut=False):
+        """panel_strut: the notification-area host reserves its strip at the top
+        edge, as a desktop panel does, so that the work area is smaller than the
+        screen."""
         self.root = tempfile.mkdtemp(prefix="horolan-desktop-")
         self.runtime = os.path.join(self.root, "run")
         self.home = os.path.join(self.root, "home")
@@ -138,7 +141,8 @@ class Session:
         self.tray = None
         if tray:
             self._start(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120",
-                         "--heighttype", "pixel", "--height", "24", "--SetDockType", "true", "--transparent", "false"])
+                         "--heighttype", "pixel", "--height", "24", "--SetDockType", "true", "--transparent", "false",
+                         "--SetPartialStrut", "true" if panel_strut else "false"])
             self.tray = wait_until(lambda: self.find_windows(class_name="trayer"), what="trayer")[0]
 
     def start_bus(self):
@@ -209,6 +213,11 @@ class Session:
     def screen_size(self):
         info = self.window_info(self.root_window())
         return int(info["Width"]), int(info["Height"])
+
+    def work_area(self):
+        """The window manager's work area (x, y, w, h): the screen less the panels."""
+        out = self.run("xprop", "-root", "_NET_WORKAREA", check=False).stdout
+        return tuple(int(v) for v in out.split("=")[1].split(",")[:4]) if "=" in out else None
 
     def root_window(self):
         out = self.run("xwininfo", "-root", check=False).stdout

@@ -7,7 +7,7 @@ import subprocess
 import time
 import unittest
 
-from desktop import AppTestCase, wait_until
+from desktop import App, AppTestCase, Session, wait_until
 
 LOCALE = "de_DE.UTF-8"
 
@@ -248,6 +248,27 @@ class LookTest(AppTestCase):
                 # Not grown over its frame, not lit, not a pixel low.
                 return pixel(shot, 373, 6) == (0, 0, 0) and pixel(shot, 381, 7) == (0, 128, 0)
             wait_until(at_rest, timeout=5, what=f"close button of {title} at rest")
+
+    def test_every_window_first_shows_in_the_middle_of_the_work_area(self):
+        self.session.close()
+        self.session = Session(panel_strut=True)
+        self.app = App(self.session)
+        area = wait_until(lambda: (a := self.session.work_area()) and a[1] > 0 and a, what="a panel's work area")
+        self.start()
+
+        def centred(window, title):
+            x, y, width, height = self.session.geometry(window)
+            self.assertEqual((x, y), (area[0] + (area[2] - width) // 2, area[1] + (area[3] - height) // 2), title)
+
+        main = self.mapped("Horolan")
+        centred(main, "Horolan")
+        statistics = self.open_from_main(main, (320, 103), "Statistics")
+        centred(statistics, "Statistics")
+        self.move(statistics, 600, 440)
+        about = self.open_about(main)
+        centred(about, "About")
+        self.move(about, 0, 30)
+        centred(self.open_from_main(main, (320, 55), "Options"), "Options")
 
 
 if __name__ == "__main__":
