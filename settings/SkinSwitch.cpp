@@ -24,14 +24,6 @@ void setEnabled(const QList<QWidget *> &widgets, bool enabled)
         widget->setEnabled(enabled);
 }
 
-void setBackground(QWidget *window, const QColor &colour)
-{
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, colour);
-    window->setPalette(palette);
-    window->setAutoFillBackground(true);
-}
-
 void setDesktopBackground(QWidget *window)
 {
     // The style's button face; child controls that set nothing follow it.
@@ -60,6 +52,14 @@ constexpr Qt::WindowFlags SingleBorder = Qt::Window | Qt::CustomizeWindowHint | 
 constexpr Qt::WindowFlags Sizeable = SingleBorder | Qt::WindowMaximizeButtonHint;
 
 } // namespace
+
+void setModernBackground(QWidget *window, const QColor &colour)
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, colour);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+}
 
 void SkinSwitch::addMainWindow(MainWindowParts main)
 {
@@ -183,7 +183,7 @@ void SkinSwitch::aboutTo(bool modern)
     if (modern) {
         walkWindow(about.window, Skin::Modern, shift);
         setVisible(about.titleStrip, true);
-        setBackground(about.window, about.modernBackground);
+        setModernBackground(about.window, about.modernBackground);
         setBorder(about.window, Borderless);
         ShapeWindow(about.window);
     } else {
@@ -201,7 +201,7 @@ void SkinSwitch::optionsTo(bool modern)
     if (modern) {
         walkWindow(options.window, Skin::Modern, shift);
         setVisible(options.titleStrip, true);
-        setBackground(options.window, options.modernBackground);
+        setModernBackground(options.window, options.modernBackground);
         setBorder(options.window, Borderless);
         ShapeWindow(options.window);
         setVisible(options.modernButtons, true);
@@ -230,7 +230,7 @@ void SkinSwitch::statisticsTo(bool modern)
                                                 : std::nullopt;
         walkWindow(statistics, Skin::Modern, shift);
         setVisible(parts.titleStrip, true);
-        setBackground(statistics, parts.modernBackground);
+        setModernBackground(statistics, parts.modernBackground);
         setBorder(statistics, Borderless);
         statistics->setWindowState(statistics->windowState() & ~stretched);
         // The client's place: the frame it was measured with is gone.

@@ -13,6 +13,11 @@ class QWidget;
 // What the skin switch needs of each window.
 namespace horolan::skin {
 
+// A window's own colour in the modern skin, as built and after a switch: its
+// background alone. Whatever shows text sets its own colours, so a control
+// that sets none (the refresh list) reads in the desktop's in both skins.
+void setModernBackground(QWidget *window, const QColor &colour);
+
 struct MainWindowParts {
     QWidget *window = nullptr;
     QWidget *informations = nullptr;  // the modern pair

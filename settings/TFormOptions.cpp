@@ -84,8 +84,7 @@ TFormOptions::TFormOptions(Options &options, QWidget *parent)
     setWindowTitle(QStringLiteral("Options"));
     setFixedSize(400, 360);
     setFont(horolan::sansFont(11, false));
-    setColors(this, OptionsGreen, Lime);
-    setAutoFillBackground(true);
+    horolan::skin::setModernBackground(this, OptionsGreen);
 }
 
 void TFormOptions::buildContents()

@@ -76,10 +76,7 @@ TFormAbout::TFormAbout(QWidget *parent) : DeferredWindow(parent, Qt::Window | Qt
     setWindowIcon(horolan::artwork::programIcon());
     setFixedSize(400, 180);
     setFont(horolan::sansFont(11, false));
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-    setAutoFillBackground(true);
+    horolan::skin::setModernBackground(this, Qt::black);
 }
 
 void TFormAbout::buildContents()

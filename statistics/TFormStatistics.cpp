@@ -78,7 +78,7 @@ TFormStatistics::TFormStatistics(const horolan::TimeKeeping &timeKeeping, QWidge
 {
     setObjectName(QStringLiteral("FormStatistics"));
     setWindowTitle(QStringLiteral("Statistics"));
-    paint(this, Qt::black, Lime);
+    horolan::skin::setModernBackground(this, Qt::black);
     resize(400, 300);
 }
 

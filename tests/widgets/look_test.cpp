@@ -296,6 +296,7 @@ TEST_F(Look, ASkinRoundTripPutsEveryControlBackOnItsPlace)
     std::map<QWidget *, QRect> built;
     for (QWidget *w : walked)
         built[w] = w->geometry();
+    const auto asBuilt = snapshot(windows(), true);
 
     program->options().setModernSkin(false);
     EXPECT_EQ(about.LabelEmail->y(), 88 - 30);
@@ -303,6 +304,15 @@ TEST_F(Look, ASkinRoundTripPutsEveryControlBackOnItsPlace)
     for (QWidget *w : walked)
         EXPECT_EQ(w->geometry(), built[w]) << w->objectName().toStdString();
     const auto once = snapshot(windows(), true);
+    // One modern look, as built and after a switch: every control in the
+    // colours it was built with (the refresh list was lime on white at a
+    // modern start and black after a switch).
+    // The about window's texts built in light green are lime after any walk.
+    for (const auto &[key, state] : asBuilt) {
+        if (state.colours[1] != QColor(128, 255, 128)) {
+            EXPECT_EQ(state.colours, once.at(key).colours) << key.toStdString();
+        }
+    }
 
     // Shown in the classic skin only, a label does not drift.
     program->options().setModernSkin(false);
