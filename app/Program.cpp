@@ -174,7 +174,7 @@ void Program::loadSettings(const StartupEnvironment &env)
 void Program::SaveSettings()
 {
     const horolan::TimeKeeping &tk = form1_->timeKeeping();
-    if (tk.DataFileFailed || !tk.DataFile)
+    if (tk.startFailed() || !tk.DataFile)
         return;
     settings_.save(*tk.DataFile);
 }

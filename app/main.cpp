@@ -40,6 +40,7 @@ int main(int argc, char **argv)
     if (program.isSecondInstance())
         return 0;
 
+    program.mainWindow().startSequenceInLoop();
     int result = 0;
     {
         // A lost display ends the process from inside the loop with exit().

@@ -85,7 +85,6 @@ TForm1::TForm1(const StartupEnvironment &env, const horolan::Options &options, Q
     FormCreate(env);
     if (IsSecondInstance)
         return;
-    TimerInit->start();
     TimerCalcul->start();
     TimerTime->start();
     TimerSplash->start();
@@ -94,6 +93,12 @@ TForm1::TForm1(const StartupEnvironment &env, const horolan::Options &options, Q
 TForm1::~TForm1()
 {
     FormDestroy();
+}
+
+void TForm1::startSequenceInLoop()
+{
+    if (!IsSecondInstance && !startSequenceDone_)
+        TimerInit->start();
 }
 
 QTimer *TForm1::makeTimer(const char *name, int interval, bool singleShot)
@@ -232,10 +237,11 @@ void TForm1::TimerInitTimer()
     if (isBuilt())
         recordButtonBases();
     startSequenceDone_ = true;
-    if (!timeKeeping_.DataFileFailed) {
+    // A start that ends on its error leaves the data file as it found it.
+    if (!timeKeeping_.startFailed())
         TimerCalculTimer();
+    if (!timeKeeping_.DataFileFailed)
         TimerTimeTimer();
-    }
     reportFatalStartErrors();
     timeKeeping_.CurrentDay = timeKeeping_.today();
 }
@@ -243,7 +249,7 @@ void TForm1::TimerInitTimer()
 void TForm1::reportFatalStartErrors()
 {
     const horolan::TimeKeeping &tk = timeKeeping_;
-    if (!tk.DataFileFailed && !tk.TodayReadFailed && !tk.DateFormatFailed)
+    if (!tk.startFailed())
         return;
     TimerCalcul->stop();
     emit splashCloseRequested();
@@ -374,10 +380,10 @@ void TForm1::resumeCountingAfterSleep()
     TimerCalcul->start();
 }
 
-// A second instance and a data file that failed at start write nothing.
+// A second instance and a start that failed write nothing.
 bool TForm1::finalTickDue() const
 {
-    return !IsSecondInstance && !timeKeeping_.DataFileFailed && timeKeeping_.DataFile && !finalTickBooked_;
+    return !IsSecondInstance && !timeKeeping_.startFailed() && timeKeeping_.DataFile && !finalTickBooked_;
 }
 
 void TForm1::FormDestroy()

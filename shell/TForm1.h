@@ -57,6 +57,11 @@ public:
     // What the skin switch shows, hides and sizes here.
     horolan::skin::MainWindowParts skinParts();
     bool calculationPanelShown() const;
+    // Arms the start sequence (TimerInit), to run from the event loop that
+    // comes next. Called once every window is made: a step before it (a
+    // splash's showing) may run pending events, and outside the loop a fatal
+    // start error's request to end would be lost.
+    void startSequenceInLoop();
     // The start sequence (TimerInit) has run.
     bool startSequenceDone() const { return startSequenceDone_; }
 

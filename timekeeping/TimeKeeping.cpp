@@ -78,10 +78,17 @@ void TimeKeeping::openDataFile(const QString &path)
     try {
         DataFile = std::make_unique<IniStore>(path, ops_);
         DataFile->removeLeftoverTemporaries(); // this runs once the single-instance lock is held
-        // Always written: a data file that cannot be written is found here.
-        DataFile->writeString(Init, StopData, todayText, IniStore::Unchanged::Always);
-        if (!DataFile->valueExists(Init, StartData))
-            DataFile->writeString(Init, StartData, todayText);
+        // A first day written in another date format ends the start; found
+        // before any write, so that such a start leaves the file as it was.
+        // "stopdata" becomes today's and a missing "startdata" too.
+        if (!parseDate(DataFile->readString(Init, StartData, todayText), format_, today.year())) {
+            DateFormatFailed = true;
+        } else {
+            // Always written: a data file that cannot be written is found here.
+            DataFile->writeString(Init, StopData, todayText, IniStore::Unchanged::Always);
+            if (!DataFile->valueExists(Init, StartData))
+                DataFile->writeString(Init, StartData, todayText);
+        }
     } catch (const WriteError &) {
         DataFileFailed = true;
         return;
@@ -90,6 +97,8 @@ void TimeKeeping::openDataFile(const QString &path)
     TodayHours = DataFile->readNumber(Data, todayText, 0, format_);
     NoDateText = dateText(noDate(), format_);
     NoDate = noDate();
+    if (DateFormatFailed)
+        return;
     if (const auto totals = LoadTotals(*DataFile, format_, today.year())) {
         MonthHours = totals->monthHours;
         TotalHours = totals->totalHours;

@@ -34,7 +34,8 @@ public:
                 FileOps &ops = FileOps::system());
 
     // Opens the data file, records today as "stopdata" (and "startdata" when
-    // missing), reads today's value and the period totals. Sets the flags.
+    // missing), reads today's value and the period totals. Sets the flags; a
+    // "startdata" that is no date in the format writes nothing.
     void openDataFile(const QString &path);
     // The data file at path must not be used (why, for the user, in
     // problem): it is failed as one that cannot be written, untouched.
@@ -55,6 +56,10 @@ public:
     Figures figures() const;
     const RegionalFormat &format() const { return format_; }
     QDate today() const { return days_.today(); }
+
+    // One of the three fatal start errors is set: the start ends, and
+    // nothing more is written to the data file.
+    bool startFailed() const { return DataFileFailed || TodayReadFailed || DateFormatFailed; }
 
     std::unique_ptr<IniStore> DataFile;
     bool DataFileFailed = false;

@@ -59,6 +59,8 @@ class XDisplay:
         self.x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                         ctypes.c_void_p]
         self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XGetSelectionOwner.restype = ctypes.c_ulong
+        self.x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         self.x11.XFree.argtypes = [ctypes.c_void_p]
         self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.xext.XShapeGetRectangles.restype = ctypes.POINTER(_Rectangle)
@@ -83,6 +85,9 @@ class XDisplay:
         self.x11.XSendEvent(self.display, self.x11.XDefaultRootWindow(self.display), 0, substructure,
                             ctypes.byref(event))
         self.x11.XFlush(self.display)
+
+    def selection_owner(self, selection):
+        return self.x11.XGetSelectionOwner(self.display, self.atom(selection))
 
     def shape_rectangles(self, window):
         count, ordering = ctypes.c_int(0), ctypes.c_int(0)
@@ -140,10 +145,24 @@ class Session:
         wait_until(lambda: self.window_manager_running(), what="openbox")
         self.tray = None
         if tray:
-            self._start(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120",
-                         "--heighttype", "pixel", "--height", "24", "--SetDockType", "true", "--transparent", "false",
-                         "--SetPartialStrut", "true" if panel_strut else "false"])
-            self.tray = wait_until(lambda: self.find_windows(class_name="trayer"), what="trayer")[0]
+            self.start_tray(panel_strut)
+
+    def start_tray(self, panel_strut=False):
+        """The notification-area host (trayer), also into a session that runs without one."""
+        self._start(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120",
+                     "--heighttype", "pixel", "--height", "24", "--SetDockType", "true", "--transparent", "false",
+                     "--SetPartialStrut", "true" if panel_strut else "false"])
+        self.tray = wait_until(lambda: self.find_windows(class_name="trayer"), what="trayer")[0]
+        # Ready once it owns the XEmbed selection that programs look for.
+        wait_until(self.tray_selection_owner, what="tray selection owner")
+
+    def tray_selection_owner(self):
+        """The window that owns the notification-area selection of screen 0, or 0."""
+        try:
+            with XDisplay(self.display) as x:
+                return x.selection_owner("_NET_SYSTEM_TRAY_S0")
+        except RuntimeError:
+            return 0
 
     def start_bus(self):
         """A dbus-daemon of this session's own that anyone may use; its address."""
@@ -245,6 +264,32 @@ class Session:
         wait_until(lambda: self.run("xdotool", "getactivewindow", check=False).stdout.strip() == str(window),
                    timeout=5, what="focus")
         self.run("xdotool", "key", "--clearmodifiers", *keys)
+
+    def answer(self, find, *keys, timeout=15.0):
+        """Types the keys into the dialog that find() returns until it is gone."""
+        def gone():
+            dialogs = find()
+            if not dialogs:
+                return True
+            self.run("xdotool", "windowactivate", str(dialogs[0]), check=False)
+            self.run("xdotool", "windowfocus", str(dialogs[0]), check=False)
+            if self.run("xdotool", "getactivewindow", check=False).stdout.strip() == str(dialogs[0]):
+                self.run("xdotool", "key", "--clearmodifiers", *keys)
+            return False
+        wait_until(gone, timeout, interval=0.3, what="dialog answered")
+
+    def wm_state(self, window):
+        """The ICCCM state the window manager gives the window: "Normal", "Iconic", or None when withdrawn."""
+        out = self.run("xprop", "-id", str(window), "WM_STATE", check=False).stdout
+        for line in out.splitlines():
+            if "window state:" in line:
+                return line.split(":", 1)[1].strip()
+        return None
+
+    def managed_windows(self):
+        """The windows in the window manager's list (_NET_CLIENT_LIST)."""
+        out = self.run("xprop", "-root", "_NET_CLIENT_LIST", check=False).stdout
+        return [int(w.strip().rstrip(","), 16) for w in out.split("#", 1)[-1].split()] if "#" in out else []
 
     def click(self, window, x, y, button=1):
         """Clicks at (x, y) inside the window."""

@@ -81,15 +81,13 @@ class StartupTest(unittest.TestCase):
         wait_until(lambda: second.windows(name="^Horolan$", visible=True), what="main window of the next start")
         self.assertTrue(second.running())
 
-    def test_an_unwritable_data_file_shows_file_error_and_ends(self):
+    def fatal_start(self, args, prepare, title, locale):
+        """Starts a copy whose start fails; answers the box; the process must end."""
         app = self.app()
-        os.mkdir(app.data_file)  # root ignores permissions, but nobody writes a file over a folder
-        app.start()
-        box = wait_until(lambda: app.windows(name="^File Error$", visible=True), what="File Error box")[0]
-        self.session.screenshot(os.path.join(os.environ.get("HOROLAN_SHOTS", app.folder), "file-error.png"))
-        self.session.key(box, "Return")
-        app.wait_exit(10)
-        self.assertTrue(os.path.isdir(app.data_file))
+        prepare(app)
+        app.start(*args, locale=locale)
+        wait_until(lambda: app.windows(name=f"^{title}$", visible=True), what=f"{title} box")
+        return app
 
     def answer_file_error(self, pid):
         """Waits for the "File Error" box of that process and answers it until the process has ended."""
@@ -165,16 +163,56 @@ class StartupTest(unittest.TestCase):
         finally:
             os.close(fd)
 
-    def test_dates_with_another_separator_show_horolan_error_after_the_first_tick(self):
-        locale = "de_DE.UTF-8"
-        app = self.app()
-        with open(app.data_file, "w") as f:
-            f.write("[init]\nstartdata=01/12/2026\n")
-        app.start(locale=locale)
-        box = wait_until(lambda: app.windows(name="^Horolan Error$", visible=True), what="Horolan Error box")[0]
-        self.assertIsNotNone(ini_value(app.read_data(), "data", today_text(locale)))
-        self.session.key(box, "Return")
-        app.wait_exit(10)
+    def answer_and_expect_the_end(self, app, title):
+        self.session.answer(lambda: app.windows(name=f"^{title}$", visible=True), "Return")
+        try:
+            self.assertEqual(app.wait_exit(10), 0)
+        except subprocess.TimeoutExpired:
+            self.fail(f"still running after the {title} box, main window shown: "
+                      f"{bool(app.windows(name='^Horolan$', visible=True))}")
+
+    def test_a_fatal_start_error_ends_the_program_with_or_without_the_splash(self):
+        def unwritable(app):
+            os.mkdir(app.data_file)  # root ignores permissions, but nobody writes a file over a folder
+
+        def other_format(app):
+            with open(app.data_file, "w") as f:
+                f.write("[init]\nstartdata=24.12.2026\n")
+
+        cases = [("File Error", unwritable), ("Horolan Error", other_format)]
+        # "hide" shows the splash, as every logon start does.
+        for args in [(), ("hide",)]:
+            for title, prepare in cases:
+                with self.subTest(args=args, box=title):
+                    app = self.fatal_start(args, prepare, title, "en_US.UTF-8")
+                    if not args and title == "File Error":
+                        self.session.screenshot(os.path.join(os.environ.get("HOROLAN_SHOTS", app.folder),
+                                                             "file-error.png"))
+                    try:
+                        self.answer_and_expect_the_end(app, title)
+                    finally:
+                        app.stop()  # the next case must not find it running
+
+    def test_a_start_that_ends_on_dates_of_another_format_leaves_the_data_file_byte_for_byte(self):
+        # Written under dd.MM.yyyy, started under MM/dd/yyyy: the region changed.
+        content = (b"[init]\r\nstartdata=01.12.2026\r\nstopdata=23.12.2026\r\nrefresh=2\r\n"
+                   b"[data]\r\n01.12.2026=1.5\r\n23.12.2026=2\r\n")
+
+        def stored(app):
+            with open(app.data_file, "wb") as f:
+                f.write(content)
+
+        for args in [(), ("hide",)]:
+            with self.subTest(args=args):
+                app = self.fatal_start(args, stored, "Horolan Error", "en_US.UTF-8")
+                try:
+                    with open(app.data_file, "rb") as f:
+                        self.assertEqual(f.read(), content, "written before the box")
+                    self.answer_and_expect_the_end(app, "Horolan Error")
+                    with open(app.data_file, "rb") as f:
+                        self.assertEqual(f.read(), content, "written at the end")
+                finally:
+                    app.stop()  # the next case must not find it running
 
 
 def read_bytes(path):

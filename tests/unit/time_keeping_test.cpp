@@ -207,13 +207,24 @@ TEST_F(TimeKeepingTest, ANewMonthRestartsTheMonthButNotTheTotal)
     EXPECT_DOUBLE_EQ(tk.TotalHours, 4);
 }
 
-TEST_F(TimeKeepingTest, InitDatesInAnotherFormatSetTheFlagAndLeaveTotalsAtZero)
+// Found before the first write: the file keeps the one format it has.
+TEST_F(TimeKeepingTest, InitDatesInAnotherFormatSetTheFlagLeaveTotalsAtZeroAndWriteNothing)
 {
-    writeAll(path, "[init]\nstartdata=01/03/2026\n[data]\n15.03.2026=1\n");
+    const QByteArray body = "[init]\nstartdata=01/03/2026\nstopdata=14/03/2026\n[data]\n15.03.2026=1\n";
+    writeAll(path, body);
     tk.openDataFile(path);
     EXPECT_TRUE(tk.DateFormatFailed);
+    EXPECT_FALSE(tk.DataFileFailed);
     EXPECT_EQ(tk.MonthHours, 0);
     EXPECT_EQ(tk.TotalHours, 0);
+    EXPECT_EQ(readAll(path), body);
+
+    // Only the first day decides: "stopdata" becomes today's anyway.
+    writeAll(path, "[init]\nstopdata=14/03/2026\n[data]\n15.03.2026=1\n");
+    tk.openDataFile(path);
+    EXPECT_FALSE(tk.DateFormatFailed);
+    EXPECT_EQ(tk.TotalHours, 1);
+    EXPECT_EQ(IniStore(path).readString("init", "stopdata", ""), "15.03.2026");
 }
 
 TEST_F(TimeKeepingTest, AnUnwritablePathSetsDataFileFailed)

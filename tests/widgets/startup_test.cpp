@@ -102,22 +102,26 @@ TEST(StartUp, AnUnwritableDataFileReportsFileErrorWithoutTicking)
     EXPECT_FALSE(form.TimerCalcul->isActive());
 }
 
-TEST(StartUp, InitDatesInAnotherFormatReportHorolanErrorAfterTheFirstTick)
+// The start ends on the box, and leaves the file as the other format wrote it.
+TEST(StartUp, InitDatesInAnotherFormatReportHorolanErrorAndWriteNothing)
 {
     TestEnvironment t;
-    writeAll(t.env.dataFilePath, "[init]\nstartdata=01/03/2026\n[data]\n15.03.2026=2\n");
+    const QByteArray stored = "[init]\nstartdata=01/03/2026\nstopdata=14/03/2026\n[data]\n15.03.2026=2\n";
+    writeAll(t.env.dataFilePath, stored);
     horolan::Options options;
-    TForm1 form(t.env, options);
+    auto form = std::make_unique<TForm1>(t.env, options);
     MessageBoxAnswer answer;
-    form.TimerInitTimer();
+    t.ticks.advanceMinutes(1);
+    form->TimerInitTimer();
     ASSERT_TRUE(answer.seen);
     EXPECT_EQ(answer.title, "Horolan Error");
     EXPECT_EQ(answer.icon, QMessageBox::Critical);
     EXPECT_EQ(answer.text, "     Data format from file and Date format (15.03.2026) are different!\nYou may delete the file "
                                + t.env.dataFilePath + "\n or change the Regional Settings->DateSeparator to \".\"");
-    EXPECT_EQ(editText(form, "Edit_Today"), "02:00:00");
-    EXPECT_EQ(editText(form, "Edit_ThisMonth"), "00:00:00");
-    EXPECT_EQ(IniStore(t.env.dataFilePath).readString("data", "15.03.2026", ""), "2");
+    EXPECT_FALSE(form->TimerCalcul->isActive());
+    t.ticks.advanceMinutes(1);
+    form.reset(); // the destroy handler's final tick
+    EXPECT_EQ(readAll(t.env.dataFilePath), stored);
 }
 
 TEST(StartUp, TheDestroyHandlerBooksTheFinalTickOnce)
