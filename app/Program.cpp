@@ -82,9 +82,12 @@ void Program::wireWindows()
         if (statistics->isVisible())
             statistics->FormShow();
     });
-    QObject::connect(form1, &TForm1::otherWindowsCloseRequested, form1, [statistics, about, options, splash] {
+    options->setNotificationAreaSource([form1] { return form1->CoolTrayIcon1->notificationAreaPresent(); });
+    form1->setOtherWindowsCloser([statistics, about, options, splash] {
+        bool closed = true;
         for (QWidget *window : std::initializer_list<QWidget *>{statistics, about, options, splash})
-            window->close();
+            closed = window->close() && closed;
+        return closed;
     });
     QObject::connect(form1, &TForm1::splashCloseRequested, splash, &QWidget::close);
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSystemTrayIcon>
 
 StartupEnvironment StartupEnvironment::fromProcess(const QStringList &arguments)
 {
@@ -31,5 +32,6 @@ StartupEnvironment StartupEnvironment::fromProcess(const QStringList &arguments)
     env.days = &days;
     env.instanceFolder = SingleInstance::defaultFolder();
     env.autostartEntry = horolan::autorun::entryPathOfProcess();
+    env.notificationArea = &QSystemTrayIcon::isSystemTrayAvailable;
     return env;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // What the start-up takes from the process and the system. Tests fill it with
 // a temporary data file, fake clocks and a fixed regional format.
 struct StartupEnvironment {
@@ -19,6 +21,8 @@ struct StartupEnvironment {
     bool watchSleep = false;        // follow logind's suspend and resume on the system bus
     QString autostartEntry;         // the logon start's desktop entry; empty: none can be written
     QString executablePath;         // what that entry starts
+    // Whether the desktop has a notification area now; empty: it always has.
+    std::function<bool()> notificationArea;
 
     // The real process: data file beside the executable, the C library's
     // locale, CLOCK_BOOTTIME and the wall clock.

@@ -26,6 +26,12 @@ using horolan::skin::colour::OptionsGreen;
 // The label-buttons' text as built; the fade at start-up replaces it.
 constexpr horolan::fade::Rgb DesignedFaceText{100, 255, 0};
 
+const QString MinimizeHint = QStringLiteral("When you minimize the window, this will hide in system tray");
+const QString ShowTrayHint = QStringLiteral("Show or hide the system tray icon. You can see the window, if is "
+                                            "minimized in tray, when you run the program again");
+const QString NoAreaNote = QStringLiteral("\nThis desktop has no notification area now: "
+                                          "the window is minimized to the taskbar instead.");
+
 void setColors(QWidget *widget, const QColor &background, const QColor &text)
 {
     QPalette palette = widget->palette();
@@ -130,16 +136,13 @@ void TFormOptions::buildControls()
           {8, 120, 381, 16}, true);
     CheckBoxEasyMove = checkBox(this, "CheckBoxEasyMove", QStringLiteral("Easy main window move"),
                                 QStringLiteral("Move window from every free point"), {8, 136, 193, 15});
-    CheckBoxMinimize = checkBox(this, "CheckBoxMinimize", QStringLiteral("Minimize to system tray"),
-                                QStringLiteral("When you minimize the window, this will hide in system tray"),
+    CheckBoxMinimize = checkBox(this, "CheckBoxMinimize", QStringLiteral("Minimize to system tray"), MinimizeHint,
                                 {8, 160, 186, 15});
     label(this, "LabelVisual", QStringLiteral("-------------------------------  Visual  -------------------------------"),
           {8, 184, 377, 16}, true);
     CheckBoxSplash = checkBox(this, "CheckBoxSplash", QStringLiteral("Show splash screen at startup"),
                               QStringLiteral("Show a window when the program starts"), {8, 200, 226, 15});
-    CheckBoxShowTray = checkBox(this, "CheckBoxShowTray", QStringLiteral("Show system tray icon"),
-                                QStringLiteral("Show or hide the system tray icon. You can see the window, if is "
-                                               "minimized in tray, when you run the program again"),
+    CheckBoxShowTray = checkBox(this, "CheckBoxShowTray", QStringLiteral("Show system tray icon"), ShowTrayHint,
                                 {8, 224, 178, 15});
     CheckBoxUseModernSkin = checkBox(this, "CheckBoxUseModernSkin",
                                      QStringLiteral("Use modern skin  (sometimes needs restart!)"),
@@ -273,6 +276,11 @@ void TFormOptions::showEvent(QShowEvent *event)
         shownBefore_ = true;
         horolan::fitCaptions(this);
         centreOnDesktop(this);
+    }
+    if (notificationArea_) {
+        const QString note = notificationArea_() ? QString() : NoAreaNote;
+        CheckBoxMinimize->setToolTip(MinimizeHint + note);
+        CheckBoxShowTray->setToolTip(ShowTrayHint + note);
     }
     QWidget::showEvent(event);
 }

@@ -30,6 +30,9 @@ public:
 
     // Writes the options; throws WriteError. Set by the start-up.
     void setSettingsSaver(std::function<void()> save) { saveSettings_ = std::move(save); }
+    // Whether the desktop has a notification area, asked at every showing:
+    // without one, the two tray options' hints say so.
+    void setNotificationAreaSource(std::function<bool()> present) { notificationArea_ = std::move(present); }
     // The picture copied as background at the first showing; set before it.
     void setBackgroundSource(std::function<QPixmap()> source) { background_ = std::move(source); }
     // Label-buttons 8 and 9. Built windows only, as skinParts().
@@ -81,5 +84,6 @@ private:
     WindowChrome *chrome_ = nullptr;
     std::function<void()> saveSettings_;
     std::function<QPixmap()> background_;
+    std::function<bool()> notificationArea_;
     bool shownBefore_ = false;
 };

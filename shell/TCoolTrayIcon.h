@@ -3,17 +3,21 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QMenu;
 class QSystemTrayIcon;
 class QWidget;
 
 // The notification-area icon of the main window, with the operations the
 // rest of the program relies on. Where the desktop has no notification area
-// the icon simply never appears; everything else keeps working.
+// the icon cannot appear, and the main window is minimised wherever it would
+// hide into the area, so that it stays on the taskbar.
 class TCoolTrayIcon : public QObject {
     Q_OBJECT
 public:
-    explicit TCoolTrayIcon(QWidget *mainWindow);
+    // notificationArea says whether the desktop has one now; empty: always.
+    explicit TCoolTrayIcon(QWidget *mainWindow, std::function<bool()> notificationArea = {});
 
     static constexpr int MaxHintLength = 63;
 
@@ -33,6 +37,13 @@ public:
 
     void ShowMainWindow();
     void HideMainWindow();
+    // Into the notification area; where there is none, minimised instead.
+    void HideMainWindowToTray();
+    // The minimise command: into the notification area when MinimizeToTray
+    // is on and there is one, else minimised.
+    void MinimizeMainWindow();
+    // Asked at every use: a notification area may come or go while running.
+    bool notificationAreaPresent();
 
 signals:
     // A button pressed on the icon.
@@ -43,8 +54,12 @@ protected:
 
 private:
     void nameIconWindow();
+    void withdrawToTray();
 
     QWidget *mainWindow_;
+    std::function<bool()> notificationArea_;
+    bool areaSeen_ = true; // as of the last asking
+    bool absenceSaid_ = false;
     QSystemTrayIcon *icon_;
     QString hint_ = QStringLiteral("Horolan");
     bool iconVisible_ = true;

@@ -69,7 +69,7 @@ TForm1::TForm1(const StartupEnvironment &env, const horolan::Options &options, Q
     buildPopupMenu();
 
     writeFailures_ = new WriteFailureNotice(this);
-    CoolTrayIcon1 = new TCoolTrayIcon(this);
+    CoolTrayIcon1 = new TCoolTrayIcon(this, env.notificationArea);
     CoolTrayIcon1->setPopupMenu(PopupMenu1);
     connect(CoolTrayIcon1, &TCoolTrayIcon::MouseDown, this, &TForm1::CoolTrayIcon1MouseDown);
 
@@ -224,9 +224,12 @@ void TForm1::TimerInitTimer()
 {
     TimerInit->stop();
     if (!arguments_.isEmpty()) {
+        // Minimised at its first showing where the desktop has no
+        // notification area, it is placed before.
+        centreOnDesktop(this);
         for (const QString &argument : arguments_)
             if (argument.toLower() == QLatin1String("hide"))
-                CoolTrayIcon1->HideMainWindow();
+                CoolTrayIcon1->HideMainWindowToTray();
     } else {
         emit splashCloseRequested();
         TimerSplash->stop();
@@ -420,7 +423,9 @@ void TForm1::showEvent(QShowEvent *event)
         ImageTitle->setPixmap(horolan::artwork::titleStrip(devicePixelRatioF()));
         ImageMain->setPixmap(mainPicture());
         ImageCalc->setPixmap(mainPicture());
-        centreOnDesktop(this);
+        // Qt restores a minimised window that is moved; its place was set before.
+        if (!isMinimized())
+            centreOnDesktop(this);
     }
     fillFigureFields();
     TimerTimeTimer();
@@ -454,10 +459,11 @@ void TForm1::closeEvent(QCloseEvent *event)
         return;
     }
     event->ignore();
-    emit otherWindowsCloseRequested();
-    // Leave the minimised state before hiding, so the next showing is normal.
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    CoolTrayIcon1->HideMainWindow();
+    // One that refuses to close (the options, whose save failed) refuses
+    // this close too: the main window stays.
+    if (closeOtherWindows_ && !closeOtherWindows_())
+        return;
+    CoolTrayIcon1->HideMainWindowToTray();
 }
 
 void TForm1::About1Click()
@@ -587,7 +593,7 @@ void TForm1::CoolTrayIcon1MouseDown(Qt::MouseButton button)
 
 void TForm1::LabelCenter7Click()
 {
-    showMinimized();
+    CoolTrayIcon1->MinimizeMainWindow();
 }
 
 void TForm1::ImageIconClick()

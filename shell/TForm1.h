@@ -49,6 +49,9 @@ public:
     void popupMenuUnder(const QWidget *window, const QWidget *icon);
     // Writes the options; throws WriteError. Set by the start-up.
     void setSettingsSaver(std::function<void()> save) { saveSettings_ = std::move(save); }
+    // Closes the statistics, about, options and splash windows, in this
+    // order; false when one refused. Set by the start-up.
+    void setOtherWindowsCloser(std::function<bool()> close) { closeOtherWindows_ = std::move(close); }
     // The accumulation interval; an unchanged one leaves the countdown running.
     void setRefreshInterval(int ms);
     // Label-buttons 1 to 7, whose base colours the start sequence records.
@@ -91,8 +94,6 @@ signals:
     void statisticsCloseRequested();
     // After a refresh: a visible statistics window rebuilds.
     void refreshed();
-    // Close the statistics, about, options and splash windows, in this order.
-    void otherWindowsCloseRequested();
     void splashCloseRequested();
 
 public slots:
@@ -153,6 +154,7 @@ private:
 
     const horolan::Options &options_;
     std::function<void()> saveSettings_;
+    std::function<bool()> closeOtherWindows_;
     WriteFailureNotice *writeFailures_ = nullptr;
     horolan::TimeKeeping timeKeeping_;
     QStringList arguments_;

@@ -105,6 +105,15 @@ class XDisplay:
         self.x11.XCloseDisplay(self.display)
 
 
+def holds(predicate, duration=1.0, interval=0.05, what="condition"):
+    """Polls predicate for the whole duration; fails at the first false value."""
+    deadline = time.monotonic() + duration
+    while time.monotonic() < deadline:
+        if not predicate():
+            raise AssertionError(f"{what} no longer held")
+        time.sleep(interval)
+
+
 class Session:
     """Xvfb + openbox (+ trayer) on a display of its own."""
 

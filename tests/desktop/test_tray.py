@@ -8,7 +8,7 @@ import select
 import subprocess
 import unittest
 
-from desktop import App, Session, wait_until
+from desktop import App, AppTestCase, Session, holds, wait_until
 
 WATCHER = os.environ.get("HOROLAN_SNI_WATCHER", "")
 TOP_MENU = ["About", "Commands", "View/Hide", "Help", "", "Show main window", "", "Close Window(s)", "Exit program"]
@@ -110,6 +110,38 @@ class StatusNotifierItemTest(unittest.TestCase):
         self.assertTrue(watcher.ask("activate"))
         window = wait_until(lambda: self.app.windows(name="^Horolan$", visible=True), what="main window")[0]
         self.assertTrue(self.session.is_mapped(window))
+
+
+class MinimizeToTrayTest(AppTestCase):
+    """With "Minimize to system tray" on, a minimised window goes into the tray,
+    and one restore brings it back, by the icon or by a second start."""
+
+    def minimise_and_restore(self, skin, minimise):
+        with open(self.app.data_file, "w") as f:
+            f.write(f"[init]\nminimize=1\nmodernskin={skin}\nsplash=0\n")
+        self.app.start()
+        window = wait_until(lambda: self.app.windows(name="^Horolan$", visible=True), what="main window")[0]
+        icon = wait_until(lambda: self.app.windows(name="^Horolan tray icon$", visible=True), what="icon")[0]
+        wait_until(lambda: self.session.wm_state(window) == "Normal", what="normal state")
+        for round in range(4):
+            minimise(window)
+            wait_until(lambda: self.session.wm_state(window) is None and not self.session.is_mapped(window),
+                       what=f"round {round}: withdrawn into the tray")
+            self.assertTrue(self.app.windows(name="^Horolan tray icon$", visible=True))
+            if round % 2 == 0:
+                _, _, w, h = self.session.geometry(icon)
+                self.session.click(icon, w // 2, h // 2)
+            else:
+                self.assertEqual(App(self.session, self.app.folder).start().wait_exit(15), 0)
+            shown = lambda: self.session.wm_state(window) == "Normal" and self.session.is_mapped(window)
+            wait_until(shown, timeout=10, what=f"round {round}: shown by one restore")
+            holds(shown, 1.0, what=f"round {round}: the restored window")
+
+    def test_the_minimise_label_button_in_the_modern_skin(self):
+        self.minimise_and_restore(1, lambda window: self.session.click(window, 361, 14))
+
+    def test_the_window_managers_minimise_in_the_classic_skin(self):
+        self.minimise_and_restore(0, lambda window: self.session.run("xdotool", "windowminimize", str(window)))
 
 
 class HiddenStartTest(unittest.TestCase):

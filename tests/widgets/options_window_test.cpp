@@ -59,6 +59,25 @@ QString caption(const QWidget *widget)
     return {};
 }
 
+// Asked at every showing: a notification area may come or go while running.
+TEST_F(OptionsWindow, TrayOptionHintsSayWhenTheDesktopHasNoNotificationArea)
+{
+    bool area = true;
+    t.env.notificationArea = [&area] { return area; };
+    start();
+    const QString minimize = "When you minimize the window, this will hide in system tray";
+    const QString showTray = "Show or hide the system tray icon. You can see the window, if is minimized in tray, "
+                             "when you run the program again";
+    const QString none = "\nThis desktop has no notification area now: the window is minimized to the taskbar instead.";
+    for (const bool present : {true, false, true}) {
+        area = present;
+        window->show();
+        EXPECT_EQ(control("CheckBoxMinimize")->toolTip(), present ? minimize : minimize + none);
+        EXPECT_EQ(control("CheckBoxShowTray")->toolTip(), present ? showTray : showTray + none);
+        window->close();
+    }
+}
+
 TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
 {
     start("modernskin=1\n");
