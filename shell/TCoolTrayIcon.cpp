@@ -117,6 +117,15 @@ void TCoolTrayIcon::HideMainWindow()
     mainWindow_->hide();
 }
 
+void TCoolTrayIcon::RestoreMainWindow()
+{
+    // A minimised window is restored where it is: unmapped and mapped again
+    // at once, it may be lost by the window manager between the two.
+    if (!(mainWindow_->isVisible() && mainWindow_->isMinimized()))
+        HideMainWindow();
+    ShowMainWindow();
+}
+
 void TCoolTrayIcon::HideMainWindowToTray()
 {
     if (notificationAreaPresent())

@@ -37,6 +37,9 @@ public:
 
     void ShowMainWindow();
     void HideMainWindow();
+    // HideMainWindow then ShowMainWindow: the window comes back, restored
+    // and in front, from minimised, hidden or covered.
+    void RestoreMainWindow();
     // Into the notification area; where there is none, minimised instead.
     void HideMainWindowToTray();
     // The minimise command: into the notification area when MinimizeToTray

@@ -209,10 +209,7 @@ void TForm1::FormCreate(const StartupEnvironment &env)
         IsSecondInstance = true;
         return;
     }
-    connect(InstanceMutex.get(), &SingleInstance::showRequested, this, [this] {
-        CoolTrayIcon1->HideMainWindow();
-        CoolTrayIcon1->ShowMainWindow();
-    });
+    connect(InstanceMutex.get(), &SingleInstance::showRequested, CoolTrayIcon1, &TCoolTrayIcon::RestoreMainWindow);
     if (!DataFileInUse->held()) {
         refuse(DataFileInUse->problem());
         return;
@@ -579,16 +576,14 @@ void TForm1::Forum1Click()
 
 void TForm1::Showmainwindow1Click()
 {
-    CoolTrayIcon1->HideMainWindow();
-    CoolTrayIcon1->ShowMainWindow();
+    CoolTrayIcon1->RestoreMainWindow();
 }
 
 void TForm1::CoolTrayIcon1MouseDown(Qt::MouseButton button)
 {
     if (button != Qt::LeftButton)
         return;
-    CoolTrayIcon1->HideMainWindow();
-    CoolTrayIcon1->ShowMainWindow();
+    CoolTrayIcon1->RestoreMainWindow();
 }
 
 void TForm1::LabelCenter7Click()
