@@ -10,6 +10,9 @@
 //                                             write on disk, to the tick written)
 //   horolan_store_cost statistics PATH        a build from the path, as "Load File"
 //   horolan_store_cost statistics-shared PATH a build over the open data file
+//   horolan_store_cost make-colliding PATH MB names that a case fold by bit 5
+//                                             would not tell apart: sections,
+//                                             keys of [init] and of [data]
 #include "ProcStatus.h"
 
 #include "statistics/StatisticsBuilder.h"
@@ -21,6 +24,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <malloc.h>
 #include <string>
@@ -107,6 +111,36 @@ void makeExtra(const QString &path)
         char line[48];
         content.append(line, std::snprintf(line, sizeof line, "e%07d=value %06d\n", i, i % 1000000));
     }
+    save(path, content);
+}
+
+// Names of one length whose bytes each differ only in bit 5 ('@' and '`',
+// '[' and '{', a letter and its capital) hash alike when a fold sets that bit
+// in every byte. Both dates of use come first, so that the start walks [data].
+void makeColliding(const QString &path, qsizetype megabytes)
+{
+    const qsizetype size = megabytes * 1024 * 1024;
+    const QDate today = lastMillionDay();
+    QByteArray content = "[init]\nstartdata=" + dateText(today.addDays(-30), format()).toLatin1() + "\nstopdata="
+                         + dateText(today.addDays(-1), format()).toLatin1() + "\n";
+    content.reserve(size + 64);
+    static const char pairs[][2] = {{'@', '`'}, {'[', '{'}, {']', '}'}, {'^', '~'}, {'x', 'X'}};
+    const auto name = [](std::uint32_t n, int length, const char(&pair)[2]) {
+        QByteArray out(length, pair[0]);
+        for (int i = 0; i < length; ++i)
+            if (n >> i & 1)
+                out[i] = pair[1];
+        return out;
+    };
+    std::uint32_t n = 0;
+    // A tenth in [init], a tenth in sections of their own, the rest in [data].
+    for (; content.size() < size / 10; ++n)
+        content += name(n, 20, pairs[n % 2 ? 0 : 3]) + "=1\n";
+    for (; content.size() < size / 5; ++n)
+        content += "[s" + name(n, 20, pairs[0]) + "]\nk=1\n";
+    content += "[data]\n";
+    for (; content.size() < size; ++n)
+        content += "k" + name(n, 24, pairs[n % 8 ? 0 : 4]) + "=0.5\n";
     save(path, content);
 }
 
@@ -240,12 +274,15 @@ int statistics(const QString &path, bool shared)
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s make-million|make-extra|start|statistics|statistics-shared PATH\n", argv[0]);
+    if (argc < 3 || (argc != 3 && std::string(argv[1]) != "make-colliding")) {
+        std::fprintf(stderr, "usage: %s make-million|make-extra|start|statistics|statistics-shared PATH\n"
+                             "       %s make-colliding PATH MB\n", argv[0], argv[0]);
         return 2;
     }
     const std::string mode = argv[1];
     const QString path = QString::fromLocal8Bit(argv[2]);
+    if (mode == "make-colliding")
+        return makeColliding(path, argc > 3 ? std::atoi(argv[3]) : 2), 0;
     if (mode == "make-million")
         return makeMillion(path), 0;
     if (mode == "make-extra")

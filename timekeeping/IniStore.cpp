@@ -28,14 +28,28 @@ char folded(char c)
     return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
 }
 
-bool sameFolded(QByteArrayView a, QByteArrayView b)
+// The order of names with ASCII case ignored.
+int compareFolded(QByteArrayView a, QByteArrayView b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (folded(a[i]) != folded(b[i]))
-            return false;
-    return true;
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const uchar x = uchar(folded(a[i])), y = uchar(folded(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+// A word of eight name bytes with bit 5 set in those that are capital ASCII
+// letters, and in no other: '@' and '`' stay apart.
+std::uint64_t foldedWord(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+    const std::uint64_t low = word & ~high; // no carry leaves a byte below
+    const std::uint64_t fromA = low + ones * (0x80 - 'A');
+    const std::uint64_t pastZ = low + ones * (0x7f - 'Z');
+    const std::uint64_t capitals = fromA & ~pastZ & ~word & high;
+    return word | (capitals >> 2);
 }
 
 QByteArrayView trimmed(QByteArrayView text)
@@ -105,16 +119,15 @@ QString WriteError::reason() const
 
 QByteArrayView NameIndex::nameAt(const QByteArray &bytes, std::uint32_t offset) const
 {
+    // Up to the name's end, not the line's: a long value costs a lookup nothing.
     const char *data = bytes.constData();
-    const qsizetype end = lineEndFrom(bytes, offset);
-    if (kind_ == Kind::Keys) {
-        const void *equals = std::memchr(data + offset, '=', std::size_t(end - offset));
-        const qsizetype keyEnd = equals ? static_cast<const char *>(equals) - data : end;
-        return trimmed(QByteArrayView(data + offset, keyEnd - offset));
-    }
-    const QByteArrayView line(data + offset + 1, end - offset - 1);
-    const qsizetype close = line.indexOf(']');
-    return trimmed(close < 0 ? line : line.first(close));
+    const qsizetype size = bytes.size();
+    const char stop = kind_ == Kind::Keys ? '=' : ']';
+    const qsizetype begin = kind_ == Kind::Keys ? offset : offset + 1;
+    qsizetype end = begin;
+    while (end < size && data[end] != stop && data[end] != '\n')
+        ++end;
+    return trimmed(QByteArrayView(data + begin, end - begin));
 }
 
 namespace {
@@ -152,76 +165,99 @@ void NameIndex::add(std::uint64_t hash, std::uint32_t offset)
 bool NameIndex::finish(const QByteArray &bytes)
 {
     sortByHash(slots_);
-    // Within a run of one hash, a name met before drops the later line.
+    // Names that share a hash are put in name order, so that a lookup among
+    // them is a binary search too; of one name the first line is kept.
     bool repeats = false;
     std::size_t kept = 0;
-    for (std::size_t run = 0; run < slots_.size();) {
-        std::size_t end = run + 1;
-        while (end < slots_.size() && slots_[end].hash == slots_[run].hash)
+    struct Named {
+        QByteArrayView name;
+        Slot slot;
+    };
+    std::vector<Named> run;
+    for (std::size_t begin = 0; begin < slots_.size();) {
+        std::size_t end = begin + 1;
+        while (end < slots_.size() && slots_[end].hash == slots_[begin].hash)
             ++end;
-        const std::size_t runStart = kept;
-        if (end == run + 1) {
-            slots_[kept++] = slots_[run++];
+        if (end == begin + 1) {
+            slots_[kept++] = slots_[begin++];
             continue;
         }
-        for (std::size_t i = run; i < end; ++i) {
-            const QByteArrayView name = nameAt(bytes, slots_[i].offset);
-            bool known = false;
-            for (std::size_t k = runStart; k < kept && !known; ++k)
-                known = sameFolded(nameAt(bytes, slots_[k].offset), name);
-            if (known)
+        // One name written many times needs no sort: the first line is kept.
+        const QByteArrayView first = nameAt(bytes, slots_[begin].offset);
+        std::size_t same = begin + 1;
+        while (same < end && compareFolded(nameAt(bytes, slots_[same].offset), first) == 0)
+            ++same;
+        if (same == end) {
+            slots_[kept++] = slots_[begin];
+            repeats = true;
+            begin = end;
+            continue;
+        }
+        run.clear();
+        for (std::size_t i = begin; i < end; ++i)
+            run.push_back(Named{nameAt(bytes, slots_[i].offset), slots_[i]});
+        std::sort(run.begin(), run.end(), [](const Named &a, const Named &b) {
+            const int order = compareFolded(a.name, b.name);
+            return order < 0 || (order == 0 && a.slot.offset < b.slot.offset);
+        });
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            if (i > 0 && compareFolded(run[i - 1].name, run[i].name) == 0)
                 repeats = true;
             else
-                slots_[kept++] = slots_[i];
+                slots_[kept++] = run[i].slot;
         }
-        run = end;
+        begin = end;
     }
     slots_.resize(kept);
     slots_.shrink_to_fit();
     return repeats;
 }
 
-std::vector<NameIndex::Slot>::const_iterator NameIndex::firstOf(std::uint32_t hash) const
+std::pair<std::size_t, bool> NameIndex::place(const QByteArray &bytes, QByteArrayView name, std::uint64_t hash) const
 {
-    return std::lower_bound(slots_.begin(), slots_.end(), hash, [](const Slot &s, std::uint32_t h) { return s.hash < h; });
+    const std::uint32_t h = key(hash);
+    const auto byHash = [](const Slot &s, std::uint32_t value) { return s.hash < value; };
+    const auto first = std::lower_bound(slots_.begin(), slots_.end(), h, byHash);
+    auto last = first;
+    while (last != slots_.end() && last->hash == h && last - first < 4)
+        ++last;
+    if (last != slots_.end() && last->hash == h)
+        last = std::upper_bound(last, slots_.end(), h, [](std::uint32_t value, const Slot &s) { return value < s.hash; });
+    const auto at = std::lower_bound(first, last, name, [&](const Slot &s, QByteArrayView n) {
+        return compareFolded(nameAt(bytes, s.offset), n) < 0;
+    });
+    return {std::size_t(at - slots_.begin()), at != last && compareFolded(nameAt(bytes, at->offset), name) == 0};
 }
 
 std::uint32_t NameIndex::find(const QByteArray &bytes, QByteArrayView name, std::uint64_t hash) const
 {
-    const std::uint32_t h = key(hash);
-    for (auto it = firstOf(h); it != slots_.end() && it->hash == h; ++it)
-        if (sameFolded(nameAt(bytes, it->offset), name))
-            return it->offset;
-    return None;
+    const auto [at, found] = place(bytes, name, hash);
+    return found ? slots_[at].offset : None;
+}
+
+std::size_t NameIndex::slotOf(const QByteArray &bytes, QByteArrayView name, std::uint64_t hash) const
+{
+    const auto [at, found] = place(bytes, name, hash);
+    return found ? at : NoSlot;
 }
 
 bool NameIndex::insert(const QByteArray &bytes, QByteArrayView name, std::uint64_t hash, std::uint32_t offset)
 {
-    const std::uint32_t h = key(hash);
-    auto it = firstOf(h);
-    for (; it != slots_.end() && it->hash == h; ++it)
-        if (sameFolded(nameAt(bytes, it->offset), name))
-            return false;
+    const auto [at, found] = place(bytes, name, hash);
+    if (found)
+        return false;
     // A day at a time: grow by a little, not by double.
-    if (slots_.size() == slots_.capacity()) {
-        const std::size_t at = std::size_t(it - slots_.begin());
+    if (slots_.size() == slots_.capacity())
         slots_.reserve(slots_.size() + slots_.size() / 16 + 16);
-        it = slots_.begin() + std::ptrdiff_t(at);
-    }
-    slots_.insert(it, Slot{h, offset});
+    slots_.insert(slots_.begin() + std::ptrdiff_t(at), Slot{key(hash), offset});
     highest_ = std::max(highest_, offset);
     return true;
 }
 
-void NameIndex::move(std::uint64_t hash, std::uint32_t from, std::uint32_t to)
+void NameIndex::moveSlot(std::size_t slot, std::uint32_t to)
 {
-    const std::uint32_t h = key(hash);
-    for (auto it = slots_.begin() + (firstOf(h) - slots_.cbegin()); it != slots_.end() && it->hash == h; ++it)
-        if (it->offset == from) {
-            it->offset = to;
-            highest_ = std::max(highest_, to);
-            return;
-        }
+    slots_[slot].offset = to;
+    highest_ = std::max(highest_, to);
 }
 
 void NameIndex::shift(std::uint32_t from, std::int64_t delta)
@@ -248,12 +284,9 @@ std::vector<std::uint32_t> NameIndex::offsets() const
 
 std::uint64_t IniDocument::hashOf(QByteArrayView name)
 {
-    // Eight bytes at a time, each with bit 5 set: that folds the capitals
-    // into small letters (and a few signs onto others, which the comparison
-    // of the names then tells apart). From a per-process seed, mixed, so that
-    // the high bits order the index.
+    // Eight bytes at a time, capitals folded into small letters. From a
+    // per-process seed, mixed, so that the high bits order the index.
     constexpr std::uint64_t spread = 0x9e3779b97f4a7c15ull;
-    constexpr std::uint64_t bit5 = 0x2020202020202020ull;
     static const auto seed = std::uint64_t(QHashSeed::globalSeed());
     std::uint64_t hash = seed ^ (std::uint64_t(name.size()) * spread);
     const char *at = name.data();
@@ -265,12 +298,12 @@ std::uint64_t IniDocument::hashOf(QByteArrayView name)
     for (; left >= 8; at += 8, left -= 8) {
         std::uint64_t word;
         std::memcpy(&word, at, 8);
-        mix(word | bit5);
+        mix(foldedWord(word));
     }
     if (left > 0) {
         std::uint64_t word = 0;
         std::memcpy(&word, at, std::size_t(left));
-        mix(word | (bit5 & ((std::uint64_t(1) << (8 * left)) - 1)));
+        mix(foldedWord(word));
     }
     hash ^= hash >> 33;
     hash *= 0xff51afd7ed558ccdull;
@@ -534,11 +567,12 @@ void IniDocument::set(const QString &sectionName, const QString &keyName, const 
 
     KeyTable &table = keysOf(section);
     const std::uint64_t hash = hashOf(key);
-    const std::uint32_t found = table.index.find(bytes_, key, hash);
-    if (found != NameIndex::None) {
+    const std::size_t slot = table.index.slotOf(bytes_, key, hash);
+    if (slot != NameIndex::NoSlot) {
+        const std::uint32_t found = table.index.offsetAt(slot);
         const auto [lineStart, end] = lineOf(found);
         replace(lineStart, end, lineOver(table, found, value));
-        table.index.move(hash, found, std::uint32_t(lineStart));
+        table.index.moveSlot(slot, std::uint32_t(lineStart));
     } else {
         const std::uint32_t at = insertionPoint(section);
         // The last line of a file without a final line end keeps having none.

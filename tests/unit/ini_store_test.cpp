@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
 using namespace horolan;
 using horolan::test::readAll;
 using horolan::test::writeAll;
@@ -182,4 +185,66 @@ TEST_F(IniStoreTest, AWriteTheFileAlreadyHoldsIsSkippedUnlessAskedFor)
     store.writeString("init", "stopdata", "15.03.2026");
     EXPECT_EQ(ops.renames, before + 1);
     EXPECT_EQ(readAll(path), "[init]\nstopdata=15.03.2026\n");
+}
+
+// Names whose bytes differ only in bit 5 ('@' and '`', '[' and '{') are
+// other names; only ASCII letters fold, at every length the hash reads in
+// words of eight bytes and in its tail.
+TEST(NameHash, OnlyAsciiLettersFold)
+{
+    for (int length = 1; length <= 20; ++length) {
+        QByteArray small, capital, sign, otherSign;
+        for (int i = 0; i < length; ++i) {
+            small += char('a' + i);
+            capital += char('A' + i);
+            sign += i == length / 2 ? '@' : char('a' + i);
+            otherSign += i == length / 2 ? '`' : char('a' + i);
+        }
+        SCOPED_TRACE(length);
+        EXPECT_EQ(IniDocument::hashOf(small), IniDocument::hashOf(capital));
+        EXPECT_NE(IniDocument::hashOf(sign), IniDocument::hashOf(otherSign));
+    }
+    for (const auto &[a, b] : {std::pair{"[", "{"}, {"]", "}"}, {"^", "~"}, {"_", "\x7f"}, {"0", "\x10"}, {"\xc1", "\xe1"}})
+        EXPECT_NE(IniDocument::hashOf(a), IniDocument::hashOf(b)) << a;
+}
+
+// Lines whose names all share one hash, as a crafted file could make them:
+// each name is still found, ASCII case ignored, the first line of a name
+// wins, and a new name goes in among them, against a map of folded names.
+TEST(NameIndexRun, NamesOfOneHashAreFoundAsAMapFindsThem)
+{
+    constexpr std::uint64_t oneHash = 0x1234567800000000ull;
+    std::mt19937 random(7);
+    QByteArray bytes;
+    std::map<QByteArray, std::uint32_t> firstLine; // by the name in small letters (all ASCII)
+    NameIndex index(NameIndex::Kind::Keys);
+    bool repeated = false;
+    for (int line = 0; line < 3000; ++line) {
+        QByteArray name;
+        for (int n = 1 + int(random() % 4); n > 0; --n)
+            name += "aB@`[{"[random() % 6];
+        const auto offset = std::uint32_t(bytes.size());
+        bytes += (line % 7 == 0 ? " " : "") + name + "=" + QByteArray::number(line) + "\n";
+        repeated = !firstLine.emplace(name.toLower(), offset + (line % 7 == 0 ? 1 : 0)).second || repeated;
+        index.add(oneHash, offset + (line % 7 == 0 ? 1 : 0));
+    }
+    EXPECT_EQ(index.finish(bytes), repeated);
+    EXPECT_EQ(index.size(), firstLine.size());
+    const auto findsEveryName = [&] {
+        for (const auto &[name, offset] : firstLine) {
+            ASSERT_EQ(index.find(bytes, name, oneHash), offset) << name.constData();
+            ASSERT_EQ(index.find(bytes, name.toUpper(), oneHash), offset) << name.constData();
+        }
+    };
+    findsEveryName();
+    EXPECT_EQ(index.find(bytes, "zz", oneHash), NameIndex::None);
+
+    // New names among them, and a known one refused.
+    for (const QByteArray added : {"@@@@@", "{{{{{", "a", "Zz"}) {
+        const auto at = std::uint32_t(bytes.size());
+        bytes += added + "=1\n";
+        const bool isNew = firstLine.emplace(added.toLower(), at).second;
+        EXPECT_EQ(index.insert(bytes, added, oneHash, at), isNew) << added.constData();
+    }
+    findsEveryName();
 }
