@@ -45,7 +45,7 @@ PeriodTotals reparseTotals(const QString &path, const QDate &start, const QDate 
             monthSum = 0;
             month = day.month();
         }
-        monthSum += parseNumber(reparseRead(path, "data", dateText(day, format), "0"), format).value_or(0);
+        monthSum += parseStoredNumber(reparseRead(path, "data", dateText(day, format), "0"), format).value_or(0);
     }
     totals.totalHours += monthSum;
     totals.monthHours = monthSum;

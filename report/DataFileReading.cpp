@@ -114,7 +114,7 @@ ReadResult daysOfContent(const QString &path, const QByteArray &content, const R
             }
             counted[std::size_t(day - first)] = true;
         }
-        const auto hours = parseNumber(entry.value, format);
+        const auto hours = parseStoredNumber(entry.value, format);
         if (!hours)
             return failure(path, entry.line + 1,
                            QStringLiteral("the hours \"%1\" of %2 are not a number with the decimal separator \"%3\""

@@ -53,11 +53,13 @@ std::optional<KeyDate> dateOfAsciiKey(QByteArrayView key, const RegionalFormat &
     qsizetype at = 0;
     for (; count < 3; ++count) {
         int value = 0, length = 0;
+        // No field has more than four digits: a longer run ends the read before it can overflow.
         while (at < key.size() && key[at] >= '0' && key[at] <= '9') {
+            if (++length > 4)
+                return std::nullopt;
             value = value * 10 + (key[at++] - '0');
-            ++length;
         }
-        if (length == 0 || length > 4)
+        if (length == 0)
             return std::nullopt;
         values[count] = value;
         lengths[count] = length;
@@ -92,7 +94,7 @@ std::optional<KeyDate> dateOfAsciiKey(QByteArrayView key, const RegionalFormat &
 // A decimal of at most 15 digits and no exponent, the form every stored
 // value has: the digits as an integer over a power of ten, both exact, give
 // the correctly rounded double, the value the general parser gives.
-std::optional<double> plainDecimal(QByteArrayView text, char separator)
+std::optional<double> plainDecimal(QByteArrayView text, const RegionalFormat &format)
 {
     static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     qsizetype at = 0;
@@ -109,7 +111,7 @@ std::optional<double> plainDecimal(QByteArrayView text, char separator)
                 return std::nullopt;
             if (fraction >= 0)
                 ++fraction;
-        } else if (c == separator && fraction < 0) {
+        } else if (fraction < 0 && uchar(c) < 0x80 && isStoredDecimalSeparator(char16_t(c), format)) {
             fraction = 0;
         } else {
             return std::nullopt;
@@ -139,14 +141,12 @@ std::optional<KeyDate> dateOfKey(QByteArrayView key, const RegionalFormat &forma
 
 double hoursOfValue(QByteArrayView raw, const RegionalFormat &format)
 {
-    const char16_t separator = format.decimalSeparator.unicode();
-    // Only digits, a sign and the separator: no blank to trim, no quotes, no decoding.
-    if (separator < 0x80)
-        if (const auto plain = plainDecimal(raw, char(separator)))
-            return *plain;
+    // Only digits, a sign and a separator: no blank to trim, no quotes, no decoding.
+    if (const auto plain = plainDecimal(raw, format))
+        return *plain;
     if (const auto ascii = IniDocument::asciiValue(raw))
-        return parseAsciiNumber(*ascii, format).value_or(0.0);
-    return parseNumber(IniDocument::valueText(raw), format).value_or(0.0);
+        return parseAsciiStoredNumber(*ascii, format).value_or(0.0);
+    return parseStoredNumber(IniDocument::valueText(raw), format).value_or(0.0);
 }
 
 std::vector<StoredDay> storedDaysBetween(const IniDocument &document, const RegionalFormat &format,

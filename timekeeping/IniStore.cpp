@@ -725,7 +725,7 @@ double IniStore::readNumber(const QString &section, const QString &key, double f
     const auto e = document().entry(section, key);
     if (!e)
         return fallback;
-    return parseNumber(e->value, format).value_or(fallback);
+    return parseStoredNumber(e->value, format).value_or(fallback);
 }
 
 long long IniStore::readInteger(const QString &section, const QString &key, long long fallback) const

@@ -366,8 +366,11 @@ QString hoursText(double value, const RegionalFormat &format)
 
 namespace {
 
+enum class Separators { Regional, Stored };
+
 template <typename Char>
-std::optional<double> parseNumberUnits(const Char *begin, const Char *end, const RegionalFormat &format)
+std::optional<double> parseNumberUnits(const Char *begin, const Char *end, const RegionalFormat &format,
+                                       Separators separators = Separators::Regional)
 {
     std::tie(begin, end) = trimmedRange(begin, end);
     const qsizetype n = end - begin;
@@ -397,7 +400,9 @@ std::optional<double> parseNumberUnits(const Char *begin, const Char *end, const
     if (i < n && (unit(begin[i]) == u'+' || unit(begin[i]) == u'-'))
         put(char(unit(begin[i++])));
     int mantissaDigits = digitsAt();
-    if (i < n && unit(begin[i]) == format.decimalSeparator.unicode()) {
+    if (i < n
+        && (separators == Separators::Stored ? isStoredDecimalSeparator(unit(begin[i]), format)
+                                             : unit(begin[i]) == format.decimalSeparator.unicode())) {
         put('.');
         ++i;
         mantissaDigits += digitsAt();
@@ -433,6 +438,16 @@ std::optional<double> parseNumber(const QString &text, const RegionalFormat &for
 std::optional<double> parseAsciiNumber(QByteArrayView text, const RegionalFormat &format)
 {
     return parseNumberUnits(text.data(), text.data() + text.size(), format);
+}
+
+std::optional<double> parseStoredNumber(const QString &text, const RegionalFormat &format)
+{
+    return parseNumberUnits(text.constData(), text.constData() + text.size(), format, Separators::Stored);
+}
+
+std::optional<double> parseAsciiStoredNumber(QByteArrayView text, const RegionalFormat &format)
+{
+    return parseNumberUnits(text.data(), text.data() + text.size(), format, Separators::Stored);
 }
 
 std::optional<long long> parseInteger(const QString &text)

@@ -56,6 +56,16 @@ QString hoursText(double value, const RegionalFormat &format);
 std::optional<double> parseNumber(const QString &text, const RegionalFormat &format);
 // The same for ASCII bytes.
 std::optional<double> parseAsciiNumber(QByteArrayView text, const RegionalFormat &format);
+// A value of the data file: as parseNumber, and with "." or "," as the
+// decimal separator as well. The program writes no thousands separator, so a
+// value stored under another region's separator means what it says.
+std::optional<double> parseStoredNumber(const QString &text, const RegionalFormat &format);
+std::optional<double> parseAsciiStoredNumber(QByteArrayView text, const RegionalFormat &format);
+// Whether c is a decimal separator of a stored value in the format.
+inline bool isStoredDecimalSeparator(char16_t c, const RegionalFormat &format)
+{
+    return c == u'.' || c == u',' || c == format.decimalSeparator.unicode();
+}
 // Decimal integer, or hexadecimal after "0x"/"0X".
 std::optional<long long> parseInteger(const QString &text);
 

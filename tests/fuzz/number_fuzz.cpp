@@ -1,5 +1,6 @@
 // Reads numbers in either decimal notation and writes any double back as
-// hours text; what is written reads back, and no conversion overflows.
+// hours text; what is written reads back, a stored value reads alike under
+// "." and ",", and no conversion overflows.
 #include "timekeeping/DurationText.h"
 #include "FuzzSupport.h"
 #include "timekeeping/RegionalFormat.h"
@@ -64,6 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(std::isfinite(*parsed), "a read number is finite");
         checkWrittenReadsBack(*parsed, format);
         durationTextOfHours(*parsed);
+    }
+    const auto stored = parseStoredNumber(text, format);
+    if (const auto typed = parseNumber(text, format))
+        check(stored == typed, "a number in the region's notation is a stored value of the same number");
+    if (stored) {
+        check(std::isfinite(*stored), "a stored value is finite");
+        QString swapped = text;
+        for (QChar &c : swapped)
+            c = c == u'.' ? u',' : c == u',' ? u'.' : c;
+        check(parseStoredNumber(swapped, format) == stored, "a stored value reads alike under either separator");
     }
     if (const auto integer = parseInteger(text))
         check(*integer >= INT32_MIN && *integer <= INT32_MAX, "integers are 32-bit");

@@ -76,7 +76,7 @@ void compareWithWalk(const Statistics &s, const IniDocument &doc, QDate start, Q
         }
         const auto entry = doc.entry(QStringLiteral("data"), dateText(date, format));
         const double value =
-            entry ? parseNumber(entry->value, format).value_or(0.0) : 0.0;
+            entry ? parseStoredNumber(entry->value, format).value_or(0.0) : 0.0;
         check(s.cell(date.day(), column) == valueText(value, format, cells), "a day cell is the walk's");
         monthSum += value;
         if (value != 0 && value < minimum) {

@@ -103,6 +103,26 @@ TEST(ReadNumber, OnlyTheRegionalNotationIsANumber)
         EXPECT_FALSE(parseNumber(QString::fromLatin1(bad), point)) << bad;
 }
 
+// Stored values take "." and "," alike (the program writes no thousands
+// separator), and the region's own separator where it is another; typed
+// numbers keep to the region's notation.
+TEST(ReadStoredNumber, EitherSeparatorAndTheRegionsOwn)
+{
+    RegionalFormat arabic = fmt("dd.MM.yyyy", u'\u066b');
+    for (const RegionalFormat &format : {fmt("dd.MM.yyyy", u'.'), fmt("dd.MM.yyyy", u','), arabic}) {
+        SCOPED_TRACE(int(format.decimalSeparator.unicode()));
+        EXPECT_EQ(parseStoredNumber("3.5", format), 3.5);
+        EXPECT_EQ(parseStoredNumber(" 3,5 ", format), 3.5);
+        EXPECT_EQ(parseAsciiStoredNumber("-0,25e1", format), -2.5);
+        EXPECT_EQ(parseStoredNumber(",5", format), 0.5);
+        EXPECT_EQ(parseStoredNumber("7", format), 7.0);
+        for (const char *bad : {"1,000.5", "1.2,3", "1,,5", "1.5.", "", ",", "nan", "1e400"})
+            EXPECT_FALSE(parseStoredNumber(QString::fromLatin1(bad), format)) << bad;
+    }
+    EXPECT_EQ(parseStoredNumber(QStringLiteral("2\u066b5"), arabic), 2.5);
+    EXPECT_FALSE(parseStoredNumber(QStringLiteral("2\u066b5"), fmt("dd.MM.yyyy", u'.')));
+}
+
 TEST(ReadInteger, DecimalOrHexAfter0x)
 {
     EXPECT_EQ(parseInteger("42"), 42);

@@ -139,7 +139,7 @@ TEST_F(HostileFilesTest, ExtremeAndNonNumericValues)
     } cases[] = {
         {"1e308", 1e308}, {"-1e308", -1e308},
         {"1e309", 0}, {"NaN", 0}, {"nan", 0}, {"inf", 0}, {"-INF", 0}, {"Infinity", 0}, {"0x10", 0},
-        {"1e-400", 0}, {"", 0}, {"2,5", 0}, {"\"3.5\"", 3.5},
+        {"1e-400", 0}, {"", 0}, {"2,5", 2.5}, {"\"3.5\"", 3.5}, {"1,5e1", 15}, {"1.2,3", 0}, {"1,000.5", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

@@ -51,11 +51,11 @@ TEST_F(IniStoreTest, RewriteKeepsOtherSectionsCommentsAndCrlf)
                              "\r\n[tail]\r\nx=1\r\n[new]\r\nk=v\r\n");
 }
 
-TEST_F(IniStoreTest, ValuesThatAreNotNumbersReadAsTheDefault)
+TEST_F(IniStoreTest, ValuesThatAreNotNumbersReadAsTheDefaultAndEitherSeparatorReads)
 {
     writeAll(path, "[data]\na=2,5\nb=2\nc=\nd=abc\ne=0x10\nf=\"3.5\"\n[init]\nrefresh=0x3\nsplash=2\nmodern=x\n");
     IniStore store(path);
-    EXPECT_EQ(store.readNumber("data", "a", 0, format), 0);
+    EXPECT_EQ(store.readNumber("data", "a", 0, format), 2.5); // a stored value under the other separator
     EXPECT_EQ(store.readNumber("data", "b", 0, format), 2);
     EXPECT_EQ(store.readNumber("data", "c", 7, format), 7);
     EXPECT_EQ(store.readNumber("data", "d", 0, format), 0);

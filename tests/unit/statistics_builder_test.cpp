@@ -103,17 +103,17 @@ TEST(StatisticsBuilder, SumsSummaryAndCellTexts)
     EXPECT_EQ(hours.cell(5, 1), QStringLiteral("2.5"));
     EXPECT_EQ(hours.cell(7, 1), QStringLiteral("0"));
     EXPECT_EQ(hours.cell(Statistics::SumRow, 1), QStringLiteral("9.516"));
-    EXPECT_EQ(hours.cell(1, 2), QStringLiteral("0")); // other decimal separator
-    EXPECT_EQ(hours.cell(Statistics::SumRow, 2), QStringLiteral("3"));
+    EXPECT_EQ(hours.cell(1, 2), QStringLiteral("1.5")); // the other decimal separator reads alike
+    EXPECT_EQ(hours.cell(Statistics::SumRow, 2), QStringLiteral("4.5"));
     const std::vector<Statistics::SummaryRow> expected = {
         {"File name", "user.ini"},
         {"No. of days", "29"},
         {"No. of months", "2"},
         {"Counting from", "05.03.2005"},
         {"Counting up to", "02.04.2005"},
-        {"Total h", "12.516"},
+        {"Total h", "14.016"},
         {"Minim value", "0.016 on 31.03.2005"},
-        {"Medium value", hoursText(12.516 / 29, german)},
+        {"Medium value", hoursText(14.016 / 29, german)},
         {"Maxim value", "7 on 06.03.2005"},
     };
     EXPECT_EQ(hours.summary(), expected);
@@ -127,9 +127,9 @@ TEST(StatisticsBuilder, SumsSummaryAndCellTexts)
 
     const RegionalFormat comma = RegionalFormat::fromPattern(QStringLiteral("dd.MM.yyyy"), u',');
     const Statistics commaHours = f.build(file, comma);
-    EXPECT_EQ(commaHours.cell(5, 1), QStringLiteral("0"));
+    EXPECT_EQ(commaHours.cell(5, 1), QStringLiteral("2,5"));
     EXPECT_EQ(commaHours.cell(1, 2), QStringLiteral("1,5"));
-    EXPECT_EQ(item(commaHours, "Total h"), QStringLiteral("11,5"));
+    EXPECT_EQ(item(commaHours, "Total h"), QStringLiteral("14,016"));
 }
 
 TEST(StatisticsBuilder, MinimumAndMaximumRules)
@@ -249,7 +249,7 @@ Walked walk(const std::map<QString, QString> &data, QDate start, QDate stop, con
             w.headers.push_back(QString::number(date.month()) + format.dateSeparator + QString::number(date.year()));
         }
         const auto found = data.find(dateText(date, format));
-        const double value = found == data.end() ? 0.0 : parseNumber(found->second, format).value_or(0.0);
+        const double value = found == data.end() ? 0.0 : parseStoredNumber(found->second, format).value_or(0.0);
         w.cells[{date.day(), column}] = hoursText(value, format);
         monthSum += value;
         if (value != 0 && value < w.minimum) {

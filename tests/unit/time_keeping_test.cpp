@@ -54,6 +54,22 @@ TEST_F(TimeKeepingTest, LaterStartKeepsStartdataAndMovesStopdata)
     EXPECT_EQ(tk.TotalHours, 3.5);
 }
 
+// The region changed its decimal separator since the last start: the days
+// stored under the other one still count, and today's goes on from its value
+// under the new one.
+TEST_F(TimeKeepingTest, DaysStoredUnderTheOtherDecimalSeparatorStillCount)
+{
+    writeAll(path, "[init]\nstartdata=14.03.2026\nstopdata=15.03.2026\n[data]\n14.03.2026=2.25\n15.03.2026=3.5\n");
+    TimeKeeping comma{ticks, days, RegionalFormat::fromPattern("dd.MM.yyyy", u',')};
+    comma.openDataFile(path);
+    EXPECT_EQ(comma.TodayHours, 3.5);
+    EXPECT_EQ(comma.TotalHours, 5.75);
+    ticks.advanceMinutes(1);
+    comma.tick([&comma] { comma.tick(nullptr); });
+    EXPECT_EQ(stored("15.03.2026"), "3,516");
+    EXPECT_EQ(stored("14.03.2026"), "2.25");
+}
+
 TEST_F(TimeKeepingTest, MinuteTicksStoreTheCutTally)
 {
     tk.openDataFile(path);
