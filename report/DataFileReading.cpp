@@ -1,8 +1,7 @@
 #include "report/DataFileReading.h"
 
+#include "report/ArgumentText.h"
 #include "timekeeping/IniStore.h"
-
-#include <QFile>
 
 #include <algorithm>
 
@@ -64,21 +63,32 @@ std::vector<RegionalFormat> zeroedFormats(const RegionalFormat &format)
 
 } // namespace
 
-ReadResult daysOfContent(const QString &path, const QByteArray &content, const RegionalFormat &format,
-                         int referenceYear)
+namespace {
+
+// How much a day may hold: the longest duration text of the program, 2^31
+// seconds. Beyond it sums of a few million days could leave the double range.
+constexpr double MostHoursOfADay = 2147483647.0 / 3600.0;
+
+} // namespace
+
+ReadResult daysOfContent(const QString &path, QByteArray content, const RegionalFormat &format, int referenceYear)
 {
     if (content.isEmpty())
         return failure(path, 0, QStringLiteral("empty file, no dates of use"));
-    const IniDocument document = IniDocument::parse(content);
+    const IniDocument document = IniDocument::parse(std::move(content));
+    const QString init = QStringLiteral("init"), data = QStringLiteral("data");
+    if (!document.hasSection(init) && !document.hasSection(data))
+        return failure(path, 0, QStringLiteral("no [init] and no [data]: not a Horolan data file"));
 
     FileDays file;
     file.path = path;
     QDate *dates[] = {&file.start, &file.stop};
     const QString keys[] = {QStringLiteral("startdata"), QStringLiteral("stopdata")};
     for (int i = 0; i < 2; ++i) {
-        const auto entry = document.rawEntry(QStringLiteral("init"), keys[i]);
+        // A file after "Delete All Data", or cut short, has no dates yet: its days give them.
+        const auto entry = document.rawEntry(init, keys[i]);
         if (!entry)
-            return failure(path, 0, QStringLiteral("no \"%1\" in [init]: not a Horolan data file").arg(keys[i]));
+            continue;
         const QString value = IniDocument::valueText(entry->value);
         const int line = IniDocument::LineCounter(document).lineOf(entry->key);
         const auto date = parseDate(value, format, referenceYear);
@@ -92,13 +102,43 @@ ReadResult daysOfContent(const QString &path, const QByteArray &content, const R
         *dates[i] = *date;
     }
 
-    const QString data = QStringLiteral("data");
+    const std::vector<RegionalFormat> zeroed = zeroedFormats(format);
+    // The day a key names: its date text in the format, or with a zero the format leaves out (not exact).
+    struct KeyDay {
+        qint64 day;
+        bool exact;
+    };
+    const auto dayOf = [&](const QString &key) -> std::optional<KeyDay> {
+        const auto date = parseDate(key, format, referenceYear);
+        if (!date)
+            return std::nullopt;
+        if (isDateText(key, *date, format))
+            return KeyDay{date->toJulianDay(), true};
+        if (std::any_of(zeroed.begin(), zeroed.end(), [&](const RegionalFormat &text) { return isDateText(key, *date, text); }))
+            return KeyDay{date->toJulianDay(), false};
+        return std::nullopt;
+    };
+    if (!file.start.isValid() || !file.stop.isValid()) {
+        std::optional<qint64> earliest, latest;
+        document.forEachEntry(data, [&](const IniDocument::RawEntry &raw) {
+            if (const auto key = dayOf(QString::fromUtf8(raw.key))) {
+                earliest = std::min(earliest.value_or(key->day), key->day);
+                latest = std::max(latest.value_or(key->day), key->day);
+            }
+        });
+        if (!file.start.isValid() && !file.stop.isValid() && !earliest)
+            return failure(path, 0, QStringLiteral("no dates of use and no day in [data]"));
+        if (!file.start.isValid())
+            file.start = earliest ? QDate::fromJulianDay(*earliest) : file.stop.addDays(1);
+        if (!file.stop.isValid())
+            file.stop = latest ? QDate::fromJulianDay(*latest) : file.start.addDays(-1);
+    }
+
     if (!document.hasSection(data))
         return file;
     const qint64 first = file.start.toJulianDay(), last = file.stop.toJulianDay();
     const qint64 rangeDays = std::max<qint64>(0, last - first + 1);
     file.days.reserve(std::size_t(std::min<qint64>(qint64(document.keyCount(data)), rangeDays)));
-    const std::vector<RegionalFormat> zeroed = zeroedFormats(format);
     // The writer's own text of a day wins over a zeroed one, wherever it stands.
     std::vector<bool> counted(zeroed.empty() ? 0 : std::size_t(rangeDays), false);
     struct Entry {
@@ -115,11 +155,18 @@ ReadResult daysOfContent(const QString &path, const QByteArray &content, const R
             counted[std::size_t(day - first)] = true;
         }
         const auto hours = parseStoredNumber(entry.value, format);
+        const auto bad = [&](const QString &why) {
+            return failure(path, entry.line + 1, QStringLiteral("the hours \"%1\" of %2 %3").arg(entry.value, entry.key, why));
+        };
         if (!hours)
-            return failure(path, entry.line + 1,
-                           QStringLiteral("the hours \"%1\" of %2 are not a number with the decimal separator \"%3\""
-                                          " (see --decimal)")
-                               .arg(entry.value, entry.key, QString(format.decimalSeparator)));
+            return bad(QStringLiteral("are not a number (decimal separator \".\" or \",\"%1)")
+                           .arg(format.decimalSeparator == u'.' || format.decimalSeparator == u','
+                                    ? QString()
+                                    : QStringLiteral(" or \"%1\"").arg(format.decimalSeparator)));
+        if (*hours < 0)
+            return bad(QStringLiteral("are negative"));
+        if (*hours > MostHoursOfADay)
+            return bad(QStringLiteral("are more than the %1 hours a day can hold").arg(qint64(MostHoursOfADay)));
         file.days.push_back({day, *hours});
         return std::nullopt;
     };
@@ -129,23 +176,19 @@ ReadResult daysOfContent(const QString &path, const QByteArray &content, const R
         if (failed)
             return;
         Entry entry{QString::fromUtf8(raw.key), IniDocument::valueText(raw.value), lines.lineOf(raw.key)};
-        const auto date = parseDate(entry.key, format, referenceYear);
-        const bool exact = date && isDateText(entry.key, *date, format);
-        if (!exact && (!date || std::none_of(zeroed.begin(), zeroed.end(), [&](const RegionalFormat &text) {
-                           return isDateText(entry.key, *date, text);
-                       }))) {
+        const auto key = dayOf(entry.key);
+        if (!key) {
             file.otherFormat.add(entry.line + 1, entry.key);
             return;
         }
-        const qint64 day = date->toJulianDay();
-        if (day < first || day > last) {
+        if (key->day < first || key->day > last) {
             file.outsideRange.add(entry.line + 1, entry.key);
             return;
         }
-        if (!exact)
-            zeroedKeys.emplace_back(std::move(entry), day);
+        if (!key->exact)
+            zeroedKeys.emplace_back(std::move(entry), key->day);
         else
-            failed = count(entry, day);
+            failed = count(entry, key->day);
     });
     if (failed)
         return *failed;
@@ -155,43 +198,36 @@ ReadResult daysOfContent(const QString &path, const QByteArray &content, const R
     return file;
 }
 
+namespace {
+
+ReadResult readStandardInput(const QString &path, const RegionalFormat &format, int referenceYear)
+{
+    struct stat st {};
+    const qsizetype expected = ::fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode) ? qsizetype(st.st_size) : 0;
+    auto bytes = readToEnd(STDIN_FILENO, expected, 0);
+    if (!bytes)
+        return failure(path, 0, errno == EFBIG ? QStringLiteral("larger than the %1 bytes a data file may hold")
+                                                     .arg(LargestDataFile)
+                                               : QString::fromLocal8Bit(std::strerror(errno)));
+    return daysOfContent(path, std::move(*bytes), format, referenceYear);
+}
+
+} // namespace
+
 ReadResult readDataFile(const QString &path, const RegionalFormat &format, int referenceYear)
 {
-    // Without blocking, so that a FIFO is refused instead of waited on.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return failure(path, 0, QString::fromLocal8Bit(std::strerror(errno)));
-    struct stat st {};
-    QByteArray content;
-    QString problem;
-    if (::fstat(fd, &st) != 0)
-        problem = QString::fromLocal8Bit(std::strerror(errno));
-    else if (S_ISDIR(st.st_mode))
-        problem = QString::fromLocal8Bit(std::strerror(EISDIR));
-    else if (!S_ISREG(st.st_mode))
-        problem = QStringLiteral("not a regular file");
-    else {
-        content.resize(qsizetype(st.st_size));
-        qsizetype done = 0;
-        while (problem.isEmpty()) {
-            if (done == content.size())
-                content.resize(done + 65536); // the file grew while being read
-            const ssize_t got = ::read(fd, content.data() + done, std::size_t(content.size() - done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                problem = QString::fromLocal8Bit(std::strerror(errno));
-            else if (got == 0)
-                break;
-            else
-                done += got;
+    if (path == u"-")
+        return readStandardInput(path, format, referenceYear);
+    auto read = readRegularFile(argumentBytes(path), 0);
+    if (!read) {
+        switch (errno) {
+        case EINVAL: return failure(path, 0, QStringLiteral("not a regular file"));
+        case EFBIG:
+            return failure(path, 0, QStringLiteral("larger than the %1 bytes a data file may hold").arg(LargestDataFile));
+        default: return failure(path, 0, QString::fromLocal8Bit(std::strerror(errno)));
         }
-        content.truncate(done);
     }
-    ::close(fd);
-    if (!problem.isEmpty())
-        return failure(path, 0, problem);
-    return daysOfContent(path, content, format, referenceYear);
+    return daysOfContent(path, std::move(read->bytes), format, referenceYear);
 }
 
 } // namespace horolan::report

@@ -37,23 +37,32 @@ QString Row::label() const
     return QString::fromLatin1(text, writeLabel(text) - text);
 }
 
-MergedDays mergeDays(const std::vector<FileDays> &files, std::optional<QDate> from, std::optional<QDate> to,
-                     bool keepShares)
+DayRange rangeOf(const std::vector<FileDays> &files)
 {
-    MergedDays merged;
+    DayRange range;
     // Files without a day bound the range only when no file has one.
     for (const bool withDaysOnly : {true, false}) {
         for (const FileDays &file : files) {
             if (withDaysOnly && file.stop < file.start)
                 continue;
-            if (!merged.first.isValid() || file.start < merged.first)
-                merged.first = file.start;
-            if (!merged.last.isValid() || file.stop > merged.last)
-                merged.last = file.stop;
+            if (!range.first.isValid() || file.start < range.first)
+                range.first = file.start;
+            if (!range.last.isValid() || file.stop > range.last)
+                range.last = file.stop;
         }
-        if (merged.first.isValid())
+        if (range.first.isValid())
             break;
     }
+    return range;
+}
+
+MergedDays mergeDays(const std::vector<FileDays> &files, std::optional<QDate> from, std::optional<QDate> to,
+                     bool keepShares)
+{
+    MergedDays merged;
+    const DayRange range = rangeOf(files);
+    merged.first = range.first;
+    merged.last = range.last;
     if (from && (!merged.first.isValid() || *from > merged.first))
         merged.first = *from;
     if (to && (!merged.last.isValid() || *to < merged.last))

@@ -22,9 +22,15 @@ struct MergedDays {
     QDate date(qint64 index) const { return first.addDays(index); }
 };
 
-// The range is from the earliest start to the latest stop of the files that
-// have a day, narrowed to from..to; each file adds only the days of its own
-// range.
+// From the earliest start to the latest stop of the files that have a day
+// (of all files when none has); invalid dates when there are no files.
+struct DayRange {
+    QDate first, last;
+};
+DayRange rangeOf(const std::vector<FileDays> &files);
+
+// The range is rangeOf the files, narrowed to from..to; each file adds only
+// the days of its own range.
 MergedDays mergeDays(const std::vector<FileDays> &files, std::optional<QDate> from, std::optional<QDate> to,
                      bool keepShares);
 
@@ -61,6 +67,8 @@ std::vector<Row> rowsOf(const MergedDays &days, Grouping by);
 
 // Automatic chooses days for ranges up to this many days and months beyond.
 constexpr qint64 ChartDaysAtMost = 62;
+// A chart asked for by day shows months beyond this many days.
+constexpr qint64 ChartBarsAtMost = 5000;
 Grouping resolve(Grouping by, Output output, qint64 dayCount);
 
 } // namespace horolan::report

@@ -1,16 +1,19 @@
 #include "report/ReportCommand.h"
 
+#include "report/ArgumentText.h"
 #include "report/ChartWriters.h"
 #include "report/DataFileReading.h"
 #include "report/DayMerge.h"
+#include "report/ImageOutput.h"
 #include "report/ReportOptions.h"
 #include "report/TableWriters.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
+#include <new>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -21,7 +24,8 @@ namespace {
 
 void say(const QString &line)
 {
-    std::fputs(("horolan-report: " + line + u'\n').toLocal8Bit().constData(), stderr);
+    // File names with the bytes they were given.
+    std::fputs(argumentBytes("horolan-report: " + line + u'\n').constData(), stderr);
 }
 
 bool writeOut(const QByteArray &bytes)
@@ -58,34 +62,72 @@ void warnSkipped(const FileDays &file, const RegionalFormat &format)
                 QStringLiteral("keys of [data] name days counted under their other text and are not counted"));
 }
 
-// True when the image would replace one of the files read.
-bool isOneOf(const QString &target, const QStringList &files)
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+};
+
+std::optional<FileIdentity> identityOf(const QString &path)
 {
-    struct stat t {};
-    if (::stat(QFile::encodeName(target).constData(), &t) != 0)
-        return false;
-    for (const QString &file : files) {
-        struct stat f {};
-        if (::stat(QFile::encodeName(file).constData(), &f) == 0 && f.st_dev == t.st_dev && f.st_ino == t.st_ino)
-            return true;
-    }
-    return false;
+    struct stat st {};
+    if (path == u"-" || ::stat(argumentBytes(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino};
 }
 
-bool writeImage(const QString &path, const QByteArray &svg)
+// The first of the files that the one at path is (through a link, ./, a
+// hard link), or none.
+std::optional<QString> sameFileAs(const QString &path, const QStringList &files)
 {
-    if (path == u"-")
-        return writeOut(svg);
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(svg) == svg.size() && file.commit())
-        return true;
-    say(path + QStringLiteral(": ") + file.errorString());
-    return false;
+    const auto own = identityOf(path);
+    if (!own)
+        return std::nullopt;
+    for (const QString &file : files) {
+        const auto other = identityOf(file);
+        if (other && other->device == own->device && other->inode == own->inode)
+            return file;
+    }
+    return std::nullopt;
 }
+
+// "2026-12-01 to 2026-12-31", "from 2026-12-01 on", "up to 2026-12-31".
+QString rangeText(std::optional<QDate> from, std::optional<QDate> to)
+{
+    if (from && to)
+        return from->toString(Qt::ISODate) + QStringLiteral(" to ") + to->toString(Qt::ISODate);
+    return from ? QStringLiteral("from %1 on").arg(from->toString(Qt::ISODate))
+                : QStringLiteral("up to %1").arg(to->toString(Qt::ISODate));
+}
+
+// A chart asked for by day over more days than its bars can show shows months.
+Grouping chartGrouping(const Options &options, Output output, qint64 dayCount)
+{
+    const Grouping by = resolve(options.by, output, dayCount);
+    if (by != Grouping::Day || dayCount <= ChartBarsAtMost)
+        return by;
+    say(QStringLiteral("--by day: %1 days are more bars than a chart shows (%2 at most); it shows months")
+            .arg(dayCount)
+            .arg(ChartBarsAtMost));
+    return Grouping::Month;
+}
+
+int report(const QStringList &arguments, const Environment &environment);
 
 } // namespace
 
 int runReport(const QStringList &arguments, const Environment &environment)
+{
+    try {
+        return report(arguments, environment);
+    } catch (const std::bad_alloc &) {
+        say(QStringLiteral("not enough memory for this report"));
+        return BadFile;
+    }
+}
+
+namespace {
+
+int report(const QStringList &arguments, const Environment &environment)
 {
     const Command command = parseCommandLine(arguments, environment.locale.decimalSeparator);
     switch (command.kind) {
@@ -100,9 +142,23 @@ int runReport(const QStringList &arguments, const Environment &environment)
     Options options = command.options;
     if (options.files.isEmpty())
         options.files << environment.defaultFile;
-    if (!options.svgPath.isEmpty() && options.svgPath != u"-" && isOneOf(options.svgPath, options.files)) {
-        say(options.svgPath + QStringLiteral(": a data file read by this report; the image goes elsewhere"));
-        return BadUsage;
+    for (qsizetype i = 1; i < options.files.size(); ++i)
+        if (const auto same = sameFileAs(options.files[i], options.files.first(i))) {
+            say(QStringLiteral("%1 and %2 are the same file").arg(*same, options.files[i]));
+            return BadUsage;
+        }
+    std::optional<ImageTarget> image;
+    if (!options.svgPath.isEmpty() && options.svgPath != u"-") {
+        if (sameFileAs(options.svgPath, options.files)) {
+            say(options.svgPath + QStringLiteral(": a data file read by this report; the image goes elsewhere"));
+            return BadUsage;
+        }
+        auto target = imageTarget(options.svgPath);
+        if (const auto *refused = std::get_if<QString>(&target)) {
+            say(*refused);
+            return BadUsage;
+        }
+        image = std::get<ImageTarget>(target);
     }
     QStringList shareNames;
     if (options.byFile) {
@@ -123,16 +179,29 @@ int runReport(const QStringList &arguments, const Environment &environment)
     std::vector<FileDays> files;
     files.reserve(std::size_t(options.files.size()));
     for (const QString &path : options.files) {
-        ReadResult read = readDataFile(path, fileFormat, environment.referenceYear);
-        if (const auto *failed = std::get_if<ReadFailure>(&read)) {
+        std::optional<ReadResult> read;
+        try {
+            read = readDataFile(path, fileFormat, environment.referenceYear);
+        } catch (const std::bad_alloc &) {
+            say(path + QStringLiteral(": not enough memory to read it"));
+            return BadFile;
+        }
+        if (const auto *failed = std::get_if<ReadFailure>(&*read)) {
             say(failed->message);
             return BadFile;
         }
-        files.push_back(std::move(std::get<FileDays>(read)));
+        files.push_back(std::move(std::get<FileDays>(*read)));
         warnSkipped(files.back(), fileFormat);
     }
 
     const MergedDays merged = mergeDays(files, options.from, options.to, options.byFile);
+    if ((options.from || options.to) && merged.dayCount() == 0) {
+        const DayRange held = rangeOf(files);
+        if (held.first.isValid() && held.first <= held.last)
+            say(QStringLiteral("no day of %1 lies in the files' days, %2 to %3")
+                    .arg(rangeText(options.from, options.to), held.first.toString(Qt::ISODate),
+                         held.last.toString(Qt::ISODate)));
+    }
     const Summary summary = summarize(merged);
     const HourStyle style{options.decimalHours, environment.locale};
     const Columns columns{options.rate, shareNames};
@@ -140,14 +209,15 @@ int runReport(const QStringList &arguments, const Environment &environment)
     for (const QString &path : options.files)
         shownNames << QFileInfo(path).fileName();
 
-    const Grouping by = resolve(options.by, options.output, merged.dayCount());
+    const Grouping by = options.output == Output::Chart ? chartGrouping(options, options.output, merged.dayCount())
+                                                        : resolve(options.by, options.output, merged.dayCount());
     const std::vector<Row> rows = rowsOf(merged, by);
     bool written = true;
     switch (options.output) {
     case Output::Summary:
         written = writeOut(summaryText(summary, shownNames, rows, by == Grouping::Day, columns, style));
         break;
-    case Output::Csv: written = writeOut(csvText(rows, columns)); break;
+    case Output::Csv: written = writeOut(csvText(rows, columns, by == Grouping::Day)); break;
     case Output::Json: written = writeOut(jsonText(rows, columns)); break;
     case Output::Chart:
         written = writeOut(terminalChart(chartTitle(shownNames, summary, style), rows,
@@ -157,11 +227,21 @@ int runReport(const QStringList &arguments, const Environment &environment)
     case Output::Nothing: break;
     }
     if (written && !options.svgPath.isEmpty()) {
-        const Grouping imageBy = resolve(options.by, Output::Nothing, merged.dayCount());
+        // The terminal chart's bars, when there is one: it took the same choice.
+        const Grouping imageBy =
+            options.output == Output::Chart ? by : chartGrouping(options, Output::Nothing, merged.dayCount());
         const std::vector<Row> imageRows = imageBy == by ? rows : rowsOf(merged, imageBy);
-        written = writeImage(options.svgPath, svgChart(chartTitle(shownNames, summary, style), imageRows, style));
+        const QByteArray svg = svgChart(chartTitle(shownNames, summary, style), imageRows, style);
+        if (!image) {
+            written = writeOut(svg);
+        } else if (!writeImage(*image, svg)) {
+            say(options.svgPath + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+            written = false;
+        }
     }
     return written ? Ok : BadFile;
 }
+
+} // namespace
 
 } // namespace horolan::report

@@ -23,6 +23,9 @@ QString durationOfHours(double hours)
 
 QString HourStyle::of(double hours) const
 {
+    // Stored days have three decimals; an average or a sum of many shows no more.
+    if (decimal && std::isfinite(hours) && std::fabs(hours) < 1e15)
+        return hoursText(std::round(hours * 1000) / 1000, format);
     return decimal ? hoursText(hours, format) : durationOfHours(hours);
 }
 

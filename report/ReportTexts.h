@@ -18,7 +18,7 @@ namespace horolan::report {
 QString durationOfHours(double hours);
 
 // How a text output shows hours: the duration text, or the hours text in the
-// given format.
+// given format, rounded to three decimals.
 struct HourStyle {
     bool decimal = false;
     RegionalFormat format;

@@ -127,9 +127,9 @@ void appendLabel(QByteArray &out, const Row &row)
 
 } // namespace
 
-QByteArray csvText(const std::vector<Row> &rows, const Columns &columns)
+QByteArray csvText(const std::vector<Row> &rows, const Columns &columns, bool rowsAreDays)
 {
-    QByteArray out = "date,hours,duration";
+    QByteArray out = rowsAreDays ? "date,hours,duration" : "month,hours,duration";
     if (columns.rate)
         out += ",cost";
     for (const QString &name : columns.fileNames)

@@ -21,8 +21,9 @@ struct Columns {
 QByteArray summaryText(const Summary &summary, const QStringList &fileNames, const std::vector<Row> &rows,
                        bool rowsAreDays, const Columns &columns, const HourStyle &style);
 
-// date,hours,duration[,cost][,file...] with a header line; RFC 4180 quoting.
-QByteArray csvText(const std::vector<Row> &rows, const Columns &columns);
+// date (month for rows of months),hours,duration[,cost][,file...] with a
+// header line; RFC 4180 quoting.
+QByteArray csvText(const std::vector<Row> &rows, const Columns &columns, bool rowsAreDays = true);
 
 // An array of objects with the fields of the CSV columns; hours and cost as numbers.
 QByteArray jsonText(const std::vector<Row> &rows, const Columns &columns);

@@ -1,3 +1,4 @@
+#include "report/ArgumentText.h"
 #include "report/ReportCommand.h"
 
 #include "timekeeping/DataFileLocation.h"
@@ -37,5 +38,6 @@ int main(int argc, char *argv[])
     environment.terminalWidth = terminalWidth();
     environment.unicodeOutput = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     environment.referenceYear = QDate::currentDate().year();
-    return horolan::report::runReport(QCoreApplication::arguments().mid(1), environment);
+    // The arguments' own bytes: a file name need not be UTF-8.
+    return horolan::report::runReport(horolan::report::argumentsOf(argc, argv), environment);
 }

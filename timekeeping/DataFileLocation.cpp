@@ -45,9 +45,10 @@ QString dataFileLocation(const DataFilePlace &place)
     const QString beside = dataFilePath(place.executableFolder, place.logon);
     if (QFileInfo::exists(beside) || !isInstalledFolder(place.executableFolder))
         return beside;
-    // The XDG rules ignore a relative $XDG_DATA_HOME.
+    // The XDG rules ignore a relative $XDG_DATA_HOME, and so a relative $HOME too.
+    const QString home = QDir::isAbsolutePath(place.home) ? place.home : place.accountHome;
     const QString dataHome = QDir::isAbsolutePath(place.xdgDataHome) ? place.xdgDataHome
-                                                                     : place.home + QStringLiteral("/.local/share");
+                                                                     : home + QStringLiteral("/.local/share");
     return dataFilePath(QDir::cleanPath(dataHome) + QStringLiteral("/horolan"), place.logon);
 }
 
@@ -64,10 +65,21 @@ QString historyFileLocation(const QString &executableFolder)
     return programFileLocation(executableFolder, QStringLiteral("history.txt"));
 }
 
+QString accountHome()
+{
+    passwd entry{};
+    passwd *found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir
+        || found->pw_dir[0] != '/')
+        return QStringLiteral("/");
+    return QString::fromLocal8Bit(found->pw_dir);
+}
+
 QString dataFileLocationOfProcess(const QString &executableFolder)
 {
     return dataFileLocation({executableFolder, logonName(), qEnvironmentVariable("XDG_DATA_HOME"),
-                             qEnvironmentVariable("HOME", QDir::homePath())});
+                             qEnvironmentVariable("HOME", QDir::homePath()), accountHome()});
 }
 
 QString shownFileName(const QByteArray &bytes)

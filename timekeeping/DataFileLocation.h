@@ -16,6 +16,7 @@ struct DataFilePlace {
     QString logon;
     QString xdgDataHome;      // $XDG_DATA_HOME; empty when unset
     QString home;             // $HOME
+    QString accountHome;      // the user's home folder in the user database, for a relative $HOME
 };
 
 // True when the folder is the bin/ of an install: a sibling share/horolan/.
@@ -25,6 +26,9 @@ bool isInstalledFolder(const QString &executableFolder);
 // installed program keeps it in $XDG_DATA_HOME/horolan (default
 // ~/.local/share/horolan). A file already beside the binary always wins.
 QString dataFileLocation(const DataFilePlace &place);
+
+// The effective user's home folder in the user database; "/" when it has none.
+QString accountHome();
 
 // A file the program ships (its change history, its 2x pictures): beside the
 // binary of a copy, in share/horolan of an install.

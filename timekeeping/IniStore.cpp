@@ -14,9 +14,6 @@ namespace horolan {
 
 namespace {
 
-// Offsets into the bytes are 32 bits: a larger file is not read.
-constexpr qsizetype LargestFile = 0xfffffff0;
-
 // The blanks a private-profile reader trims.
 bool isBlank(char c)
 {
@@ -327,7 +324,7 @@ void IniDocument::index()
     sections_.clear();
     sectionIndex_ = NameIndex(NameIndex::Kind::Sections);
     keys_.clear();
-    if (bytes_.size() > LargestFile)
+    if (bytes_.size() > LargestDataFile)
         return;
     const char *data = bytes_.constData();
     const qsizetype size = bytes_.size();
@@ -540,7 +537,7 @@ void IniDocument::set(const QString &sectionName, const QString &keyName, const 
     const QByteArray name = nameBytes(sectionName);
     const QByteArray key = nameBytes(keyName);
     const QByteArray value = singleLine(valueText).toUtf8();
-    if (bytes_.size() + name.size() + key.size() + value.size() + 16 > LargestFile)
+    if (bytes_.size() + name.size() + key.size() + value.size() + 16 > LargestDataFile)
         return;
     // A key that a reader would see differently (none, a comment, a section,
     // another key) is written as asked, and the bytes are then read again.
@@ -620,19 +617,34 @@ bool IniDocument::holds(const QString &sectionName, const QString &keyName, cons
 
 // --- IniStore ----------------------------------------------------------------
 
-namespace {
-
-struct FileRead {
-    QByteArray bytes;
-    struct stat status {};
-};
-
-// The bytes of a regular file, or nullopt when it cannot be opened or read,
-// or is not a regular file. A FIFO or a device is refused before any byte is
-// read, and opening one does not wait for a writer.
-std::optional<FileRead> readRegularFile(const QByteArray &path)
+std::optional<QByteArray> readToEnd(int fd, qsizetype expected, qsizetype room)
 {
-    FileRead read;
+    QByteArray bytes(std::min(LargestDataFile, std::max<qsizetype>(expected + room, 4096)), Qt::Uninitialized);
+    qsizetype total = 0;
+    for (;;) {
+        if (total == bytes.size()) {
+            if (total >= LargestDataFile) {
+                errno = EFBIG; // past what an offset can reach
+                return std::nullopt;
+            }
+            bytes.resize(std::min(LargestDataFile, total + total / 2));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + total, std::size_t(bytes.size() - total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        total += got;
+    }
+    bytes.resize(total);
+    return bytes;
+}
+
+std::optional<RegularFileContent> readRegularFile(const QByteArray &path, qsizetype room)
+{
+    RegularFileContent read;
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
@@ -642,34 +654,16 @@ std::optional<FileRead> readRegularFile(const QByteArray &path)
     } closer{fd};
     if (::fstat(fd, &read.status) != 0)
         return std::nullopt;
-    if (!S_ISREG(read.status.st_mode) || read.status.st_size > LargestFile) {
+    if (!S_ISREG(read.status.st_mode) || read.status.st_size > LargestDataFile) {
         errno = S_ISDIR(read.status.st_mode) ? EISDIR : S_ISREG(read.status.st_mode) ? EFBIG : EINVAL;
         return std::nullopt;
     }
-    // Room for the days to come, so that a new entry seldom moves the bytes.
-    const qsizetype size = qsizetype(read.status.st_size);
-    read.bytes = QByteArray(std::min(LargestFile, size + 4096 + size / 64), Qt::Uninitialized);
-    qsizetype total = 0;
-    for (;;) {
-        if (total == read.bytes.size()) {
-            if (total >= LargestFile)
-                return std::nullopt; // grew past what an offset can reach
-            read.bytes.resize(std::min(LargestFile, total * 2));
-        }
-        const ssize_t got = ::read(fd, read.bytes.data() + total, std::size_t(read.bytes.size() - total));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            break;
-        total += got;
-    }
-    read.bytes.resize(total);
+    auto bytes = readToEnd(fd, qsizetype(read.status.st_size), room);
+    if (!bytes)
+        return std::nullopt;
+    read.bytes = std::move(*bytes);
     return read;
 }
-
-} // namespace
 
 IniStore::IniStore(QString path, FileOps &ops)
     : path_(std::move(path)), ops_(ops)
@@ -695,7 +689,9 @@ const IniDocument &IniStore::document() const
         parsedIdentity_ = now;
         return document_;
     }
-    auto read = readRegularFile(QFile::encodeName(path_));
+    // Room for the days to come, so that a new entry seldom moves the bytes.
+    const qsizetype size = now.size;
+    auto read = readRegularFile(QFile::encodeName(path_), 4096 + size / 64);
     if (!read) {
         unreadable_ = true;
         unreadableReason_ = errno;

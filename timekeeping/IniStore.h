@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <sys/stat.h>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -17,6 +18,9 @@
 #include <vector>
 
 namespace horolan {
+
+// Offsets into a document's bytes are 32 bits: a larger file is not read.
+constexpr qsizetype LargestDataFile = 0xfffffff0;
 
 // A write that did not reach the disk. Its text names the file.
 class WriteError : public std::runtime_error {
@@ -218,6 +222,22 @@ private:
     // Key tables of the sections asked about, by section number; built at the first lookup.
     mutable std::map<int, KeyTable> keys_;
 };
+
+// What is left of fd, read to its end: expected bytes (a regular file's
+// size) and room beyond them in one buffer, grown only when the file grew.
+// nullopt with errno set on a failed read, EFBIG beyond LargestDataFile.
+std::optional<QByteArray> readToEnd(int fd, qsizetype expected, qsizetype room);
+
+// The bytes of a regular file (or of the one a link names), with room for
+// that many more. nullopt with errno set when it cannot be opened or read:
+// EISDIR for a folder, EINVAL for anything else that is no regular file (a
+// FIFO or a device is refused before any byte is read, without waiting for a
+// writer), EFBIG beyond LargestDataFile.
+struct RegularFileContent {
+    QByteArray bytes;
+    struct stat status {};
+};
+std::optional<RegularFileContent> readRegularFile(const QByteArray &path, qsizetype room);
 
 // The stored texts of integers and booleans.
 QString integerText(long long value);

@@ -7,8 +7,10 @@ import json
 import os
 import pwd
 import shutil
+import stat
 import subprocess
 import tempfile
+import threading
 import unittest
 import xml.etree.ElementTree as ET
 
@@ -98,7 +100,7 @@ class ReportTest(unittest.TestCase):
     def test_months_in_csv_and_a_month_of_days(self):
         laptop, _ = self.two_machines()
         out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--csv", "--by", "month", laptop)
-        self.assertEqual([(r["date"], float(r["hours"])) for r in csv.DictReader(io.StringIO(out))],
+        self.assertEqual([(r["month"], float(r["hours"])) for r in csv.DictReader(io.StringIO(out))],
                          [("2026-11", 1.5), ("2026-12", 2.25 + 0.016 + 7)])
         out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--month", "2026-12", "--csv", laptop)
         self.assertEqual([r["date"] for r in csv.DictReader(io.StringIO(out))],
@@ -179,9 +181,9 @@ class ReportTest(unittest.TestCase):
         _, err = self.run_report(german, locale="en_US.UTF-8", status=1)
         self.assertEqual(err, 'horolan-report: %s:2: startdata "05.03.2026" is not a date in the format MM/dd/yyyy'
                               ' (see --date-format)\n' % german)
-        _, err = self.run_report("--date-format", "dd.MM.yyyy", german, locale="en_US.UTF-8", status=1)
-        self.assertEqual(err, 'horolan-report: %s:6: the hours "2,5" of 05.03.2026 are not a number with the decimal'
-                              ' separator "." (see --decimal)\n' % german)
+        # Hours with either decimal separator read alike.
+        out, err = self.run_report("--date-format", "dd.MM.yyyy", "--csv", german, locale="en_US.UTF-8")
+        self.assertEqual({day(r["date"]): float(r["hours"]) for r in csv.DictReader(io.StringIO(out))}, rows)
 
     def test_files_that_cannot_be_read_exit_1_with_one_line(self):
         missing = os.path.join(self.dir, "missing.ini")
@@ -224,6 +226,133 @@ class ReportTest(unittest.TestCase):
         self.assertIn("Total h         3.5\n", out)
         self.assertTrue(out.endswith("\n2026-12  3.5\n"), out)
         self.assertTrue(os.path.exists(own))
+
+    def test_the_image_never_replaces_a_data_file_through_a_link_nor_what_is_no_file(self):
+        laptop, desktop = self.two_machines()
+        run = lambda target, status=0: self.run_report("--date-format", "yyyy-MM-dd", "--svg", target, desktop,
+                                                       status=status)
+        link = os.path.join(self.dir, "l.ini")
+        os.symlink("laptop.ini", link)  # laptop.ini is not read here, and keeps every byte
+        dangling = os.path.join(self.dir, "gone.svg")
+        os.symlink("nothing-here.svg", dangling)
+        folder = os.path.join(self.dir, "folder.svg")
+        os.mkdir(folder)
+        for target, why in [(link, "a link to a Horolan data file"), (dangling, "a symbolic link to nothing"),
+                            (folder, "not a regular file, FIFO or character device")]:
+            with self.subTest(target=target):
+                _, err = run(target, status=2)
+                self.assertEqual(err, "horolan-report: %s: %s; the image goes elsewhere\n" % (target, why))
+        self.assertTrue(os.path.islink(dangling) and not os.path.exists(dangling))
+
+        # Through a link to an image of before: the image is replaced, the link stays.
+        old = self.write("old.svg", "<svg/>")
+        del self.files[old]
+        to_old = os.path.join(self.dir, "to-old.svg")
+        os.symlink("old.svg", to_old)
+        run(to_old)
+        self.assertTrue(os.path.islink(to_old))
+        with open(old) as f:
+            self.assertIn("class=\"bar\"", f.read())
+        # A new name is made as any new file, after the umask.
+        fresh = os.path.join(self.dir, "new.svg")
+        run(fresh)
+        self.assertEqual(os.stat(fresh).st_mode & 0o777, 0o666 & ~self.umask())
+
+        # A FIFO takes the image as a stream and stays a FIFO.
+        fifo = os.path.join(self.dir, "pipe.svg")
+        os.mkfifo(fifo)
+        got = []
+        reader = threading.Thread(target=lambda: got.append(open(fifo, "rb").read()), daemon=True)
+        reader.start()
+        run(fifo)
+        reader.join(30)
+        self.assertTrue(got and got[0].startswith(b"<?xml"), got)
+        self.assertTrue(stat.S_ISFIFO(os.lstat(fifo).st_mode))
+
+    @staticmethod
+    def umask():
+        mask = os.umask(0)
+        os.umask(mask)
+        return mask
+
+    def test_one_file_named_twice_is_refused_and_names_need_not_be_utf8(self):
+        laptop, _ = self.two_machines()
+        os.symlink("laptop.ini", os.path.join(self.dir, "link.ini"))
+        for other in ("link.ini", "./laptop.ini"):
+            with self.subTest(other=other):
+                _, err = self.run_report("--date-format", "yyyy-MM-dd", "laptop.ini", other, status=2)
+                self.assertEqual(err, "horolan-report: laptop.ini and %s are the same file\n" % other)
+
+        name = os.path.join(self.dir.encode(), b"caf\xe9.ini")
+        shutil.copy(laptop, name)
+        image = os.path.join(self.dir.encode(), b"\xff chart.svg")
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--hours", name)
+        self.assertIn("Total h         10.766\n", out)
+        self.run_report("--date-format", "yyyy-MM-dd", "--svg", image, name)
+        self.assertIn(b"\xff chart.svg", os.listdir(self.dir.encode()))
+
+    def test_files_of_delete_all_data_and_standard_input(self):
+        # "Delete All Data" leaves today's entry only, without [init].
+        reset = self.write("reset.ini", "[data]\n2026-12-04=0.5\n2026-12-02=1\n")
+        out, err = self.run_report("--date-format", "yyyy-MM-dd", "--hours", "--days", reset)
+        self.assertEqual(err, "")
+        self.assertIn("No. of days     3\nNo. of months   1\nCounting from   2026-12-02\n"
+                      "Counting up to  2026-12-04\nTotal h         1.5\n", out)
+        self.assertIn("Medium value    0.5\n", out)
+        env = dict(os.environ, LC_ALL="C.UTF-8")
+        with open(reset, "rb") as f:
+            done = subprocess.run([REPORT, "--date-format", "yyyy-MM-dd", "--hours", "--days", "-"], stdin=f,
+                                  capture_output=True, env=env, cwd=self.dir, timeout=30)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.decode(), out.replace("reset.ini", "-"))
+
+    def test_values_a_day_cannot_hold_are_refused_naming_their_line(self):
+        for value, why in [("-5", "are negative"), ("1e300", "are more than the 596523 hours a day can hold")]:
+            with self.subTest(value=value):
+                bad = self.write("bad.ini", data_file(day("2026-12-01"), day("2026-12-03"),
+                                                      {day("2026-12-01"): 1, day("2026-12-02"): value}))
+                _, err = self.run_report("--date-format", "yyyy-MM-dd", "--json", bad, status=1)
+                self.assertEqual(err, 'horolan-report: %s:7: the hours "%s" of 2026-12-02 %s\n' % (bad, value, why))
+
+    def test_the_hours_show_three_decimals_and_a_range_beside_the_days_says_so(self):
+        laptop, _ = self.two_machines()
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--hours", laptop)
+        self.assertIn("Medium value    1.794\n", out)  # 10.766 / 6
+        out, err = self.run_report("--date-format", "yyyy-MM-dd", "--month", "2020-01", "--csv", laptop)
+        self.assertEqual(out, "date,hours,duration\n")
+        self.assertEqual(err, "horolan-report: no day of 2020-01-01 to 2020-01-31 lies in the files' days,"
+                              " 2026-11-29 to 2026-12-04\n")
+
+    def test_a_chart_of_more_days_than_bars_shows_months_and_a_huge_file_is_refused(self):
+        # 110 bytes over the whole calendar.
+        wide = self.write("wide.ini", "[init]\nstartdata=0001-01-01\nstopdata=9999-12-31\n[data]\n"
+                                      "0001-01-01=1\n5000-06-15=2\n9999-12-31=3\n")
+        image = os.path.join(self.dir, "wide.svg")
+        _, err = self.run_report("--date-format", "yyyy-MM-dd", "--by", "day", "--svg", image, wide)
+        self.assertEqual(err, "horolan-report: --by day: 3652059 days are more bars than a chart shows"
+                              " (5000 at most); it shows months\n")
+        self.assertEqual(len(ET.parse(image).getroot().findall(".//%srect[@class='bar']" % SVG)), 9999 * 12)
+
+        # Sparse: larger than a data file may be, and refused before a byte is read.
+        huge = os.path.join(self.dir, "huge.ini")
+        with open(huge, "wb") as f:
+            f.truncate(5 << 30)
+        _, err = self.run_report(huge, status=1)
+        self.assertEqual(err, "horolan-report: %s: larger than the 4294967280 bytes a data file may hold\n" % huge)
+
+    def test_a_relative_home_is_ignored(self):
+        install = os.path.join(self.dir, "usr")
+        os.makedirs(os.path.join(install, "bin"))
+        os.makedirs(os.path.join(install, "share", "horolan"))
+        binary = shutil.copy(REPORT, os.path.join(install, "bin"))
+        user = pwd.getpwuid(os.geteuid())
+        env = dict(os.environ, LC_ALL="C.UTF-8", HOME="relative/home")
+        env.pop("XDG_DATA_HOME", None)
+        done = subprocess.run([binary], capture_output=True, env=env, cwd=self.dir, timeout=30)
+        self.assertNotIn("relative/home", done.stdout.decode() + done.stderr.decode())
+        expected = "%s/.local/share/horolan/%s.ini" % (user.pw_dir, user.pw_name)
+        if not os.path.exists(expected):
+            self.assertEqual(done.stderr.decode(), "horolan-report: %s: No such file or directory\n" % expected)
 
 
 if __name__ == "__main__":

@@ -36,6 +36,7 @@ TEST(DataFileLocation, CopyInstallExistingFileAndDataHome)
     struct Case {
         const char *what;
         QString folder, dataHome, expected;
+        QString home = "/home/alice";
     } const cases[] = {
         {"a copy in a folder of its own", r + "/copy", "", r + "/copy/alice.ini"},
         {"a bin folder that is no install", r + "/lonely/bin", "", r + "/lonely/bin/alice.ini"},
@@ -43,9 +44,11 @@ TEST(DataFileLocation, CopyInstallExistingFileAndDataHome)
         {"installed, XDG_DATA_HOME set", r + "/prefix/bin", "/data/a", "/data/a/horolan/alice.ini"},
         {"installed, relative XDG_DATA_HOME ignored", r + "/prefix/bin", "rel", "/home/alice/.local/share/horolan/alice.ini"},
         {"installed, a file already beside it", r + "/kept/bin", "/data/a", r + "/kept/bin/alice.ini"},
+        {"installed, relative HOME ignored", r + "/prefix/bin", "", "/users/alice/.local/share/horolan/alice.ini",
+         "home/alice"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(dataFileLocation({c.folder, "alice", c.dataHome, "/home/alice"}), c.expected) << c.what;
+        EXPECT_EQ(dataFileLocation({c.folder, "alice", c.dataHome, c.home, "/users/alice"}), c.expected) << c.what;
 
     // The change history: beside a copy, in share/horolan of an install.
     EXPECT_EQ(historyFileLocation(r + "/copy"), r + "/copy/history.txt");

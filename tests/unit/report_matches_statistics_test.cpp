@@ -108,8 +108,14 @@ TEST(ReportMatchesStatistics, EveryOutputShowsTheWindowsFigures)
         };
 
         const auto items = summaryLines(summaryText(summary, {"user.ini"}, months, false, {}, decimal));
-        for (const char *item : {"File name", "No. of days", "No. of months", "Total h", "Medium value"})
+        for (const char *item : {"File name", "No. of days", "No. of months", "Total h"})
             EXPECT_EQ(items.at(item), summaryValue(window, item)) << item;
+        // The window's average to three decimals.
+        const QString medium = items.at("Medium value");
+        const qsizetype separator = medium.indexOf(format.decimalSeparator);
+        EXPECT_LE(separator < 0 ? 0 : medium.size() - separator - 1, 3) << medium.toStdString();
+        EXPECT_NEAR(*parseStoredNumber(medium, format), *parseStoredNumber(summaryValue(window, "Medium value"), format),
+                    0.0005);
         for (const char *item : {"Counting from", "Counting up to"})
             EXPECT_EQ(dateText(QDate::fromString(items.at(item), Qt::ISODate), format), summaryValue(window, item));
         for (const char *item : {"Minim value", "Maxim value"}) {

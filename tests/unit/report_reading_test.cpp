@@ -25,18 +25,45 @@ TEST(ReportReading, BadFilesFailWithTheirFirstBadLine)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"", "f.ini: empty file, no dates of use"},
-        {"\n\n", "f.ini: no \"startdata\" in [init]: not a Horolan data file"},
-        {"[init]\nstartdata=01.12.2026\n", "f.ini: no \"stopdata\" in [init]: not a Horolan data file"},
+        {"\n\n", "f.ini: no [init] and no [data]: not a Horolan data file"},
+        {"[other]\nstartdata=01.12.2026\n", "f.ini: no [init] and no [data]: not a Horolan data file"},
+        {"[init]\nrefresh=0\n[data]\n2026-12-01=1\n", "f.ini: no dates of use and no day in [data]"},
         {"[init]\r\nrefresh=0\r\nSTARTDATA=2026-12-01\r\nstopdata=03.12.2026\r\n",
          "f.ini:3: startdata \"2026-12-01\" is not a date in the format dd.MM.yyyy (see --date-format)"},
         {"[init]\nstartdata=01.01.2003\nstopdata=03.12.2026\n", "f.ini:2: startdata \"01.01.2003\" marks no date of use"},
         {"[init]\nstartdata=01.12.2026\nstopdata=03.12.2026\n[data]\n30.11.2026=x\n01.12.2026=1,5\n02.12.2026=2.5\n"
          "03.12.2026=\n",
-         "f.ini:7: the hours \"2.5\" of 02.12.2026 are not a number with the decimal separator \",\" (see --decimal)"},
+         "f.ini:8: the hours \"\" of 03.12.2026 are not a number (decimal separator \".\" or \",\")"},
+        {"[data]\n01.12.2026=1\n02.12.2026=-0.5\n", "f.ini:3: the hours \"-0.5\" of 02.12.2026 are negative"},
+        {"[data]\n01.12.2026=596523.24\n", "f.ini:2: the hours \"596523.24\" of 01.12.2026 are more than the 596523 hours a day can hold"},
     };
     for (const auto &[content, message] : cases)
         EXPECT_EQ(failureOf(daysOfContent(QStringLiteral("f.ini"), content, german, 2026)), QString::fromUtf8(message))
             << content;
+}
+
+// The file of "Delete All Data" has no [init], and one cut short may lack a
+// date: the days stored stand for it.
+TEST(ReportReading, AMissingDateOfUseIsTheEarliestOrLatestDayStored)
+{
+    const struct {
+        const char *content;
+        QDate start, stop;
+        std::size_t days;
+    } cases[] = {
+        {"[data]\n04.12.2026=0,5\n02.12.2026=1\nnote=x\n", {2026, 12, 2}, {2026, 12, 4}, 2},
+        {"[init]\nstartdata=01.12.2026\n[data]\n03.12.2026=1\n", {2026, 12, 1}, {2026, 12, 3}, 1},
+        {"[init]\nstopdata=05.12.2026\n[data]\n03.12.2026=1\n", {2026, 12, 3}, {2026, 12, 5}, 1},
+        {"[init]\nstartdata=01.12.2026\n", {2026, 12, 1}, {2026, 11, 30}, 0}, // no day at all
+    };
+    for (const auto &c : cases) {
+        const ReadResult result = daysOfContent(QStringLiteral("f.ini"), c.content, german, 2026);
+        ASSERT_TRUE(std::holds_alternative<FileDays>(result)) << c.content << failureOf(result).toStdString();
+        const FileDays &file = std::get<FileDays>(result);
+        EXPECT_EQ(file.start, c.start) << c.content;
+        EXPECT_EQ(file.stop, c.stop) << c.content;
+        EXPECT_EQ(file.days.size(), c.days) << c.content;
+    }
 }
 
 TEST(ReportReading, CountsTheDaysOfTheRangeAndReportsTheRest)
