@@ -77,4 +77,29 @@ QString DataFiles::pathologicalRange()
     return path;
 }
 
+QByteArray collidingNamesFile(const QByteArray &initLines, qsizetype size)
+{
+    static const char pairs[][2] = {{'@', '`'}, {'[', '{'}, {']', '}'}, {'^', '~'}, {'x', 'X'}};
+    // The bits of n choose between the two signs of a pair, one bit a place.
+    const auto name = [](std::uint32_t n, int length, const char(&pair)[2]) {
+        QByteArray out(length, pair[0]);
+        for (int i = 0; i < length; ++i)
+            if (n >> i & 1)
+                out[i] = pair[1];
+        return out;
+    };
+    QByteArray content = "[init]\n" + initLines;
+    content.reserve(size + 64);
+    std::uint32_t n = 0;
+    // A tenth in [init], a tenth in sections of their own, the rest in [data].
+    for (; content.size() < size / 10; ++n)
+        content += name(n, 20, pairs[n % 2 ? 0 : 3]) + "=1\n";
+    for (; content.size() < size / 5; ++n)
+        content += "[s" + name(n, 20, pairs[0]) + "]\nk=1\n";
+    content += "[data]\n";
+    for (; content.size() < size; ++n)
+        content += "k" + name(n, 24, pairs[n % 8 ? 0 : 4]) + "=0.5\n";
+    return content;
+}
+
 } // namespace horolan::bench

@@ -42,4 +42,10 @@ private:
 
 QDate firstDayOf(int years);
 
+// A data file of size bytes whose names a case fold by bit 5 could not tell
+// apart ('@' and '`', '[' and '{', '^' and '~', a letter and its capital):
+// [init] with initLines and such keys, then sections of such names, then
+// [data] of such keys, a few of them the same name in other capitals.
+QByteArray collidingNamesFile(const QByteArray &initLines, qsizetype size);
+
 } // namespace horolan::bench

@@ -157,6 +157,27 @@ void Tick(benchmark::State &state, int years, bool sync)
     state.counters["fsyncs/tick"] = benchmark::Counter(double(ops.syncs) / double(state.iterations()));
 }
 
+// The index of a file's names: ordinary names, each its own, and names that
+// only a fold of bit 5 would not tell apart, in files of the same size.
+void IndexNames(benchmark::State &state, bool colliding, int megabytes)
+{
+    const qsizetype size = qsizetype(megabytes) * 1024 * 1024;
+    QByteArray content;
+    if (colliding) {
+        content = collidingNamesFile("startdata=01.01.2020\nstopdata=15.03.2026\n", size);
+    } else {
+        // As many lines, each of a name of its own.
+        content = "[init]\nstartdata=01.01.2020\nstopdata=15.03.2026\n[data]\n";
+        for (std::uint32_t n = 0; content.size() < size; ++n)
+            content += "k" + QByteArray::number(n).rightJustified(24, '0') + "=0.5\n";
+    }
+    for (auto _ : state) {
+        const IniDocument document = IniDocument::parse(content);
+        benchmark::DoNotOptimize(document.keyCount(QStringLiteral("init")) + document.keyCount(QStringLiteral("data")));
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * size);
+}
+
 void registerAll()
 {
     using benchmark::RegisterBenchmark;
@@ -182,6 +203,11 @@ void registerAll()
         ->Unit(benchmark::kMicrosecond);
     RegisterBenchmark("LoadTotalsRange/ours/from-2003-01-02", LoadTotalsRange, QDate(2003, 1, 2))
         ->Unit(benchmark::kMicrosecond);
+    for (const int megabytes : {2, 20}) {
+        const std::string size = "/" + std::to_string(megabytes) + "MB";
+        RegisterBenchmark(("IndexNames/distinct" + size).c_str(), IndexNames, false, megabytes)->Unit(benchmark::kMillisecond);
+        RegisterBenchmark(("IndexNames/bit5-alike" + size).c_str(), IndexNames, true, megabytes)->Unit(benchmark::kMillisecond);
+    }
     for (int y : Years) {
         RegisterBenchmark(benchName("Tick/ours", y).c_str(), Tick, y, true)->Unit(benchmark::kMicrosecond);
         RegisterBenchmark(benchName("Tick/without-fsync", y).c_str(), Tick, y, false)->Unit(benchmark::kMicrosecond);

@@ -13,6 +13,7 @@
 //   horolan_store_cost make-colliding PATH MB names that a case fold by bit 5
 //                                             would not tell apart: sections,
 //                                             keys of [init] and of [data]
+#include "BenchData.h"
 #include "ProcStatus.h"
 
 #include "statistics/StatisticsBuilder.h"
@@ -114,34 +115,13 @@ void makeExtra(const QString &path)
     save(path, content);
 }
 
-// Names of one length whose bytes each differ only in bit 5 ('@' and '`',
-// '[' and '{', a letter and its capital) hash alike when a fold sets that bit
-// in every byte. Both dates of use come first, so that the start walks [data].
+// Both dates of use first, so that the start walks [data].
 void makeColliding(const QString &path, qsizetype megabytes)
 {
-    const qsizetype size = megabytes * 1024 * 1024;
     const QDate today = lastMillionDay();
-    QByteArray content = "[init]\nstartdata=" + dateText(today.addDays(-30), format()).toLatin1() + "\nstopdata="
-                         + dateText(today.addDays(-1), format()).toLatin1() + "\n";
-    content.reserve(size + 64);
-    static const char pairs[][2] = {{'@', '`'}, {'[', '{'}, {']', '}'}, {'^', '~'}, {'x', 'X'}};
-    const auto name = [](std::uint32_t n, int length, const char(&pair)[2]) {
-        QByteArray out(length, pair[0]);
-        for (int i = 0; i < length; ++i)
-            if (n >> i & 1)
-                out[i] = pair[1];
-        return out;
-    };
-    std::uint32_t n = 0;
-    // A tenth in [init], a tenth in sections of their own, the rest in [data].
-    for (; content.size() < size / 10; ++n)
-        content += name(n, 20, pairs[n % 2 ? 0 : 3]) + "=1\n";
-    for (; content.size() < size / 5; ++n)
-        content += "[s" + name(n, 20, pairs[0]) + "]\nk=1\n";
-    content += "[data]\n";
-    for (; content.size() < size; ++n)
-        content += "k" + name(n, 24, pairs[n % 8 ? 0 : 4]) + "=0.5\n";
-    save(path, content);
+    save(path, bench::collidingNamesFile("startdata=" + dateText(today.addDays(-30), format()).toLatin1()
+                                             + "\nstopdata=" + dateText(today.addDays(-1), format()).toLatin1() + "\n",
+                                         megabytes * 1024 * 1024));
 }
 
 // Notes when the first rewrite's rename has put the new file in place.

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(ini_fuzz date_fuzz number_fuzz statistics_fuzz)
+[ ${#targets[@]} -eq 0 ] && targets=(ini_fuzz names_fuzz date_fuzz number_fuzz statistics_fuzz report_fuzz)
 
 scripts/deps.sh fuzz
 build=build-fuzz
@@ -19,7 +19,8 @@ cmake --build "$build" -j "${JOBS:-2}" --target "${targets[@]}"
 corpus_of() {
   case "$1" in
     ini_fuzz) echo data ;;
-    statistics_fuzz) echo statistics ;;
+    names_fuzz) echo names ;;
+    statistics_fuzz | report_fuzz) echo statistics ;;
     date_fuzz) echo date ;;
     number_fuzz) echo number ;;
   esac

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timekeeping/RegionalFormat.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -7,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace horolan::fuzz {
 
@@ -44,5 +47,13 @@ private:
     const std::uint8_t *data_;
     std::size_t size_;
 };
+
+// The regional format of a run, from one byte: six date formats, either decimal separator.
+inline RegionalFormat regionalFormatOf(std::uint8_t choice)
+{
+    static const char *const patterns[] = {"dd.MM.yyyy", "M/d/yyyy", "yyyy-MM-dd", "d.M.yy", "yy/MM/dd", "dd-MM-yy"};
+    return RegionalFormat::fromPattern(QLatin1String(patterns[choice % std::size(patterns)]),
+                                       choice & 0x40 ? u',' : u'.');
+}
 
 } // namespace horolan::fuzz

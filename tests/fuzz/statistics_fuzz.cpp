@@ -104,10 +104,8 @@ void compareWithWalk(const Statistics &s, const IniDocument &doc, QDate start, Q
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     fuzz::Input in(data, size);
-    static const char *const patterns[] = {"dd.MM.yyyy", "M/d/yyyy", "yyyy-MM-dd", "d.M.yy", "yy/MM/dd", "dd-MM-yy"};
     const std::uint8_t choice = in.byte();
-    const RegionalFormat format = RegionalFormat::fromPattern(QLatin1String(patterns[choice % std::size(patterns)]),
-                                                              choice & 0x40 ? u',' : u'.');
+    const RegionalFormat format = fuzz::regionalFormatOf(choice);
     const CellFormat cells = choice & 0x80 ? CellFormat::Duration : CellFormat::Hours;
     const std::uint32_t columnChoice = in.number(2);
     const QByteArray body = in.rest();
