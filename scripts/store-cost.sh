@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The data file's cost on large files, each step in a process of its own:
 # a million days (start: open + totals + first tick; the statistics build from
-# the path and over the open file) and a 100 MB file with 4.5 million lines of
-# another tool (start and "Load File"). Prints time, memory held, peak RSS.
+# the path and over the open file), a 100 MB file with 4.5 million lines of
+# another tool and 20 MB of names that only a fold of bit 5 would not tell
+# apart (start and "Load File"). Prints time, memory held, peak RSS.
 #
 # Environment: BUILD=folder builds there instead of build-bench.
 set -euo pipefail
@@ -26,3 +27,8 @@ echo "== 4.5 million lines of another tool ($(stat -c %s "$work/extra.ini") byte
 cp "$work/extra.ini" "$work/start.ini"; cat "$work/start.ini" >/dev/null
 "$cost" start "$work/start.ini"
 "$cost" statistics "$work/extra.ini"
+"$cost" make-colliding "$work/colliding.ini" 20
+echo "== names alike but for bit 5 ($(stat -c %s "$work/colliding.ini") bytes)"
+cp "$work/colliding.ini" "$work/start.ini"; cat "$work/start.ini" >/dev/null
+"$cost" start "$work/start.ini"
+"$cost" statistics "$work/colliding.ini"

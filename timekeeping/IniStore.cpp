@@ -621,21 +621,27 @@ std::optional<QByteArray> readToEnd(int fd, qsizetype expected, qsizetype room)
 {
     QByteArray bytes(std::min(LargestDataFile, std::max<qsizetype>(expected + room, 4096)), Qt::Uninitialized);
     qsizetype total = 0;
+    char probe[4096];
     for (;;) {
-        if (total == bytes.size()) {
-            if (total >= LargestDataFile) {
-                errno = EFBIG; // past what an offset can reach
-                return std::nullopt;
-            }
-            bytes.resize(std::min(LargestDataFile, total + total / 2));
-        }
-        const ssize_t got = ::read(fd, bytes.data() + total, std::size_t(bytes.size() - total));
+        // A full buffer grows only when the file goes on: a file of just the
+        // size expected never costs a second buffer.
+        const bool full = total == bytes.size();
+        char *into = full ? probe : bytes.data() + total;
+        const ssize_t got = ::read(fd, into, full ? sizeof probe : std::size_t(bytes.size() - total));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return std::nullopt;
         if (got == 0)
             break;
+        if (full) {
+            if (total + got > LargestDataFile) {
+                errno = EFBIG; // past what an offset can reach
+                return std::nullopt;
+            }
+            bytes.resize(std::min(LargestDataFile, std::max(total + got, total + total / 2)));
+            std::memcpy(bytes.data() + total, probe, std::size_t(got));
+        }
         total += got;
     }
     bytes.resize(total);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <fcntl.h>
+#include <unistd.h>
 #include <random>
 
 using namespace horolan;
@@ -247,4 +249,22 @@ TEST(NameIndexRun, NamesOfOneHashAreFoundAsAMapFindsThem)
         EXPECT_EQ(index.insert(bytes, added, oneHash, at), isNew) << added.constData();
     }
     findsEveryName();
+}
+
+// A file read in one buffer of the size it had, grown only when it goes on
+// past it: every byte comes, whatever size was expected.
+TEST(ReadToEnd, EveryByteWhateverSizeWasExpected)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.ini");
+    const QByteArray content = horolan::test::garbageBytes(300000);
+    writeAll(path, content);
+    for (const qsizetype expected : {qsizetype(0), qsizetype(4096), content.size() - 1, content.size(), content.size() + 10}) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        const auto read = readToEnd(fd, expected, 0);
+        ::close(fd);
+        ASSERT_TRUE(read) << expected;
+        EXPECT_EQ(*read, content) << expected;
+    }
 }
