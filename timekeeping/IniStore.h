@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <cstddef>
-#include <sys/stat.h>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -16,6 +15,8 @@
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace horolan {
 
