@@ -15,14 +15,30 @@
 
 namespace horolan {
 
-QString logonName()
+namespace {
+
+// A field of the effective user's entry in the user database; empty when it cannot be read.
+QString accountField(char *passwd::*field)
 {
     passwd entry{};
     passwd *found = nullptr;
     std::vector<char> buffer(16384);
-    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_name)
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !(found->*field))
         return {};
-    return QString::fromLocal8Bit(found->pw_name);
+    return QString::fromLocal8Bit(found->*field);
+}
+
+} // namespace
+
+QString logonName()
+{
+    return accountField(&passwd::pw_name);
+}
+
+QString accountHome()
+{
+    const QString home = accountField(&passwd::pw_dir);
+    return home.startsWith(u'/') ? home : QStringLiteral("/");
 }
 
 QString dataFilePath(const QString &folder, const QString &logon)
@@ -63,17 +79,6 @@ QString programFileLocation(const QString &executableFolder, const QString &file
 QString historyFileLocation(const QString &executableFolder)
 {
     return programFileLocation(executableFolder, QStringLiteral("history.txt"));
-}
-
-QString accountHome()
-{
-    passwd entry{};
-    passwd *found = nullptr;
-    std::vector<char> buffer(16384);
-    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir
-        || found->pw_dir[0] != '/')
-        return QStringLiteral("/");
-    return QString::fromLocal8Bit(found->pw_dir);
 }
 
 QString dataFileLocationOfProcess(const QString &executableFolder)
