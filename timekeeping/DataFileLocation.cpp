@@ -83,8 +83,10 @@ QString historyFileLocation(const QString &executableFolder)
 
 QString dataFileLocationOfProcess(const QString &executableFolder)
 {
-    return dataFileLocation({executableFolder, logonName(), qEnvironmentVariable("XDG_DATA_HOME"),
-                             qEnvironmentVariable("HOME", QDir::homePath()), accountHome()});
+    const QString home = qEnvironmentVariable("HOME", QDir::homePath());
+    // The user database is asked only when $HOME cannot serve.
+    return dataFileLocation({executableFolder, logonName(), qEnvironmentVariable("XDG_DATA_HOME"), home,
+                             QDir::isAbsolutePath(home) ? QString() : accountHome()});
 }
 
 QString shownFileName(const QByteArray &bytes)
