@@ -8,14 +8,13 @@
 #include "report/ReportOptions.h"
 #include "report/TableWriters.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <new>
-#include <optional>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <sys/stat.h>
 
 namespace horolan::report {
@@ -111,23 +110,7 @@ Grouping chartGrouping(const Options &options, Output output, qint64 dayCount)
     return Grouping::Month;
 }
 
-int report(const QStringList &arguments, const Environment &environment);
-
-} // namespace
-
-int runReport(const QStringList &arguments, const Environment &environment)
-{
-    try {
-        return report(arguments, environment);
-    } catch (const std::bad_alloc &) {
-        say(QStringLiteral("not enough memory for this report"));
-        return BadFile;
-    }
-}
-
-namespace {
-
-int report(const QStringList &arguments, const Environment &environment)
+int runCommand(const QStringList &arguments, const Environment &environment)
 {
     const Command command = parseCommandLine(arguments, environment.locale.decimalSeparator);
     switch (command.kind) {
@@ -243,5 +226,15 @@ int report(const QStringList &arguments, const Environment &environment)
 }
 
 } // namespace
+
+int runReport(const QStringList &arguments, const Environment &environment)
+{
+    try {
+        return runCommand(arguments, environment);
+    } catch (const std::bad_alloc &) {
+        say(QStringLiteral("not enough memory for this report"));
+        return BadFile;
+    }
+}
 
 } // namespace horolan::report
