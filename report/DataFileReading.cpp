@@ -37,6 +37,10 @@ QString patternOf(const RegionalFormat &format)
 
 namespace {
 
+// How much a day may hold: the longest duration text of the program, 2^31
+// seconds. Beyond it sums of a few million days could leave the double range.
+constexpr double MostHoursOfADay = 2147483647.0 / 3600.0;
+
 ReadFailure failure(const QString &path, int line, const QString &reason)
 {
     return {line > 0 ? QStringLiteral("%1:%2: %3").arg(path, QString::number(line), reason)
@@ -60,14 +64,6 @@ std::vector<RegionalFormat> zeroedFormats(const RegionalFormat &format)
         }
     return formats;
 }
-
-} // namespace
-
-namespace {
-
-// How much a day may hold: the longest duration text of the program, 2^31
-// seconds. Beyond it sums of a few million days could leave the double range.
-constexpr double MostHoursOfADay = 2147483647.0 / 3600.0;
 
 } // namespace
 
