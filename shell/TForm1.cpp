@@ -367,6 +367,7 @@ void TForm1::bookTimeBeforeSleep()
     if (options_.suspendCount() || !TimerCalcul->isActive())
         return;
     // Up to the suspend the time was spent at the computer.
+    timeKeeping_.closeBooks();
     timedTick();
     TimerCalcul->stop();
 }
@@ -393,6 +394,7 @@ void TForm1::FormDestroy()
     destroyed_ = true;
     horolan::TimeKeeping &tk = timeKeeping_;
     if (finalTickDue()) {
+        tk.closeBooks();
         try {
             tk.tick([&tk] { tk.tick({}); });
         } catch (const horolan::WriteError &error) {
@@ -445,6 +447,7 @@ void TForm1::closeEvent(QCloseEvent *event)
         // A final tick that fails is reported; the program still ends.
         if (finalTickDue()) {
             finalTickBooked_ = true;
+            timeKeeping_.closeBooks();
             try {
                 TimerCalculTimer();
             } catch (const std::exception &error) {

@@ -119,13 +119,52 @@ std::uint64_t TimeKeeping::elapsedMsSinceLastTick()
 {
     NowTick = ticks_.nowMs();
     const std::uint64_t slept = ticks_.sleptMs();
-    std::uint64_t elapsed = NowTick >= LastTick ? NowTick - LastTick : 0;
+    // What may still turn out to be away waits for a later tick.
+    const std::uint64_t until =
+        useMeter ? std::clamp(useMeter->bookableUntil(NowTick), std::min(LastTick, NowTick), NowTick) : NowTick;
+    std::uint64_t elapsed = until >= LastTick ? until - LastTick : 0;
+    std::uint64_t leftOut = 0;
     // A suspend whose announcement never came must not count as use.
     if (!CountSleep)
-        elapsed -= std::min(slept >= LastSlept ? slept - LastSlept : 0, elapsed);
-    LastTick = NowTick;
+        leftOut = slept >= LastSlept ? slept - LastSlept : 0;
+    spanLessSleep_ = elapsed - std::min(leftOut, elapsed);
+    // Such a suspend mostly falls inside an away stretch: the larger of the two goes.
+    if (useMeter)
+        leftOut = std::max(leftOut, useMeter->awayMs(LastTick, until));
+    elapsed -= std::min(leftOut, elapsed);
+    spanFrom_ = LastTick;
+    spanUntil_ = until;
+    LastTick = until;
     LastSlept = slept;
     return elapsed;
+}
+
+std::uint64_t TimeKeeping::countedSince(std::uint64_t from) const
+{
+    from = std::max(from, spanFrom_);
+    if (from >= spanUntil_)
+        return 0;
+    const std::uint64_t span = spanUntil_ - from;
+    return span - std::min(span, useMeter ? useMeter->awayMs(from, spanUntil_) : 0);
+}
+
+std::optional<std::pair<QString, QString>> TimeKeeping::bookHeldBeforeMidnight(std::uint64_t &elapsedMs)
+{
+    if (spanFrom_ >= heldDay_->midnight) {
+        heldDay_.reset();
+        return std::nullopt;
+    }
+    const std::uint64_t before = elapsedMs - std::min(elapsedMs, countedSince(heldDay_->midnight));
+    if (before == 0)
+        return std::nullopt;
+    elapsedMs -= before;
+    const QDate day = heldDay_->day;
+    const double hours = double(before) / 3.6e6;
+    TotalHours += hours;
+    if (day.year() == CurrentDay.year() && day.month() == CurrentDay.month())
+        MonthHours += hours;
+    heldDay_->tally += hours;
+    return std::pair(dateText(day, format_), hoursText(storedHours(heldDay_->tally), format_));
 }
 
 void TimeKeeping::tick(const std::function<void()> &refresh)
@@ -162,9 +201,17 @@ void TimeKeeping::tick(const std::function<void()> &refresh)
         // the wall clock moved with the interval: not when it was set, nor
         // across a sleep that does not count.
         const bool wallMovedWithInterval =
-            std::abs(wallMoved - qint64(elapsedMs)) <= wallClockTolerance(elapsedMs);
+            std::abs(wallMoved - qint64(spanLessSleep_)) <= wallClockTolerance(spanLessSleep_);
         if (previous.isValid() && previous < today && (previous.addDays(1) == today || wallMovedWithInterval)) {
-            const std::vector<DayShare> shares = splitOverDays(elapsedMs, previous, today, sinceMidnight);
+            // The split applies to the time in use only, also to what is
+            // still held back from before midnight.
+            qint64 todaysPart = sinceMidnight;
+            if (useMeter) {
+                heldDay_ = HeldDay{previous, NowTick - std::min(std::uint64_t(std::max<qint64>(0, sinceMidnight)), NowTick),
+                                   previousTally};
+                todaysPart = qint64(countedSince(heldDay_->midnight));
+            }
+            const std::vector<DayShare> shares = splitOverDays(elapsedMs, previous, today, todaysPart);
             elapsedMs = shares.back().ms;
             for (auto share = shares.begin(); share + 1 != shares.end(); ++share) {
                 const double hours = double(share->ms) / 3.6e6;
@@ -173,11 +220,16 @@ void TimeKeeping::tick(const std::function<void()> &refresh)
                 TotalHours += hours;
                 if (share->day.year() == today.year() && share->day.month() == today.month())
                     MonthHours += hours;
+                if (heldDay_ && share->day == previous)
+                    heldDay_->tally = stored + hours;
                 earlierDays.emplace_back(key, hoursText(storedHours(stored + hours), format_));
             }
         }
         if (refresh)
             refresh();
+    } else if (heldDay_) {
+        if (auto held = bookHeldBeforeMidnight(elapsedMs))
+            earlierDays.push_back(std::move(*held));
     }
 
     const double elapsedHours = double(elapsedMs) / 3.6e6;
@@ -199,6 +251,12 @@ void TimeKeeping::restartInterval()
     LastTick = ticks_.nowMs();
     LastSlept = ticks_.sleptMs();
     LastWall = wallClockMs(days_.today(), days_.msSinceMidnight());
+}
+
+void TimeKeeping::closeBooks()
+{
+    if (useMeter)
+        useMeter->closeBooks(ticks_.nowMs());
 }
 
 void TimeKeeping::deleteAllData()

@@ -3,6 +3,7 @@
 #include "timekeeping/Clocks.h"
 #include "timekeeping/IniStore.h"
 #include "timekeeping/RegionalFormat.h"
+#include "timekeeping/UseMeter.h"
 
 #include <QDate>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace horolan {
@@ -52,6 +54,9 @@ public:
 
     // Starts the next interval now, crediting nothing.
     void restartInterval();
+    // Before the last tick of a run or of a wake: the time since the last
+    // input is booked as use unless it was already away.
+    void closeBooks();
 
     Figures figures() const;
     const RegionalFormat &format() const { return format_; }
@@ -78,16 +83,30 @@ public:
     qint64 LastWall = 0;         // the wall clock at LastTick (wallClockMs)
     // Time the machine slept counts as use ("suspend_count").
     bool CountSleep = false;
+    // Only the time in use counts ("count_presence"); none: all of it.
+    UseMeter *useMeter = nullptr;
     QDate CurrentDay; // unset until the start sequence ends
 
 private:
     // Since LastTick, less the time asleep unless that counts; moves LastTick.
     std::uint64_t elapsedMsSinceLastTick();
+    // Of the span the tick books, the time counted from the given tick on.
+    std::uint64_t countedSince(std::uint64_t from) const;
+    // Time held back from before midnight, booked after it, goes to the day before.
+    std::optional<std::pair<QString, QString>> bookHeldBeforeMidnight(std::uint64_t &elapsedMs);
 
     const TickSource &ticks_;
     const DayClock &days_;
     RegionalFormat format_;
     FileOps &ops_;
+    std::uint64_t spanFrom_ = 0, spanUntil_ = 0; // what the last tick booked
+    std::uint64_t spanLessSleep_ = 0;            // its length, less a sleep that does not count
+    struct HeldDay {
+        QDate day;
+        std::uint64_t midnight; // by the tick source
+        double tally;
+    };
+    std::optional<HeldDay> heldDay_;
 };
 
 // The stored form of a day's tally: cut, not rounded, to three decimals.
