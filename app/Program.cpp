@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/SleepMonitor.h"
+#include "presence/PresenceMeter.h"
 #include "settings/Autorun.h"
 #include "settings/TFormOptions.h"
 #include "shell/TCoolTrayIcon.h"
@@ -36,7 +37,17 @@ Program::Program(const StartupEnvironment &env)
     wireWindows();
     wireLook();
     autorun_ = std::make_unique<horolan::AutorunEntry>(settings_, env.autostartEntry, env.executablePath);
+    ticks_ = env.ticks;
+    presenceWatches_ = env.presenceWatches;
+    options_->setPresenceAvailability(env.presenceAvailable);
     loadSettings(env);
+    watchPresence(settings_.countPresence());
+    QObject::connect(&settings_, &horolan::Options::countPresenceChanged, form1_.get(),
+                     [this](bool on) { watchPresence(on); });
+    QObject::connect(&settings_, &horolan::Options::awayMinutesChanged, form1_.get(), [this](int minutes) {
+        if (presence_)
+            presence_->setThresholdMs(std::uint64_t(minutes) * 60000);
+    });
     if (env.watchSleep)
         sleep_ = std::make_unique<SleepMonitor>();
     if (sleep_) {
@@ -174,6 +185,27 @@ void Program::loadSettings(const StartupEnvironment &env)
         splash_->show();
 }
 
+void Program::watchPresence(bool on)
+{
+    horolan::TimeKeeping &tk = form1_->timeKeeping();
+    if (!on && presence_) {
+        // What was held back is booked as the option said when it was spent.
+        tk.closeBooks();
+        form1_->timedTick();
+        tk.useMeter = nullptr;
+        presence_.reset();
+        return;
+    }
+    if (!on || presence_ || !presenceWatches_ || tk.DataFileFailed)
+        return;
+    std::optional<horolan::presence::PresenceMeter::Watches> watches = presenceWatches_();
+    if (!watches)
+        return;
+    presence_ = std::make_unique<horolan::presence::PresenceMeter>(
+        *ticks_, std::move(*watches), std::uint64_t(settings_.awayMinutes()) * 60000);
+    tk.useMeter = presence_.get();
+}
+
 void Program::SaveSettings()
 {
     const horolan::TimeKeeping &tk = form1_->timeKeeping();
@@ -194,4 +226,8 @@ void Program::end()
     statistics_.reset();
     if (form1_)
         form1_->FormDestroy();
+    // Asked by the final tick, it goes after it.
+    if (form1_)
+        form1_->timeKeeping().useMeter = nullptr;
+    presence_.reset();
 }

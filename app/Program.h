@@ -9,6 +9,9 @@
 
 namespace horolan {
 class AutorunEntry;
+namespace presence {
+class PresenceMeter;
+}
 }
 class SleepMonitor;
 class TForm1;
@@ -36,6 +39,7 @@ public:
     TFormOptions &optionsWindow() { return *options_; }
     horolan::Options &options() { return settings_; }
     SleepMonitor *sleepMonitor() { return sleep_.get(); }
+    horolan::presence::PresenceMeter *presenceMeter() { return presence_.get(); }
     FadeButtons &fadeButtons() { return *fadeButtons_; }
     horolan::skin::SkinSwitch &skinSwitch() { return *skins_; }
 
@@ -48,6 +52,9 @@ public:
 
 private:
     void loadSettings(const StartupEnvironment &env);
+    // With "count_presence" on, the tick asks the desktop's watches; off,
+    // none are made and all time counts.
+    void watchPresence(bool on);
     void wireWindows();
     void wireLook();
     template <typename Window, typename Parts>
@@ -63,4 +70,7 @@ private:
     std::unique_ptr<FadeButtons> fadeButtons_;
     std::unique_ptr<horolan::skin::SkinSwitch> skins_;
     std::unique_ptr<horolan::AutorunEntry> autorun_;
+    const horolan::TickSource *ticks_ = nullptr;
+    std::function<std::optional<horolan::presence::PresenceMeter::Watches>()> presenceWatches_;
+    std::unique_ptr<horolan::presence::PresenceMeter> presence_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/SingleInstance.h"
 
+#include "presence/DesktopPresence.h"
 #include "settings/Autorun.h"
 #include "timekeeping/DataFileLocation.h"
 
@@ -33,5 +34,7 @@ StartupEnvironment StartupEnvironment::fromProcess(const QStringList &arguments)
     env.instanceFolder = SingleInstance::defaultFolder();
     env.autostartEntry = horolan::autorun::entryPathOfProcess();
     env.notificationArea = &QSystemTrayIcon::isSystemTrayAvailable;
+    env.presenceWatches = &horolan::presence::watchesOfThisDesktop;
+    env.presenceAvailable = &horolan::presence::presenceAvailableHere;
     return env;
 }

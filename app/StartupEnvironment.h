@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presence/PresenceMeter.h"
 #include "timekeeping/Clocks.h"
 #include "timekeeping/RegionalFormat.h"
 
@@ -7,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // What the start-up takes from the process and the system. Tests fill it with
 // a temporary data file, fake clocks and a fixed regional format.
@@ -23,6 +25,10 @@ struct StartupEnvironment {
     QString executablePath;         // what that entry starts
     // Whether the desktop has a notification area now; empty: it always has.
     std::function<bool()> notificationArea;
+    // The desktop's watches of the time in use, asked only with the option
+    // on; empty: none are made. Whether the desktop has them; empty: it has.
+    std::function<std::optional<horolan::presence::PresenceMeter::Watches>()> presenceWatches;
+    std::function<bool()> presenceAvailable;
 
     // The real process: data file beside the executable, the C library's
     // locale, CLOCK_BOOTTIME and the wall clock.

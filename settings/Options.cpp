@@ -21,11 +21,18 @@ struct Key {
     static inline const QString interval = QStringLiteral("interval");
     static inline const QString step = QStringLiteral("step");
     static inline const QString modernSkin = QStringLiteral("modernskin");
+    static inline const QString countPresence = QStringLiteral("count_presence");
+    static inline const QString awayMinutes = QStringLiteral("away_minutes");
 };
 
 int clampFade(long long value)
 {
     return int(std::clamp<long long>(value, Options::MinFade, Options::MaxFade));
+}
+
+int clampAway(long long value)
+{
+    return int(std::clamp<long long>(value, Options::MinAwayMinutes, Options::MaxAwayMinutes));
 }
 
 // Sets a member and signals, only when the value changes.
@@ -67,6 +74,11 @@ void Options::setShowTray(bool on) { update(this, showTray_, on, &Options::showT
 void Options::setFadeInterval(int ms) { update(this, fadeInterval_, clampFade(ms), &Options::fadeIntervalChanged); }
 void Options::setFadeStep(int step) { update(this, fadeStep_, clampFade(step), &Options::fadeStepChanged); }
 void Options::setModernSkin(bool on) { update(this, modernSkin_, on, &Options::modernSkinChanged); }
+void Options::setCountPresence(bool on) { update(this, countPresence_, on, &Options::countPresenceChanged); }
+void Options::setAwayMinutes(int minutes)
+{
+    update(this, awayMinutes_, clampAway(minutes), &Options::awayMinutesChanged);
+}
 
 void Options::load(const IniStore &store)
 {
@@ -91,12 +103,14 @@ void Options::load(const IniStore &store)
     emit fadeIntervalChanged(fadeInterval_);
     setFadeStep(clampFade(integer(Key::step, 10)));
     emit fadeStepChanged(fadeStep_);
+    setAwayMinutes(clampAway(integer(Key::awayMinutes, DefaultAwayMinutes)));
+    setCountPresence(boolean(Key::countPresence, false));
     emit loaded();
 }
 
 void Options::save(IniStore &store) const
 {
-    store.writeStrings(Init, {
+    std::vector<std::pair<QString, QString>> entries{
         {Key::refresh, integerText(refreshIndex_)},
         {Key::suspendCount, boolText(suspendCount_)},
         {Key::splash, boolText(splash_)},
@@ -107,7 +121,13 @@ void Options::save(IniStore &store) const
         {Key::interval, integerText(fadeInterval_)},
         {Key::step, integerText(fadeStep_)},
         {Key::modernSkin, boolText(modernSkin_)},
-    });
+    };
+    if (countPresence_ || awayMinutes_ != DefaultAwayMinutes || store.valueExists(Init, Key::countPresence)
+        || store.valueExists(Init, Key::awayMinutes)) {
+        entries.emplace_back(Key::countPresence, boolText(countPresence_));
+        entries.emplace_back(Key::awayMinutes, integerText(awayMinutes_));
+    }
+    store.writeStrings(Init, entries);
 }
 
 void Options::restoreDefaults()
@@ -125,6 +145,8 @@ void Options::restoreDefaults()
     setModernSkin(false);
     setFadeInterval(10);
     setFadeStep(10);
+    setCountPresence(false);
+    setAwayMinutes(DefaultAwayMinutes);
 }
 
 } // namespace horolan

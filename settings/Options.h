@@ -6,8 +6,9 @@ namespace horolan {
 
 class IniStore;
 
-// The ten persisted options: their values, keys, defaults, ranges and the
-// order in which they are saved. Windows edit the record and react to its
+// The ten persisted options, and two of our own after them (only the time in
+// use counts, and after how many minutes without input): their values, keys,
+// defaults, ranges and the order in which they are saved. Windows edit the record and react to its
 // signals; a setter signals only when the value changes. load() and
 // restoreDefaults() keep the file's observable rules: what each applies,
 // in which order, and what they leave untouched.
@@ -17,6 +18,9 @@ public:
     static constexpr int RefreshEntries = 5;  // "1" to "5" minutes
     static constexpr int MinFade = 1;
     static constexpr int MaxFade = 50;
+    static constexpr int MinAwayMinutes = 1;
+    static constexpr int MaxAwayMinutes = 60;
+    static constexpr int DefaultAwayMinutes = 5;
 
     explicit Options(QObject *parent = nullptr);
 
@@ -31,6 +35,8 @@ public:
     int fadeInterval() const { return fadeInterval_; }
     int fadeStep() const { return fadeStep_; }
     bool modernSkin() const { return modernSkin_; }
+    bool countPresence() const { return countPresence_; }
+    int awayMinutes() const { return awayMinutes_; }
 
     void setRefreshIndex(int index); // outside 0..4: entry 0
     void setSuspendCount(bool on);
@@ -45,12 +51,16 @@ public:
     void setFadeInterval(int ms); // clamped to 1..50
     void setFadeStep(int step);   // clamped to 1..50
     void setModernSkin(bool on);
+    void setCountPresence(bool on);
+    void setAwayMinutes(int minutes); // clamped to 1..60
 
-    // Reads the ten keys of "init". A missing key, or one that is not a whole
+    // Reads the keys of "init". A missing key, or one that is not a whole
     // number, gives its default. The refresh interval, minimize, tray icon,
     // fade interval and step are applied (signalled) even when unchanged.
     void load(const IniStore &store);
-    // Writes the ten keys in one crash-safe rewrite; throws WriteError.
+    // Writes the ten keys in one crash-safe rewrite, and our two after them
+    // once they are in the file or differ from their defaults: a file of a
+    // user who never chose them stays as it was. Throws WriteError.
     void save(IniStore &store) const;
     // The built-in defaults; only what changes signals. Writes nothing.
     void restoreDefaults();
@@ -66,6 +76,8 @@ signals:
     void fadeIntervalChanged(int ms);
     void fadeStepChanged(int step);
     void modernSkinChanged(bool on);
+    void countPresenceChanged(bool on);
+    void awayMinutesChanged(int minutes);
     // After load() has applied every value.
     void loaded();
 
@@ -83,6 +95,8 @@ private:
     int fadeInterval_ = 20;
     int fadeStep_ = 10;
     bool modernSkin_ = true;
+    bool countPresence_ = false;
+    int awayMinutes_ = DefaultAwayMinutes;
 };
 
 } // namespace horolan

@@ -88,7 +88,7 @@ TFormOptions::TFormOptions(Options &options, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormOptions"));
     setWindowTitle(QStringLiteral("Options"));
-    setFixedSize(400, 360);
+    setFixedSize(400, Height);
     setFont(horolan::sansFont(11, false));
     horolan::skin::setModernBackground(this, OptionsGreen);
 }
@@ -97,13 +97,14 @@ void TFormOptions::buildContents()
 {
     buildTitleStrip();
     buildControls();
+    buildInUseGroup();
     bindOptions();
     bindDragging();
 }
 
 void TFormOptions::buildTitleStrip()
 {
-    chrome_ = new WindowChrome(this, {"ImageOptions", QRect(0, 0, 400, 360), "LabelOptions", QStringLiteral("Options"),
+    chrome_ = new WindowChrome(this, {"ImageOptions", QRect(0, 0, 400, Height), "LabelOptions", QStringLiteral("Options"),
                                       QRect(163, 2, 86, 21), Lime, 8, true});
     ImageOptions = chrome_->picture();
     LabelOptions = chrome_->title();
@@ -180,6 +181,34 @@ void TFormOptions::buildControls()
     setTabOrder(TrackBarStep, ButtonDefault);
 }
 
+void TFormOptions::buildInUseGroup()
+{
+    LabelInUse = label(this, "LabelInUse",
+                       QStringLiteral("----------------------------  Time in Use  ----------------------------"),
+                       {8, 360, 380, 16}, true);
+    CheckBoxCountPresence = checkBox(this, "CheckBoxCountPresence", QStringLiteral("Count only the time in use"),
+                                     QStringLiteral("Leave out the time without keyboard or mouse input and the "
+                                                    "time the screen is locked"),
+                                     {8, 380, 200, 15});
+    LabelAwayMinutes = label(this, "LabelAwayMinutes", QStringLiteral("Away after min. without input"),
+                             {8, 402, 200, 16});
+    ComboBoxAwayMinutes = placed(new QComboBox(this), "ComboBoxAwayMinutes", QRect(216, 400, 41, 21),
+                                 QStringLiteral("Minutes without keyboard or mouse input after which the time "
+                                                "counts as away"));
+    for (int minutes = Options::MinAwayMinutes; minutes <= Options::MaxAwayMinutes; ++minutes)
+        ComboBoxAwayMinutes->addItem(QString::number(minutes));
+    setTabOrder(ButtonDefault, CheckBoxCountPresence);
+    setTabOrder(CheckBoxCountPresence, ComboBoxAwayMinutes);
+    if (presenceAvailable_ && !presenceAvailable_()) {
+        const QString why = QStringLiteral("not available on this desktop");
+        for (QWidget *control : std::initializer_list<QWidget *>{CheckBoxCountPresence, LabelAwayMinutes,
+                                                                 ComboBoxAwayMinutes}) {
+            control->setEnabled(false);
+            control->setToolTip(why);
+        }
+    }
+}
+
 // Each control edits its value in the record, and shows every change of it;
 // a setter signals only a change, so the two directions cannot loop.
 void TFormOptions::bindOptions()
@@ -201,6 +230,8 @@ void TFormOptions::bindOptions()
         {CheckBoxSplash, &Options::splash, &Options::setSplash, &Options::splashChanged},
         {CheckBoxShowTray, &Options::showTray, &Options::setShowTray, &Options::showTrayChanged},
         {CheckBoxUseModernSkin, &Options::modernSkin, &Options::setModernSkin, &Options::modernSkinChanged},
+        {CheckBoxCountPresence, &Options::countPresence, &Options::setCountPresence,
+         &Options::countPresenceChanged},
     };
     for (const Binding &b : boxes) {
         connect(b.box, &QCheckBox::toggled, &options_, b.set);
@@ -210,6 +241,12 @@ void TFormOptions::bindOptions()
         b.box->setChecked((options_.*b.value)());
     }
     ComboBox1->setCurrentIndex(options_.refreshIndex());
+    // The list's entries are the minutes from 1 on.
+    connect(ComboBoxAwayMinutes, &QComboBox::currentIndexChanged, &options_,
+            [this](int index) { options_.setAwayMinutes(index + Options::MinAwayMinutes); });
+    connect(&options_, &Options::awayMinutesChanged, ComboBoxAwayMinutes,
+            [this](int minutes) { ComboBoxAwayMinutes->setCurrentIndex(minutes - Options::MinAwayMinutes); });
+    ComboBoxAwayMinutes->setCurrentIndex(options_.awayMinutes() - Options::MinAwayMinutes);
 
     const auto bindTrack = [this](QSlider *bar, QLabel *number, int value, void (Options::*set)(int),
                                   void (Options::*changed)(int)) {
@@ -229,7 +266,7 @@ void TFormOptions::bindOptions()
 void TFormOptions::bindDragging()
 {
     for (const char *name : {"Label1", "LabelRefresh", "LabelWindows", "LabelVisual", "LabelModernSkin", "LabelFade",
-                             "LabelFadeStep"})
+                             "LabelFadeStep", "LabelInUse", "LabelAwayMinutes"})
         chrome_->drag()->addSurface(findChild<QWidget *>(QLatin1String(name)));
 }
 

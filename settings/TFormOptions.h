@@ -39,6 +39,11 @@ public:
     QList<FadeButton *> fadeButtons() const;
     // What the skin switch walks, shows, hides and greys here.
     horolan::skin::OptionsParts skinParts() const;
+    // Whether the time in use can be told on this desktop; asked at the first
+    // showing. Without it the group is greyed and keeps the stored choice.
+    void setPresenceAvailability(std::function<bool()> available) { presenceAvailable_ = std::move(available); }
+
+    static constexpr int Height = 430; // the ten options' 360 and the time-in-use group below
 
     QLabel *ImageOptions = nullptr;
     QLabel *LabelOptions = nullptr;
@@ -62,6 +67,10 @@ public:
     QLabel *LabelInterval = nullptr;
     QLabel *LabelStep = nullptr;
     QPushButton *ButtonDefault = nullptr;
+    QLabel *LabelInUse = nullptr;
+    QCheckBox *CheckBoxCountPresence = nullptr;
+    QLabel *LabelAwayMinutes = nullptr;
+    QComboBox *ComboBoxAwayMinutes = nullptr;
 
 signals:
     void menuRequested(const QPoint &globalPosition);
@@ -77,6 +86,7 @@ protected:
 private:
     void buildTitleStrip();
     void buildControls();
+    void buildInUseGroup();
     void bindOptions();
     void bindDragging();
 
@@ -85,5 +95,6 @@ private:
     std::function<void()> saveSettings_;
     std::function<QPixmap()> background_;
     std::function<bool()> notificationArea_;
+    std::function<bool()> presenceAvailable_;
     bool shownBefore_ = false;
 };

@@ -145,3 +145,62 @@ TEST(Options, AFailedAutostartEntryChangesWhatIsShownNotWhatIsSaved)
     options.save(store);
     EXPECT_EQ(store.readString("init", "autorun", ""), "0");
 }
+
+TEST(Options, TimeInUseKeysReadClampedAndDefaultPutsThemBack)
+{
+    struct Case {
+        const char *init;
+        bool on;
+        int minutes;
+    } const cases[] = {
+        {"", false, 5},
+        {"count_presence=1\naway_minutes=12\n", true, 12},
+        {"count_presence=0\naway_minutes=0\n", false, 1},
+        {"away_minutes=90\n", false, 60},
+        {"count_presence=yes\naway_minutes=2.5\n", false, 5},
+    };
+    for (const Case &c : cases) {
+        DataFileSetting s;
+        writeAll(s.path, QByteArray("[init]\n") + c.init);
+        IniStore store(s.path);
+        Options options;
+        options.load(store);
+        EXPECT_EQ(options.countPresence(), c.on) << c.init;
+        EXPECT_EQ(options.awayMinutes(), c.minutes) << c.init;
+        options.restoreDefaults();
+        EXPECT_FALSE(options.countPresence());
+        EXPECT_EQ(options.awayMinutes(), 5);
+    }
+}
+
+// A file of a user who never chose them keeps its bytes; once chosen, the
+// two keys follow the ten.
+TEST(Options, TimeInUseKeysAreWrittenAfterTheTenOnceChosen)
+{
+    const QByteArray ten = "refresh=0\nsuspend_count=0\nsplash=1\nautorun=1\neasymove=1\nminimize=0\nshowtray=1\n"
+                           "interval=10\nstep=10\nmodernskin=0\n";
+    struct Case {
+        const char *what;
+        QByteArray before;
+        bool on;
+        int minutes;
+        QByteArray after;
+    } const cases[] = {
+        {"never chosen", "[init]\n" + ten, false, 5, "[init]\n" + ten},
+        {"turned on", "[init]\n" + ten, true, 5, "[init]\n" + ten + "count_presence=1\naway_minutes=5\n"},
+        {"minutes only", "[init]\n" + ten, false, 7, "[init]\n" + ten + "count_presence=0\naway_minutes=7\n"},
+        {"turned off again", "[init]\n" + ten + "count_presence=1\naway_minutes=5\n", false, 5,
+         "[init]\n" + ten + "count_presence=0\naway_minutes=5\n"},
+    };
+    for (const Case &c : cases) {
+        DataFileSetting s;
+        writeAll(s.path, c.before);
+        IniStore store(s.path);
+        Options options;
+        options.load(store);
+        options.setCountPresence(c.on);
+        options.setAwayMinutes(c.minutes);
+        options.save(store);
+        EXPECT_EQ(readAll(s.path), c.after) << c.what;
+    }
+}

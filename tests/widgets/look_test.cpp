@@ -184,7 +184,7 @@ TEST_F(Look, WindowsGetTheirOutlinesOnlyInTheModernSkin)
         if (c.outlines) {
             EXPECT_EQ(program->mainWindow().mask(), horolan::shape::mainWindowOutline());
             EXPECT_EQ(program->statisticsWindow().mask(), horolan::shape::windowOutline(300));
-            EXPECT_EQ(program->optionsWindow().mask(), horolan::shape::windowOutline(360));
+            EXPECT_EQ(program->optionsWindow().mask(), horolan::shape::windowOutline(430)); // with the time-in-use group
             // To classic: the others become rectangles, the main window keeps its outline.
             program->options().setModernSkin(false);
             EXPECT_FALSE(program->mainWindow().mask().isEmpty());

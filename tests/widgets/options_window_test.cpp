@@ -87,7 +87,7 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
         const char *caption;
         const char *hint;
     } const rows[] = {
-        {"ImageOptions", {0, 0, 400, 360}, "", ""},
+        {"ImageOptions", {0, 0, 400, 430}, "", ""},
         {"LabelOptions", {163, 2, 86, 21}, "Options", ""},
         {"LabelLine", {10, 25, 380, 1}, "", ""},
         {"ImageIcon", {10, 5, 16, 20}, "", "Menu"},
@@ -121,6 +121,13 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
         {"LabelCenter9", {10, 335, 136, 16}, "Default", ""},
         {"LabelContur9", {8, 333, 140, 20}, "", ""},
         {"ButtonDefault", {8, 330, 145, 25}, "Default", "Restore the default options."},
+        // Below the ten options, the group of the time in use.
+        {"LabelInUse", {8, 360, 380, 16}, "----------------------------  Time in Use  ----------------------------", ""},
+        {"CheckBoxCountPresence", {8, 380, 200, 15}, "Count only the time in use",
+         "Leave out the time without keyboard or mouse input and the time the screen is locked"},
+        {"LabelAwayMinutes", {8, 402, 200, 16}, "Away after min. without input", ""},
+        {"ComboBoxAwayMinutes", {216, 400, 41, 21}, "5",
+         "Minutes without keyboard or mouse input after which the time counts as away"},
     };
     window->show();
     for (const Row &row : rows) {
@@ -132,7 +139,7 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
         EXPECT_EQ(widget->toolTip(), QString::fromUtf8(row.hint)) << row.name;
     }
     EXPECT_EQ(window->windowTitle(), "Options");
-    EXPECT_EQ(window->size(), QSize(400, 360));
+    EXPECT_EQ(window->size(), QSize(400, 430));
     EXPECT_TRUE(control("ButtonDefault")->isHidden());
     EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0, 95, 0));
     EXPECT_EQ(control("CheckBoxSuspend")->palette().color(QPalette::WindowText), QColor(0, 255, 0));
@@ -144,7 +151,8 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
     // The keyboard goes through the inputs in this order.
     const char *order[] = {"ComboBox1",        "CheckBoxSuspend", "CheckBoxAutorun",       "CheckBoxEasyMove",
                            "CheckBoxMinimize", "CheckBoxSplash",  "CheckBoxShowTray",      "CheckBoxUseModernSkin",
-                           "TrackBar1",        "TrackBarStep",    "ButtonDefault"};
+                           "TrackBar1",        "TrackBarStep",    "ButtonDefault",         "CheckBoxCountPresence",
+                           "ComboBoxAwayMinutes"};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
         QWidget *next = control(order[i])->nextInFocusChain();
         while (next->focusPolicy() == Qt::NoFocus)
@@ -208,6 +216,49 @@ TEST_F(OptionsWindow, StoredOptionsReachTheirControlsAndTheirEffects)
     EXPECT_FALSE(control<QSlider>("TrackBar1")->isEnabled()); // the fade group greys in the classic skin
     EXPECT_EQ(control<QSlider>("TrackBar1")->value(), 10);
     EXPECT_EQ(readAll(t.env.dataFilePath), before);
+}
+
+TEST_F(OptionsWindow, TheTimeInUseGroupEditsItsTwoKeysAndDefaultTurnsItOff)
+{
+    start("count_presence=1\naway_minutes=99\n");
+    window->show();
+    auto *box = control<QCheckBox>("CheckBoxCountPresence");
+    auto *minutes = control<QComboBox>("ComboBoxAwayMinutes");
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(minutes->currentText(), "60");
+    EXPECT_EQ(minutes->count(), 60);
+    minutes->setCurrentIndex(0);
+    EXPECT_EQ(program->options().awayMinutes(), 1);
+    QTest::mouseClick(control("LabelCenter9"), Qt::LeftButton);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(minutes->currentText(), "5");
+    // The classic skin moves the group up with the rest; it is not greyed there.
+    EXPECT_EQ(box->geometry(), QRect(8, 350, 200, 15));
+    EXPECT_EQ(minutes->geometry(), QRect(216, 370, 41, 21));
+    EXPECT_TRUE(box->isEnabled());
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::mouseClick(control("ButtonDefault"), Qt::LeftButton);
+    EXPECT_FALSE(program->options().countPresence());
+    window->close();
+    EXPECT_EQ(init("count_presence"), "0");
+    EXPECT_EQ(init("away_minutes"), "5");
+}
+
+// Where no desktop watch works the group is greyed, says why, and the stored
+// choice stays for a desktop where it works.
+TEST_F(OptionsWindow, WithoutAWatchTheGroupIsGreyedAndKeepsTheStoredChoice)
+{
+    t.env.presenceAvailable = [] { return false; };
+    start("count_presence=1\naway_minutes=9\n");
+    window->show();
+    for (const char *name : {"CheckBoxCountPresence", "LabelAwayMinutes", "ComboBoxAwayMinutes"}) {
+        EXPECT_FALSE(control(name)->isEnabled()) << name;
+        EXPECT_EQ(control(name)->toolTip(), "not available on this desktop") << name;
+    }
+    EXPECT_TRUE(control<QCheckBox>("CheckBoxCountPresence")->isChecked());
+    window->close();
+    EXPECT_EQ(init("count_presence"), "1");
+    EXPECT_EQ(init("away_minutes"), "9");
 }
 
 TEST_F(OptionsWindow, AFailedSaveKeepsTheWindowOpenAndSaysWhy)
