@@ -45,13 +45,20 @@ std::unique_ptr<X11IdleAlarms> X11IdleAlarms::create(xcb_connection_t *connectio
         &std::free);
     if (!list)
         return nullptr;
-    for (auto it = xcb_sync_list_system_counters_counters_iterator(list.get()); it.rem;
-         xcb_sync_systemcounter_next(&it)) {
-        const char *name = xcb_sync_systemcounter_name(it.data);
-        const int length = xcb_sync_systemcounter_name_length(it.data);
-        if (length == 8 && std::memcmp(name, "IDLETIME", 8) == 0)
-            return std::unique_ptr<X11IdleAlarms>(
-                new X11IdleAlarms(connection, it.data->counter, extension->first_event));
+    // Read by hand: libxcb's iterator pads each entry wrongly. An entry is
+    // counter (4), resolution (8), name length (2), the name, padding to 4.
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(xcb_sync_list_system_counters_counters_iterator(list.get()).data);
+    const std::uint8_t *end = reinterpret_cast<const std::uint8_t *>(list.get()) + 32 + 4 * std::size_t(list->length);
+    for (std::uint32_t i = 0; i < list->counters_len && bytes + 14 <= end; ++i) {
+        std::uint32_t counter;
+        std::uint16_t length;
+        std::memcpy(&counter, bytes, 4);
+        std::memcpy(&length, bytes + 12, 2);
+        if (bytes + 14 + length > end)
+            break;
+        if (length == 8 && std::memcmp(bytes + 14, "IDLETIME", 8) == 0)
+            return std::unique_ptr<X11IdleAlarms>(new X11IdleAlarms(connection, counter, extension->first_event));
+        bytes += (14 + length + 3) & ~std::size_t(3);
     }
     return nullptr;
 }

@@ -16,6 +16,13 @@ import time
 BINARY = os.environ.get("HOROLAN_BINARY", "")
 
 
+def faketime_env(spec):
+    """libfaketime in the process itself, not through the faketime wrapper, which forks: a signal
+    then reaches the program, and ending it ends the program."""
+    return {"LD_PRELOAD": "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1", "FAKETIME": spec,
+            "FAKETIME_NO_CACHE": "1"}
+
+
 def wait_until(predicate, timeout=15.0, interval=0.05, what="condition"):
     """Polls predicate until it returns a true value; fails after timeout."""
     deadline = time.monotonic() + timeout
@@ -117,10 +124,11 @@ def holds(predicate, duration=1.0, interval=0.05, what="condition"):
 class Session:
     """Xvfb + openbox (+ trayer) on a display of its own."""
 
-    def __init__(self, tray=True, width=1024, height=768, panel_strut=False):
+    def __init__(self, tray=True, width=1024, height=768, panel_strut=False, faketime=None):
         """panel_strut: the notification-area host reserves its strip at the top
         edge, as a desktop panel does, so that the work area is smaller than the
-        screen."""
+        screen. faketime: the X server runs at that speed (libfaketime's
+        FAKETIME), so that its idle time agrees with a program run so."""
         self.root = tempfile.mkdtemp(prefix="horolan-desktop-")
         self.runtime = os.path.join(self.root, "run")
         self.home = os.path.join(self.root, "home")
@@ -128,9 +136,11 @@ class Session:
         os.mkdir(self.home, 0o700)
         self.processes = []
         read_fd, write_fd = os.pipe()
+        # With faketime the server's own clock runs at the program's speed: its idle time then agrees.
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            env=dict(os.environ, **faketime_env(faketime)) if faketime else None)
         os.close(write_fd)
         self.processes.append(xvfb)
         number = b""

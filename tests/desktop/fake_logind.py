@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """A stand-in for logind on a test's own system bus: owns org.freedesktop.login1,
-hands out delay inhibitors and emits PrepareForSleep when told on stdin
-("sleep", "wake"). Reports on stdout, one line each: "ready", "inhibit <what>
-<mode>" when a lock is taken, "released" when its holder closed it."""
+hands out inhibitors (an "idle" one in "block" mode shows in BlockInhibited),
+emits PrepareForSleep when told on stdin ("sleep", "wake"), and has one session
+whose LockedHint follows "lock" and "unlock". Reports on stdout, one line each:
+"ready", "inhibit <what> <mode>" when a lock is taken, "released" when its
+holder closed it, and "lock" or "unlock" once the session's hint changed."""
 
 import os
 import sys
@@ -13,6 +15,9 @@ from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
 
 MANAGER = "org.freedesktop.login1.Manager"
+SESSION = "org.freedesktop.login1.Session"
+PROPERTIES = "org.freedesktop.DBus.Properties"
+SESSION_PATH = "/org/freedesktop/login1/session/_1"
 
 
 def say(line):
@@ -20,20 +25,69 @@ def say(line):
     sys.stdout.flush()
 
 
-class Manager(dbus.service.Object):
+class WithProperties(dbus.service.Object):
+    interface = None
+
+    def __init__(self, bus, path):
+        super().__init__(bus, path)
+        self.values = {}
+
+    @dbus.service.method(PROPERTIES, in_signature="ss", out_signature="v")
+    def Get(self, interface, name):
+        return self.values[name]
+
+    @dbus.service.method(PROPERTIES, in_signature="s", out_signature="a{sv}")
+    def GetAll(self, interface):
+        return self.values
+
+    @dbus.service.signal(PROPERTIES, signature="sa{sv}as")
+    def PropertiesChanged(self, interface, changed, invalidated):
+        pass
+
+    def set(self, name, value):
+        self.values[name] = value
+        self.PropertiesChanged(self.interface, {name: value}, [])
+
+
+class Session(WithProperties):
+    interface = SESSION
+
+    def __init__(self, bus):
+        super().__init__(bus, SESSION_PATH)
+        self.values["LockedHint"] = dbus.Boolean(False)
+
+
+class Manager(WithProperties):
+    interface = MANAGER
+
+    def __init__(self, bus):
+        super().__init__(bus, "/org/freedesktop/login1")
+        self.blocking = []
+        self.values["BlockInhibited"] = dbus.String("")
+
+    @dbus.service.method(MANAGER, in_signature="u", out_signature="o")
+    def GetSessionByPID(self, pid):
+        return dbus.ObjectPath(SESSION_PATH)
+
     @dbus.service.method(MANAGER, in_signature="ssss", out_signature="h")
     def Inhibit(self, what, who, why, mode):
         read_end, write_end = os.pipe()
         # The lock ends when every copy of the write end is closed.
-        GLib.io_add_watch(read_end, GLib.IO_HUP | GLib.IO_IN, self._released)
+        GLib.io_add_watch(read_end, GLib.IO_HUP | GLib.IO_IN, self._released, what, mode)
         say(f"inhibit {what} {mode}")
+        if mode == "block":
+            self.blocking.append(what)
+            self.set("BlockInhibited", ":".join(self.blocking))
         fd = dbus.types.UnixFd(write_end)
         os.close(write_end)
         return fd
 
-    def _released(self, fd, condition):
+    def _released(self, fd, condition, what, mode):
         say("released")
         os.close(fd)
+        if mode == "block":
+            self.blocking.remove(what)
+            self.set("BlockInhibited", ":".join(self.blocking))
         return False
 
     @dbus.service.signal(MANAGER, signature="b")
@@ -45,17 +99,22 @@ def main():
     DBusGMainLoop(set_as_default=True)
     bus = dbus.bus.BusConnection(os.environ["DBUS_SYSTEM_BUS_ADDRESS"])
     name = dbus.service.BusName("org.freedesktop.login1", bus)
-    manager = Manager(bus, "/org/freedesktop/login1")
+    manager = Manager(bus)
+    session = Session(bus)
 
     def command(source, condition):
         line = sys.stdin.readline()
         if not line:
             loop.quit()
             return False
-        if line.strip() == "sleep":
+        word = line.strip()
+        if word == "sleep":
             manager.PrepareForSleep(True)
-        elif line.strip() == "wake":
+        elif word == "wake":
             manager.PrepareForSleep(False)
+        elif word in ("lock", "unlock"):
+            session.set("LockedHint", dbus.Boolean(word == "lock"))
+            say(word)
         return True
 
     loop = GLib.MainLoop()

@@ -1,0 +1,142 @@
+"""Only the time in use, on a real X server: its idle alarms (SYNC IDLETIME)
+fire on input given with xdotool, and a stand-in logind on the test's own
+system bus locks the session. The X server and the program run at ten times
+the speed of the wall clock, so a minute's threshold takes 6 s."""
+
+import datetime
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+from desktop import App, Session, faketime_env, ini_value, wait_until
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SPEED = 10
+FAKETIME = f"+0 x{SPEED}"
+SLACK = 12  # seconds of the program's clock: a tick's cut and the polling
+LOCALE = "de_DE.UTF-8"
+
+
+def today():
+    return datetime.date.today().strftime("%d.%m.%Y")
+
+
+class PresenceTest(unittest.TestCase):
+    def setUp(self):
+        self.session = Session(tray=False, faketime=FAKETIME)
+        self.bus = self.session.start_bus()
+        env = dict(self.session.env, DBUS_SYSTEM_BUS_ADDRESS=self.bus)
+        self.logind = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "fake_logind.py")], env=env,
+                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.session.processes.append(self.logind)
+        self.assertEqual(self.logind.stdout.readline().strip(), "ready")
+        self.app = None
+        self.step = 1
+
+    def tearDown(self):
+        if self.app:
+            self.app.stop()
+        self.session.close()
+        self.logind.stdin.close()
+        self.logind.stdout.close()
+
+    def tell(self, command):
+        self.logind.stdin.write(command + "\n")
+        self.logind.stdin.flush()
+        wait_until(lambda: self.logind.stdout.readline().strip() == command, what=f"logind: {command}")
+
+    def input(self):
+        self.step = -self.step
+        self.session.run("xdotool", "mousemove_relative", "--", str(self.step), "0")
+
+    def use(self, seconds):
+        """Input every real second, well inside the threshold, for that many of the program's seconds."""
+        end = time.monotonic() + seconds / SPEED
+        while True:
+            self.input()
+            left = end - time.monotonic()
+            if left <= 0:
+                return
+            time.sleep(min(1.0, left))
+
+    def entry(self):
+        value = ini_value(self.app.read_data(), "data", self.day)
+        return float(value.replace(",", ".")) if value else None
+
+    def run_program(self, count_presence, script):
+        """Starts the program, plays the script and ends it with SIGTERM (the final tick). Returns the
+        seconds it booked and the seconds of its clock from its first tick to its end."""
+        self.app = App(self.session)
+        with open(self.app.data_file, "w") as f:
+            f.write(f"[init]\ncount_presence={count_presence}\naway_minutes=1\n")
+        self.day = today()
+        self.input()  # the session's idle time so far is not the program's
+        self.app.start("hide", locale=LOCALE, extra_env={"DBUS_SYSTEM_BUS_ADDRESS": self.bus, **faketime_env(FAKETIME)})
+        wait_until(lambda: self.entry() is not None, what="first tick")
+        first, started = self.entry(), time.monotonic()
+        script()
+        ran = (time.monotonic() - started) * SPEED
+        self.app.signal()
+        self.app.wait_exit()
+        booked = (self.entry() - first) * 3600
+        print(f"\n  booked {booked:.1f} s of {ran:.1f} s", file=sys.stderr)
+        return booked, ran
+
+    def test_three_minutes_without_input_add_nothing_of_them(self):
+        gap = {}
+
+        def script():
+            self.use(30)
+            gap["from"] = time.monotonic()
+            time.sleep(180 / SPEED)
+            gap["until"] = time.monotonic()
+            self.use(30)
+
+        booked, ran = self.run_program(1, script)
+        idle = (gap["until"] - gap["from"]) * SPEED
+        self.assertGreater(idle, 170)
+        self.assertAlmostEqual(booked, ran - idle, delta=SLACK)
+
+    def test_forty_seconds_without_input_count_fully(self):
+        def script():
+            self.use(30)
+            time.sleep(40 / SPEED)
+            self.use(30)
+
+        booked, ran = self.run_program(1, script)
+        self.assertAlmostEqual(booked, ran, delta=SLACK)
+
+    def test_with_the_option_off_all_of_it_counts(self):
+        def script():
+            self.use(30)
+            time.sleep(180 / SPEED)
+            self.tell("lock")
+            self.use(60)
+            self.tell("unlock")
+            self.use(30)
+
+        booked, ran = self.run_program(0, script)
+        self.assertAlmostEqual(booked, ran, delta=SLACK)
+
+    def test_a_two_minute_lock_adds_nothing_even_with_input_on_the_lock_screen(self):
+        spans = {}
+
+        def script():
+            self.use(30)
+            spans["locked"] = time.monotonic()
+            self.tell("lock")
+            self.use(120)
+            self.tell("unlock")
+            spans["unlocked"] = time.monotonic()
+            self.use(30)
+
+        booked, ran = self.run_program(1, script)
+        locked = (spans["unlocked"] - spans["locked"]) * SPEED
+        self.assertGreater(locked, 115)
+        self.assertAlmostEqual(booked, ran - locked, delta=SLACK)
+
+
+if __name__ == "__main__":
+    unittest.main()
