@@ -1,7 +1,8 @@
 """Only the time in use, on a real X server: its idle alarms (SYNC IDLETIME)
 fire on input given with xdotool, and a stand-in logind on the test's own
-system bus locks the session. The X server and the program run at ten times
-the speed of the wall clock, so a minute's threshold takes 6 s."""
+system bus locks the session; on GNOME, a stand-in Mutter IdleMonitor and
+screen saver on the test's own session bus. The X server and the program run
+at ten times the speed of the wall clock, so a minute's threshold takes 6 s."""
 
 import datetime
 import os
@@ -65,7 +66,7 @@ class PresenceTest(unittest.TestCase):
         value = ini_value(self.app.read_data(), "data", self.day)
         return float(value.replace(",", ".")) if value else None
 
-    def run_program(self, count_presence, script):
+    def run_program(self, count_presence, script, extra_env=None):
         """Starts the program, plays the script and ends it with SIGTERM (the final tick). Returns the
         seconds it booked and the seconds of its clock from its first tick to its end."""
         self.app = App(self.session)
@@ -73,7 +74,7 @@ class PresenceTest(unittest.TestCase):
             f.write(f"[init]\ncount_presence={count_presence}\naway_minutes=1\n")
         self.day = today()
         self.input()  # the session's idle time so far is not the program's
-        self.app.start("hide", locale=LOCALE, extra_env={"DBUS_SYSTEM_BUS_ADDRESS": self.bus, **faketime_env(FAKETIME)})
+        self.app.start("hide", locale=LOCALE, extra_env={"DBUS_SYSTEM_BUS_ADDRESS": self.bus, **faketime_env(FAKETIME), **(extra_env or {})})
         wait_until(lambda: self.entry() is not None, what="first tick")
         first, started = self.entry(), time.monotonic()
         script()
@@ -136,6 +137,71 @@ class PresenceTest(unittest.TestCase):
         locked = (spans["unlocked"] - spans["locked"]) * SPEED
         self.assertGreater(locked, 115)
         self.assertAlmostEqual(booked, ran - locked, delta=SLACK)
+
+
+class GnomeTest(PresenceTest):
+    """GNOME's IdleMonitor is chosen before the X server's alarms; it decides idle, not the input."""
+
+    def setUp(self):
+        super().setUp()
+        self.session_bus = self.session.start_bus()
+        env = dict(self.session.env, DBUS_SESSION_BUS_ADDRESS=self.session_bus)
+        self.shell = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "fake_gnome_shell.py")], env=env,
+                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.session.processes.append(self.shell)
+        self.assertEqual(self.shell.stdout.readline().strip(), "ready")
+
+    def tearDown(self):
+        super().tearDown()
+        self.shell.stdin.close()
+        self.shell.stdout.close()
+
+    def cue(self, word):
+        self.shell.stdin.write(word + "\n")
+        self.shell.stdin.flush()
+        wait_until(lambda: self.shell.stdout.readline().strip() == word, what=f"shell: {word}")
+
+    def run_on_gnome(self, script):
+        return self.run_program(1, script, {"DBUS_SESSION_BUS_ADDRESS": self.session_bus})
+
+    def test_an_idle_watch_leaves_out_the_stretch_from_a_threshold_before_it(self):
+        spans = {}
+
+        def script():
+            self.assertEqual(self.shell.stdout.readline().strip(), "watch 60000")
+            self.use(90)
+            spans["idle"] = time.monotonic()
+            self.cue("idle")
+            self.assertEqual(self.shell.stdout.readline().strip(), "active-watch")
+            self.use(120)  # the stand-in, not the X server, says when input came
+            self.cue("active")
+            spans["active"] = time.monotonic()
+            self.use(30)
+
+        booked, ran = self.run_on_gnome(script)
+        away = (spans["active"] - spans["idle"]) * SPEED + 60
+        self.assertAlmostEqual(booked, ran - away, delta=SLACK)
+
+    def test_the_screen_saver_active_is_away(self):
+        spans = {}
+
+        def script():
+            self.use(30)
+            spans["locked"] = time.monotonic()
+            self.cue("lock")
+            self.use(60)
+            self.cue("unlock")
+            spans["unlocked"] = time.monotonic()
+            self.use(30)
+
+        booked, ran = self.run_on_gnome(script)
+        self.assertAlmostEqual(booked, ran - (spans["unlocked"] - spans["locked"]) * SPEED, delta=SLACK)
+
+    # The X server's own cases are not GNOME's.
+    test_three_minutes_without_input_add_nothing_of_them = None
+    test_forty_seconds_without_input_count_fully = None
+    test_with_the_option_off_all_of_it_counts = None
+    test_a_two_minute_lock_adds_nothing_even_with_input_on_the_lock_screen = None
 
 
 if __name__ == "__main__":
