@@ -8,6 +8,7 @@
 # SEED_FILE=path uses that data file instead, HOROLAN_LOCALE=name runs Horolan
 # under that locale (the one the seed's dates are written in),
 # SETTLE=S seconds left to the start-up before measuring (default 10),
+# INIT_KEYS="key=value ..." adds those options to the data file's [init] (count_presence=1),
 # BUILD=folder uses an existing build instead of build-bench.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +20,10 @@ bench_build
 trap session_end EXIT
 session_start
 seed_data_file
+if [ -n "${INIT_KEYS:-}" ]; then
+  [ -f "$DATA_FILE" ] || printf '[init]\n' >"$DATA_FILE"
+  sed -i "0,/^\[init\]/s//[init]\n$(printf '%s\\n' ${INIT_KEYS})/" "$DATA_FILE"
+fi
 
 (cd "$WORK/horolan" && LC_ALL=${HOROLAN_LOCALE:-$LC_ALL} exec ./horolan hide) >"$WORK/horolan.log" 2>&1 &
 horolan_pid=$!

@@ -345,6 +345,35 @@ class Session:
         self.close()
 
 
+class StandIn:
+    """A stand-in service of this folder (fake_logind.py, ...) on a bus of the session's, cued on its
+    stdin, reporting on its stdout; it has said "ready" when this returns."""
+
+    def __init__(self, session, script, bus_env):
+        self.process = subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)), script)],
+            env=dict(session.env, **bus_env), stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        session.processes.append(self.process)
+        if self.heard() != "ready":
+            raise RuntimeError(f"{script} did not start")
+
+    def tell(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+
+    def heard(self):
+        return self.process.stdout.readline().strip()
+
+    def cue(self, command):
+        """Tells it and waits until it reports that command done."""
+        self.tell(command)
+        wait_until(lambda: self.heard() == command, what=command)
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.stdout.close()
+
+
 class App:
     """The real binary, copied into a temporary folder of its own."""
 

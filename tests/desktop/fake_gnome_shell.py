@@ -7,20 +7,14 @@ stdout: "ready", "watch <ms>" and "active-watch" as watches are added, and
 each cue once it has been sent."""
 
 import os
-import sys
 
 import dbus
 import dbus.service
-from dbus.mainloop.glib import DBusGMainLoop
-from gi.repository import GLib
+
+from stand_in import say, serve
 
 MONITOR = "org.gnome.Mutter.IdleMonitor"
 SAVER = "org.gnome.ScreenSaver"
-
-
-def say(line):
-    sys.stdout.write(line + "\n")
-    sys.stdout.flush()
 
 
 class IdleMonitor(dbus.service.Object):
@@ -77,18 +71,12 @@ class ScreenSaver(dbus.service.Object):
 
 
 def main():
-    DBusGMainLoop(set_as_default=True)
     bus = dbus.bus.BusConnection(os.environ["DBUS_SESSION_BUS_ADDRESS"])
     names = [dbus.service.BusName(MONITOR, bus), dbus.service.BusName(SAVER, bus)]
     monitor = IdleMonitor(bus)
     saver = ScreenSaver(bus)
 
-    def command(source, condition):
-        line = sys.stdin.readline()
-        if not line:
-            loop.quit()
-            return False
-        word = line.strip()
+    def cue(word):
         if word == "idle":
             for watch in list(monitor.idle):
                 monitor.WatchFired(watch)
@@ -100,12 +88,8 @@ def main():
             saver.active = word == "lock"
             saver.ActiveChanged(saver.active)
         say(word)
-        return True
 
-    loop = GLib.MainLoop()
-    GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, command)
-    say("ready")
-    loop.run()
+    serve(cue)
     del names
 
 

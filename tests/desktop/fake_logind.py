@@ -7,22 +7,17 @@ whose LockedHint follows "lock" and "unlock". Reports on stdout, one line each:
 holder closed it, and "lock" or "unlock" once the session's hint changed."""
 
 import os
-import sys
 
 import dbus
 import dbus.service
-from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
+
+from stand_in import say, serve
 
 MANAGER = "org.freedesktop.login1.Manager"
 SESSION = "org.freedesktop.login1.Session"
 PROPERTIES = "org.freedesktop.DBus.Properties"
 SESSION_PATH = "/org/freedesktop/login1/session/_1"
-
-
-def say(line):
-    sys.stdout.write(line + "\n")
-    sys.stdout.flush()
 
 
 class WithProperties(dbus.service.Object):
@@ -96,18 +91,12 @@ class Manager(WithProperties):
 
 
 def main():
-    DBusGMainLoop(set_as_default=True)
     bus = dbus.bus.BusConnection(os.environ["DBUS_SYSTEM_BUS_ADDRESS"])
     name = dbus.service.BusName("org.freedesktop.login1", bus)
     manager = Manager(bus)
     session = Session(bus)
 
-    def command(source, condition):
-        line = sys.stdin.readline()
-        if not line:
-            loop.quit()
-            return False
-        word = line.strip()
+    def cue(word):
         if word == "sleep":
             manager.PrepareForSleep(True)
         elif word == "wake":
@@ -115,12 +104,8 @@ def main():
         elif word in ("lock", "unlock"):
             session.set("LockedHint", dbus.Boolean(word == "lock"))
             say(word)
-        return True
 
-    loop = GLib.MainLoop()
-    GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, command)
-    say("ready")
-    loop.run()
+    serve(cue)
     del name
 
 

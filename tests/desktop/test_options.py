@@ -3,14 +3,10 @@ resume announced by a stand-in logind on the test's own system bus."""
 
 import datetime
 import os
-import subprocess
 import time
 import unittest
 
-from desktop import AppTestCase, ini_value, wait_until
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-
+from desktop import AppTestCase, StandIn, ini_value, wait_until
 
 LOCALE = "de_DE.UTF-8"
 
@@ -55,9 +51,9 @@ class OptionsTest(AppTestCase):
         window = wait_until(lambda: self.app.windows(name="^Options$", visible=True), what="options window")[0]
         width, height = self.session.screen_size()
         x, y, w, h = self.session.geometry(window)
-        self.assertEqual((w, h), (400, 360))
+        self.assertEqual((w, h), (400, 430))  # with the time-in-use group below the ten options
         self.assertLessEqual(abs(x - (width - 400) // 2), 1)
-        self.assertLessEqual(abs(y - (height - 360) // 2), 1)
+        self.assertLessEqual(abs(y - (height - 430) // 2), 1)
         time.sleep(0.5)
         folder = os.environ.get("HOROLAN_SHOTS", self.app.folder)
         self.session.screenshot(os.path.join(folder, "options.png"), window)
@@ -69,23 +65,12 @@ class SuspendTest(AppTestCase):
     def setUp(self):
         super().setUp()
         self.bus = self.session.start_bus()
-        env = dict(self.session.env, DBUS_SYSTEM_BUS_ADDRESS=self.bus)
-        self.logind = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "fake_logind.py")], env=env,
-                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        self.session.processes.append(self.logind)
-        self.assertEqual(self.logind.stdout.readline().strip(), "ready")
+        self.logind = StandIn(self.session, "fake_logind.py", {"DBUS_SYSTEM_BUS_ADDRESS": self.bus})
+        self.tell, self.heard = self.logind.tell, self.logind.heard
 
     def tearDown(self):
         super().tearDown()
-        self.logind.stdin.close()
-        self.logind.stdout.close()
-
-    def tell(self, command):
-        self.logind.stdin.write(command + "\n")
-        self.logind.stdin.flush()
-
-    def heard(self):
-        return self.logind.stdout.readline().strip()
+        self.logind.close()
 
     def entry(self):
         value = ini_value(self.app.read_data(), "data", self.day)

@@ -5,15 +5,12 @@ screen saver on the test's own session bus. The X server and the program run
 at ten times the speed of the wall clock, so a minute's threshold takes 6 s."""
 
 import datetime
-import os
-import subprocess
 import sys
 import time
 import unittest
 
-from desktop import App, Session, faketime_env, ini_value, wait_until
+from desktop import App, Session, StandIn, faketime_env, ini_value, wait_until
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 SPEED = 10
 FAKETIME = f"+0 x{SPEED}"
 SLACK = 12  # seconds of the program's clock: a tick's cut and the polling
@@ -28,11 +25,7 @@ class PresenceTest(unittest.TestCase):
     def setUp(self):
         self.session = Session(tray=False, faketime=FAKETIME)
         self.bus = self.session.start_bus()
-        env = dict(self.session.env, DBUS_SYSTEM_BUS_ADDRESS=self.bus)
-        self.logind = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "fake_logind.py")], env=env,
-                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        self.session.processes.append(self.logind)
-        self.assertEqual(self.logind.stdout.readline().strip(), "ready")
+        self.logind = StandIn(self.session, "fake_logind.py", {"DBUS_SYSTEM_BUS_ADDRESS": self.bus})
         self.app = None
         self.step = 1
 
@@ -40,13 +33,7 @@ class PresenceTest(unittest.TestCase):
         if self.app:
             self.app.stop()
         self.session.close()
-        self.logind.stdin.close()
-        self.logind.stdout.close()
-
-    def tell(self, command):
-        self.logind.stdin.write(command + "\n")
-        self.logind.stdin.flush()
-        wait_until(lambda: self.logind.stdout.readline().strip() == command, what=f"logind: {command}")
+        self.logind.close()
 
     def input(self):
         self.step = -self.step
@@ -113,9 +100,9 @@ class PresenceTest(unittest.TestCase):
         def script():
             self.use(30)
             time.sleep(180 / SPEED)
-            self.tell("lock")
+            self.logind.cue("lock")
             self.use(60)
-            self.tell("unlock")
+            self.logind.cue("unlock")
             self.use(30)
 
         booked, ran = self.run_program(0, script)
@@ -127,9 +114,9 @@ class PresenceTest(unittest.TestCase):
         def script():
             self.use(30)
             spans["locked"] = time.monotonic()
-            self.tell("lock")
+            self.logind.cue("lock")
             self.use(120)
-            self.tell("unlock")
+            self.logind.cue("unlock")
             spans["unlocked"] = time.monotonic()
             self.use(30)
 
@@ -145,21 +132,11 @@ class GnomeTest(PresenceTest):
     def setUp(self):
         super().setUp()
         self.session_bus = self.session.start_bus()
-        env = dict(self.session.env, DBUS_SESSION_BUS_ADDRESS=self.session_bus)
-        self.shell = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "fake_gnome_shell.py")], env=env,
-                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        self.session.processes.append(self.shell)
-        self.assertEqual(self.shell.stdout.readline().strip(), "ready")
+        self.shell = StandIn(self.session, "fake_gnome_shell.py", {"DBUS_SESSION_BUS_ADDRESS": self.session_bus})
 
     def tearDown(self):
         super().tearDown()
-        self.shell.stdin.close()
-        self.shell.stdout.close()
-
-    def cue(self, word):
-        self.shell.stdin.write(word + "\n")
-        self.shell.stdin.flush()
-        wait_until(lambda: self.shell.stdout.readline().strip() == word, what=f"shell: {word}")
+        self.shell.close()
 
     def run_on_gnome(self, script):
         return self.run_program(1, script, {"DBUS_SESSION_BUS_ADDRESS": self.session_bus})
@@ -168,13 +145,13 @@ class GnomeTest(PresenceTest):
         spans = {}
 
         def script():
-            self.assertEqual(self.shell.stdout.readline().strip(), "watch 60000")
+            self.assertEqual(self.shell.heard(), "watch 60000")
             self.use(90)
             spans["idle"] = time.monotonic()
-            self.cue("idle")
-            self.assertEqual(self.shell.stdout.readline().strip(), "active-watch")
+            self.shell.cue("idle")
+            self.assertEqual(self.shell.heard(), "active-watch")
             self.use(120)  # the stand-in, not the X server, says when input came
-            self.cue("active")
+            self.shell.cue("active")
             spans["active"] = time.monotonic()
             self.use(30)
 
@@ -188,9 +165,9 @@ class GnomeTest(PresenceTest):
         def script():
             self.use(30)
             spans["locked"] = time.monotonic()
-            self.cue("lock")
+            self.shell.cue("lock")
             self.use(60)
-            self.cue("unlock")
+            self.shell.cue("unlock")
             spans["unlocked"] = time.monotonic()
             self.use(30)
 

@@ -15,19 +15,23 @@ namespace {
 struct Applied {
     int refreshMs, interval, step;
     bool suspend, splash, autorun, easyMove, minimize, showTray, modernSkin;
+    bool countPresence = false;
+    int awayMinutes = 5;
     bool operator==(const Applied &) const = default;
 };
 
 Applied applied(const Options &o)
 {
     return {o.refreshIntervalMs(), o.fadeInterval(), o.fadeStep(), o.suspendCount(), o.splash(), o.autorun(),
-            o.easyMove(),          o.minimize(),     o.showTray(), o.modernSkin()};
+            o.easyMove(),          o.minimize(),     o.showTray(), o.modernSkin(), o.countPresence(),
+            o.awayMinutes()};
 }
 
 std::ostream &operator<<(std::ostream &out, const Applied &a)
 {
     return out << a.refreshMs << ' ' << a.interval << ' ' << a.step << ' ' << a.suspend << a.splash << a.autorun
-               << a.easyMove << a.minimize << a.showTray << a.modernSkin;
+               << a.easyMove << a.minimize << a.showTray << a.modernSkin << ' ' << a.countPresence << ' '
+               << a.awayMinutes;
 }
 
 } // namespace
@@ -56,6 +60,10 @@ TEST(Options, StoredTextsGiveTheirAppliedValues)
         {"modernskin=1\n", {60000, 10, 10, false, true, true, true, false, true, true}},
         {"suspend_count=1\nsplash=0\nautorun=0\neasymove=0\nminimize=2\nshowtray=0\nrefresh=2\n",
          {180000, 10, 10, true, false, false, false, true, false, false}},
+        {"count_presence=1\naway_minutes=12\n", {60000, 10, 10, false, true, true, true, false, true, false, true, 12}},
+        {"away_minutes=0\n", {60000, 10, 10, false, true, true, true, false, true, false, false, 1}},
+        {"away_minutes=90\n", {60000, 10, 10, false, true, true, true, false, true, false, false, 60}},
+        {"count_presence=yes\naway_minutes=2.5\n", defaults},
     };
     for (const Case &c : cases) {
         DataFileSetting s;
@@ -111,6 +119,8 @@ TEST(Options, DefaultChangesOnlyWhatDiffersAndWritesNothing)
     options.setFadeInterval(10);
     options.setShowTray(false);
     options.setRefreshIndex(3);
+    options.setCountPresence(true);
+    options.setAwayMinutes(12);
     QSignalSpy skin(&options, &Options::modernSkinChanged), interval(&options, &Options::fadeIntervalChanged),
         step(&options, &Options::fadeStepChanged), tray(&options, &Options::showTrayChanged),
         autorun(&options, &Options::autorunChanged), refresh(&options, &Options::refreshIndexChanged);
@@ -123,6 +133,8 @@ TEST(Options, DefaultChangesOnlyWhatDiffersAndWritesNothing)
     EXPECT_TRUE(options.showTray());
     EXPECT_GE(refresh.count(), 1);
     EXPECT_EQ(options.refreshIntervalMs(), 60000);
+    EXPECT_FALSE(options.countPresence());
+    EXPECT_EQ(options.awayMinutes(), 5);
 }
 
 // A failed autostart entry shows the box off for this run; what is saved is
@@ -144,33 +156,6 @@ TEST(Options, AFailedAutostartEntryChangesWhatIsShownNotWhatIsSaved)
     options.setAutorun(false); // and then unticks it: that is a choice
     options.save(store);
     EXPECT_EQ(store.readString("init", "autorun", ""), "0");
-}
-
-TEST(Options, TimeInUseKeysReadClampedAndDefaultPutsThemBack)
-{
-    struct Case {
-        const char *init;
-        bool on;
-        int minutes;
-    } const cases[] = {
-        {"", false, 5},
-        {"count_presence=1\naway_minutes=12\n", true, 12},
-        {"count_presence=0\naway_minutes=0\n", false, 1},
-        {"away_minutes=90\n", false, 60},
-        {"count_presence=yes\naway_minutes=2.5\n", false, 5},
-    };
-    for (const Case &c : cases) {
-        DataFileSetting s;
-        writeAll(s.path, QByteArray("[init]\n") + c.init);
-        IniStore store(s.path);
-        Options options;
-        options.load(store);
-        EXPECT_EQ(options.countPresence(), c.on) << c.init;
-        EXPECT_EQ(options.awayMinutes(), c.minutes) << c.init;
-        options.restoreDefaults();
-        EXPECT_FALSE(options.countPresence());
-        EXPECT_EQ(options.awayMinutes(), 5);
-    }
 }
 
 // A file of a user who never chose them keeps its bytes; once chosen, the
