@@ -205,13 +205,15 @@ void TimeKeeping::tick(const std::function<void()> &refresh)
         if (previous.isValid() && previous < today && (previous.addDays(1) == today || wallMovedWithInterval)) {
             // The split applies to the time in use only, also to what is
             // still held back from before midnight.
-            qint64 todaysPart = sinceMidnight;
-            if (useMeter) {
-                heldDay_ = HeldDay{previous, NowTick - std::min(std::uint64_t(std::max<qint64>(0, sinceMidnight)), NowTick),
-                                   previousTally};
-                todaysPart = qint64(countedSince(heldDay_->midnight));
-            }
-            const std::vector<DayShare> shares = splitOverDays(elapsedMs, previous, today, todaysPart);
+            const std::uint64_t midnight =
+                NowTick - std::min(std::uint64_t(std::max<qint64>(0, sinceMidnight)), NowTick);
+            const QDate yesterday = today.addDays(-1);
+            if (useMeter)
+                heldDay_ = HeldDay{yesterday, midnight,
+                                   yesterday == previous ? previousTally
+                                                         : DataFile->readNumber(Data, dateText(yesterday, format_), 0, format_)};
+            const std::vector<DayShare> shares =
+                splitOverDays(elapsedMs, previous, today, useMeter ? qint64(countedSince(midnight)) : sinceMidnight);
             elapsedMs = shares.back().ms;
             for (auto share = shares.begin(); share + 1 != shares.end(); ++share) {
                 const double hours = double(share->ms) / 3.6e6;
@@ -220,7 +222,7 @@ void TimeKeeping::tick(const std::function<void()> &refresh)
                 TotalHours += hours;
                 if (share->day.year() == today.year() && share->day.month() == today.month())
                     MonthHours += hours;
-                if (heldDay_ && share->day == previous)
+                if (heldDay_ && share->day == yesterday)
                     heldDay_->tally = stored + hours;
                 earlierDays.emplace_back(key, hoursText(storedHours(stored + hours), format_));
             }

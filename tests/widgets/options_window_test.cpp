@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "presence/PresenceMeter.h"
 #include "settings/Options.h"
 #include "settings/TFormOptions.h"
 #include "shell/TCoolTrayIcon.h"
@@ -242,6 +243,37 @@ TEST_F(OptionsWindow, TheTimeInUseGroupEditsItsTwoKeysAndDefaultTurnsItOff)
     window->close();
     EXPECT_EQ(init("count_presence"), "0");
     EXPECT_EQ(init("away_minutes"), "5");
+}
+
+// A desktop that never reports idle: enough to see when watches are made.
+struct QuietIdle : horolan::presence::IdleWatch {
+    void setThresholdMs(std::uint64_t) override {}
+};
+
+TEST_F(OptionsWindow, TheDesktopWatchesAreMadeOnlyWhileTheOptionIsOn)
+{
+    int made = 0;
+    t.env.presenceWatches = [&made] {
+        ++made;
+        horolan::presence::PresenceMeter::Watches watches;
+        watches.idle = std::make_unique<QuietIdle>();
+        return std::optional(std::move(watches));
+    };
+    start();
+    window->show();
+    horolan::TimeKeeping &tk = form1->timeKeeping();
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(tk.useMeter, nullptr);
+    QTest::mouseClick(control("CheckBoxCountPresence"), Qt::LeftButton);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(tk.useMeter, program->presenceMeter());
+    EXPECT_NE(tk.useMeter, nullptr);
+    // Off, what was held back is booked and the watches go.
+    t.ticks.advanceMinutes(3);
+    QTest::mouseClick(control("CheckBoxCountPresence"), Qt::LeftButton);
+    EXPECT_EQ(tk.useMeter, nullptr);
+    EXPECT_EQ(program->presenceMeter(), nullptr);
+    EXPECT_NEAR(tk.TodayHours, 3 / 60.0, 1e-9);
 }
 
 // Where no desktop watch works the group is greyed, says why, and the stored
