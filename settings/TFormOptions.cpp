@@ -189,7 +189,7 @@ void TFormOptions::buildInUseGroup()
     CheckBoxCountPresence = checkBox(this, "CheckBoxCountPresence", QStringLiteral("Count only the time in use"),
                                      QStringLiteral("Leave out the time without keyboard or mouse input and the "
                                                     "time the screen is locked"),
-                                     {8, 380, 200, 15});
+                                     {8, 380, 250, 15});
     LabelAwayMinutes = label(this, "LabelAwayMinutes", QStringLiteral("Away after min. without input"),
                              {8, 402, 200, 16});
     ComboBoxAwayMinutes = placed(new QComboBox(this), "ComboBoxAwayMinutes", QRect(216, 400, 41, 21),

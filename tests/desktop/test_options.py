@@ -54,6 +54,9 @@ class OptionsTest(AppTestCase):
         self.assertEqual((w, h), (400, 430))  # with the time-in-use group below the ten options
         self.assertLessEqual(abs(x - (width - 400) // 2), 1)
         self.assertLessEqual(abs(y - (height - 430) // 2), 1)
+        # The outline reaches down to the new bottom.
+        self.assertIn("Window shape extents:  400x430+0+0",
+                      self.session.run("xwininfo", "-shape", "-id", str(window)).stdout)
         time.sleep(0.5)
         folder = os.environ.get("HOROLAN_SHOTS", self.app.folder)
         self.session.screenshot(os.path.join(folder, "options.png"), window)

@@ -124,7 +124,7 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
         {"ButtonDefault", {8, 330, 145, 25}, "Default", "Restore the default options."},
         // Below the ten options, the group of the time in use.
         {"LabelInUse", {8, 360, 380, 16}, "----------------------------  Time in Use  ----------------------------", ""},
-        {"CheckBoxCountPresence", {8, 380, 200, 15}, "Count only the time in use",
+        {"CheckBoxCountPresence", {8, 380, 250, 15}, "Count only the time in use",
          "Leave out the time without keyboard or mouse input and the time the screen is locked"},
         {"LabelAwayMinutes", {8, 402, 200, 16}, "Away after min. without input", ""},
         {"ComboBoxAwayMinutes", {216, 400, 41, 21}, "5",
@@ -234,7 +234,7 @@ TEST_F(OptionsWindow, TheTimeInUseGroupEditsItsTwoKeysAndDefaultTurnsItOff)
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(minutes->currentText(), "5");
     // The classic skin moves the group up with the rest; it is not greyed there.
-    EXPECT_EQ(box->geometry(), QRect(8, 350, 200, 15));
+    EXPECT_EQ(box->geometry(), QRect(8, 350, 250, 15));
     EXPECT_EQ(minutes->geometry(), QRect(216, 370, 41, 21));
     EXPECT_TRUE(box->isEnabled());
     QTest::mouseClick(box, Qt::LeftButton);
