@@ -40,7 +40,6 @@ std::unique_ptr<IdleWatch> idleWatchOf(IdleSource source)
         return std::make_unique<MutterIdleMonitor>();
     case IdleSource::X11IdleAlarms:
         return X11IdleAlarms::create(x11Connection());
-    case IdleSource::WaylandIdleNotify:
     case IdleSource::None:
         break;
     }
