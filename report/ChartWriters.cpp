@@ -1,5 +1,7 @@
 #include "report/ChartWriters.h"
 
+#include "statistics/ChartPages.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,17 +42,11 @@ QString px(double value)
     return QString::number(value, 'f', 2);
 }
 
-// A step of 1, 2 or 5 times a power of ten that cuts 0..top into at most five parts.
-double gridStep(double top)
+QString perWhat(const std::vector<Row> &rows)
 {
-    if (!(top > 0))
-        return 1;
-    const double raw = top / 5;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double factor : {1.0, 2.0, 5.0, 10.0})
-        if (factor * power >= raw)
-            return factor * power;
-    return 10 * power;
+    if (!rows.empty() && rows.front().week > 0)
+        return QStringLiteral("hours per week");
+    return !rows.empty() && rows.front().day == 0 ? QStringLiteral("hours per month") : QStringLiteral("hours per day");
 }
 
 } // namespace
@@ -91,7 +87,7 @@ QByteArray svgChart(const QString &title, const std::vector<Row> &rows, const Ho
     constexpr double Width = 960, Height = 420, Left = 64, Right = 16, Top = 48, Bottom = 56;
     const double plotWidth = Width - Left - Right, plotHeight = Height - Top - Bottom;
     const double top = largest(rows);
-    const double step = gridStep(top);
+    const double step = chartAxisStep(top);
     const double scaleTop = top > 0 ? std::ceil(top / step) * step : 1;
 
     QString svg = QStringLiteral(
@@ -101,9 +97,7 @@ QByteArray svgChart(const QString &title, const std::vector<Row> &rows, const Ho
                       "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
                       "<text x=\"%3\" y=\"28\" font-size=\"16\" font-weight=\"bold\" fill=\"#1b3a1b\">%4</text>\n"
                       "<text x=\"%5\" y=\"28\" text-anchor=\"end\" fill=\"#5a6b5a\">%6</text>\n")
-                      .arg(px(Width), px(Height), px(Left), xmlEscaped(title), px(Width - Right),
-                           !rows.empty() && rows.front().day == 0 ? QStringLiteral("hours per month")
-                                                                  : QStringLiteral("hours per day"));
+                      .arg(px(Width), px(Height), px(Left), xmlEscaped(title), px(Width - Right), perWhat(rows));
 
     svg += QStringLiteral("<g class=\"grid\" stroke=\"#d9e6d9\" stroke-width=\"1\">\n");
     QString labels;

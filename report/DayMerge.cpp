@@ -1,15 +1,12 @@
 #include "report/DayMerge.h"
 
+#include "statistics/DayBins.h"
+
 #include <algorithm>
 
 namespace horolan::report {
 
 namespace {
-
-int monthIndex(const QDate &date)
-{
-    return date.year() * 12 + date.month() - 1;
-}
 
 char *digits(char *out, int value, int width)
 {
@@ -24,6 +21,10 @@ char *Row::writeLabel(char *out) const
 {
     out = digits(out, year, 4);
     *out++ = '-';
+    if (week > 0) {
+        *out++ = 'W';
+        return digits(out, week, 2);
+    }
     out = digits(out, month, 2);
     if (day == 0)
         return out;
@@ -91,19 +92,11 @@ MergedDays mergeDays(const std::vector<FileDays> &files, std::optional<QDate> fr
 
 std::vector<double> monthSums(const MergedDays &days)
 {
-    if (!days.first.isValid())
+    if (days.dayCount() == 0)
         return {0.0};
-    const int firstMonth = monthIndex(days.first);
-    const int months = days.dayCount() > 0 ? monthIndex(days.last) - firstMonth + 1 : 1;
-    std::vector<double> sums(std::size_t(months), 0.0);
-    QDate date = days.first;
-    std::size_t column = 0;
-    for (qint64 i = 0; i < days.dayCount(); ++i, date = date.addDays(1)) {
-        // A month ends where the next one's 1st comes: the walk never skips a day.
-        if (i > 0 && date.day() == 1)
-            ++column;
-        sums[column] += days.hours[std::size_t(i)];
-    }
+    std::vector<double> sums;
+    for (const Bin &month : binsOf(days.hours, days.first.toJulianDay(), BinSize::Month))
+        sums.push_back(month.hours);
     return sums;
 }
 
@@ -135,39 +128,31 @@ Summary summarize(const MergedDays &days)
 std::vector<Row> rowsOf(const MergedDays &days, Grouping by)
 {
     std::vector<Row> rows;
-    const std::size_t files = days.shares.size();
-    if (by == Grouping::Month) {
-        if (days.dayCount() == 0)
-            return rows;
-        const int firstMonth = monthIndex(days.first);
-        const std::vector<double> sums = monthSums(days);
-        rows.resize(sums.size());
-        for (std::size_t m = 0; m < sums.size(); ++m) {
-            rows[m].year = (firstMonth + int(m)) / 12;
-            rows[m].month = (firstMonth + int(m)) % 12 + 1;
-            rows[m].hours = sums[m];
-            rows[m].shares.assign(files, 0.0);
-        }
-        if (files > 0) {
-            for (qint64 i = 0; i < days.dayCount(); ++i) {
-                const std::size_t m = std::size_t(monthIndex(days.date(i)) - firstMonth);
-                for (std::size_t f = 0; f < files; ++f)
-                    rows[m].shares[f] += days.shares[f][std::size_t(i)];
-            }
-        }
+    if (days.dayCount() == 0)
         return rows;
-    }
-    rows.resize(std::size_t(days.dayCount()));
+    const BinSize size = by == Grouping::Month ? BinSize::Month : by == Grouping::Week ? BinSize::Week : BinSize::Day;
     const qint64 first = days.first.toJulianDay();
-    for (qint64 i = 0; i < days.dayCount(); ++i) {
-        Row &row = rows[std::size_t(i)];
-        QDate::fromJulianDay(first + i).getDate(&row.year, &row.month, &row.day);
-        row.hours = days.hours[std::size_t(i)];
-        if (files > 0) {
-            row.shares.reserve(files);
-            for (std::size_t f = 0; f < files; ++f)
-                row.shares.push_back(days.shares[f][std::size_t(i)]);
+    const std::vector<Bin> bins = binsOf(days.hours, first, size);
+    std::vector<std::vector<Bin>> shares;
+    shares.reserve(days.shares.size());
+    for (const std::vector<double> &share : days.shares)
+        shares.push_back(binsOf(share, first, size));
+    rows.resize(bins.size());
+    for (std::size_t i = 0; i < bins.size(); ++i) {
+        Row &row = rows[i];
+        if (size == BinSize::Week) {
+            const IsoWeek week = isoWeekOf(bins[i].first);
+            row.year = week.year;
+            row.week = week.week;
+        } else {
+            QDate::fromJulianDay(bins[i].first).getDate(&row.year, &row.month, &row.day);
+            if (size == BinSize::Month)
+                row.day = 0;
         }
+        row.hours = bins[i].hours;
+        row.shares.reserve(shares.size());
+        for (const std::vector<Bin> &share : shares)
+            row.shares.push_back(share[i].hours);
     }
     return rows;
 }

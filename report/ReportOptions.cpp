@@ -90,10 +90,12 @@ struct Parser {
         } else if (name == u"--by") {
             if (v == u"day")
                 o.by = Grouping::Day;
+            else if (v == u"week")
+                o.by = Grouping::Week;
             else if (v == u"month")
                 o.by = Grouping::Month;
             else
-                return fail(bad.arg(QStringLiteral("day or month"), v));
+                return fail(bad.arg(QStringLiteral("day, week or month"), v));
         } else if (name == u"--rate") {
             o.rate = rateOf(v, localeDecimal);
             if (!o.rate)
@@ -139,8 +141,9 @@ struct Parser {
         if (o.from && o.to && *o.to < *o.from)
             return fail(QStringLiteral("--to lies before --from"));
         if (days) {
-            if (o.by == Grouping::Month)
-                return fail(QStringLiteral("--days and --by month: choose one"));
+            if (o.by == Grouping::Month || o.by == Grouping::Week)
+                return fail(QStringLiteral("--days and --by %1: choose one")
+                                .arg(o.by == Grouping::Month ? QStringLiteral("month") : QStringLiteral("week")));
             o.by = Grouping::Day;
         }
         o.output = csv ? Output::Csv : json ? Output::Json : chart || o.ascii ? Output::Chart
@@ -228,9 +231,9 @@ QString helpText()
         "      --width N          the chart's width in columns (default: the terminal's)\n"
         "      --svg FILE         write the chart as an SVG image (- for standard output;\n"
         "                         never over a file read, nor through a link to a data file)\n"
-        "      --by day|month     rows per day or per month (CSV and JSON: day; charts:\n"
-        "                         day up to 62 days, month beyond; a chart by day of\n"
-        "                         more than 5000 days shows months)\n"
+        "      --by day|week|month  rows per day, ISO week (2026-W49) or month (CSV and\n"
+        "                         JSON: day; charts: day up to 62 days, month beyond; a\n"
+        "                         chart by day of more than 5000 days shows months)\n"
         "      --by-file          one more column (field) per file: its share\n"
         "      --rate R           add the cost of each row: R per hour\n"
         "\n"

@@ -12,8 +12,8 @@ namespace horolan::report {
 // What goes to standard output.
 enum class Output { Summary, Csv, Json, Chart, Nothing };
 
-// One row per day or per month; Automatic lets each output choose.
-enum class Grouping { Automatic, Day, Month };
+// One row per day, ISO week or month; Automatic lets each output choose.
+enum class Grouping { Automatic, Day, Week, Month };
 
 struct Options {
     QStringList files;                 // as given; empty: the user's own data file

@@ -85,8 +85,10 @@ QByteArray summaryText(const Summary &summary, const QStringList &fileNames, con
     std::vector<std::vector<QString>> lines;
     lines.reserve(rows.size() + 1);
     if (columns.rate || !columns.fileNames.isEmpty()) {
-        std::vector<QString> header = {rowsAreDays ? QStringLiteral("Date") : QStringLiteral("Month"),
-                                       QStringLiteral("Total")};
+        const QString what = rowsAreDays            ? QStringLiteral("Date")
+                             : rows.front().week > 0 ? QStringLiteral("Week")
+                                                     : QStringLiteral("Month");
+        std::vector<QString> header = {what, QStringLiteral("Total")};
         if (columns.rate)
             header.push_back(QStringLiteral("Cost"));
         for (const QString &name : columns.fileNames)

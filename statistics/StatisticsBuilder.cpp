@@ -30,16 +30,25 @@ QString dateFormatMessage(const QString &path, const RegionalFormat &format)
 
 } // namespace
 
-QString Statistics::valueText(double hours) const
+QString cellText(double hours, CellFormat cellFormat, const RegionalFormat &format)
 {
-    return cellFormat_ == CellFormat::Duration ? durationTextOfHours(hours) : hoursText(hours, format_);
+    return cellFormat == CellFormat::Duration ? durationTextOfHours(hours) : hoursText(hours, format);
 }
 
-double Statistics::hoursOn(qint64 julianDay) const
+QString monthHeaderText(int monthIndex, const RegionalFormat &format)
 {
-    const auto found = std::lower_bound(days_.begin(), days_.end(), julianDay,
-                                        [](const StoredDay &d, qint64 jd) { return d.julianDay < jd; });
-    return found != days_.end() && found->julianDay == julianDay ? found->hours : 0.0;
+    return QString::number(monthIndex % 12 + 1) + format.dateSeparator + QString::number(monthIndex / 12);
+}
+
+QString Statistics::valueText(double hours) const
+{
+    return cellText(hours, cellFormat_, format_);
+}
+
+std::shared_ptr<const DayHistory> Statistics::history() const
+{
+    static const auto none = std::make_shared<const DayHistory>();
+    return history_ ? history_ : none;
 }
 
 double Statistics::monthSum(int column) const
@@ -57,16 +66,16 @@ QString Statistics::cell(int row, int column) const
     if (row == HeaderRow) {
         if (!headerWritten_)
             return {};
-        return QString::number(month % 12 + 1) + format_.dateSeparator + QString::number(month / 12);
+        return monthHeaderText(month, format_);
     }
     if (row == SumRow)
         return monthSums_.empty() ? QString() : valueText(monthSums_[std::size_t(column - 1)]);
-    if (row < 1 || row > 31 || lastDay_ < firstDay_ || !QDate::isValid(month / 12, month % 12 + 1, row))
+    if (row < 1 || row > 31 || !history_ || history_->empty() || !QDate::isValid(month / 12, month % 12 + 1, row))
         return {};
     const qint64 julianDay = QDate(month / 12, month % 12 + 1, row).toJulianDay();
-    if (julianDay < firstDay_ || julianDay > lastDay_)
+    if (julianDay < history_->first || julianDay > history_->last)
         return {};
-    return valueText(hoursOn(julianDay));
+    return valueText(history_->hoursOn(julianDay));
 }
 
 Statistics BuildStatistics(const QString &path, const RegionalFormat &format, CellFormat cellFormat,
@@ -101,9 +110,10 @@ Statistics BuildStatistics(const IniStore &file, const RegionalFormat &format, C
         return result;
 
     const bool anyDay = *start <= *stop;
-    result.firstDay_ = start->toJulianDay();
-    result.lastDay_ = stop->toJulianDay();
-    result.dayCount_ = anyDay ? int(result.lastDay_ - result.firstDay_ + 1) : 0;
+    auto history = std::make_shared<DayHistory>();
+    history->first = start->toJulianDay();
+    history->last = stop->toJulianDay();
+    result.dayCount_ = anyDay ? int(history->last - history->first + 1) : 0;
     result.monthCount_ = anyDay ? monthIndex(*stop) - result.firstMonth_ + 1 : 1;
     result.monthSums_.assign(std::size_t(result.monthCount_), 0.0);
 
@@ -113,9 +123,11 @@ Statistics BuildStatistics(const IniStore &file, const RegionalFormat &format, C
     double minimum = 24, maximum = 0;
     qint64 minimumDay = noDate().toJulianDay(), maximumDay = minimumDay;
     if (anyDay) {
-        result.days_ = storedDaysBetween(document, format, referenceYear, *start, *stop);
-        for (const StoredDay &day : result.days_) {
-            result.monthSums_[std::size_t(monthIndexOf(day.julianDay) - result.firstMonth_)] += day.hours;
+        history->days = storedDaysBetween(document, format, referenceYear, *start, *stop);
+        const std::vector<Bin> months = binsOf(*history, BinSize::Month);
+        for (std::size_t m = 0; m < months.size(); ++m)
+            result.monthSums_[m] = months[m].hours;
+        for (const StoredDay &day : history->days) {
             if (day.hours != 0 && day.hours < minimum) {
                 minimum = day.hours;
                 minimumDay = day.julianDay;
@@ -126,6 +138,7 @@ Statistics BuildStatistics(const IniStore &file, const RegionalFormat &format, C
             }
         }
     }
+    result.history_ = std::move(history);
     const QDate minimumDate = QDate::fromJulianDay(minimumDay), maximumDate = QDate::fromJulianDay(maximumDay);
     for (const double sum : result.monthSums_)
         result.total_ += sum;

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "timekeeping/DayValues.h"
+#include "statistics/DayBins.h"
 #include "timekeeping/IniStore.h"
 #include "timekeeping/RegionalFormat.h"
 
 #include <QDate>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace horolan {
@@ -16,6 +17,11 @@ enum class CellFormat {
     Hours,    // hours text: 2.5
     Duration, // whole seconds as DurationText: 02:30:00
 };
+
+// A figure of hours as a grid cell shows it.
+QString cellText(double hours, CellFormat cellFormat, const RegionalFormat &format);
+// A month column's header, "12.2026", for the month year * 12 + month - 1.
+QString monthHeaderText(int monthIndex, const RegionalFormat &format);
 
 // The per-day table and the summary of one data file. Cells are formed on
 // demand from the stored days, so a range of thousands of years costs one
@@ -55,20 +61,22 @@ public:
     double totalHours() const { return total_; }
     // 0 for a month column whose sum was not written.
     double monthSum(int column) const;
+    // The days walked, shared with whoever draws them; empty without a range.
+    std::shared_ptr<const DayHistory> history() const;
+    const RegionalFormat &format() const { return format_; }
+    CellFormat cellFormat() const { return cellFormat_; }
 
 private:
     friend Statistics BuildStatistics(const IniStore &, const RegionalFormat &, CellFormat, int);
 
     QString valueText(double hours) const;
-    double hoursOn(qint64 julianDay) const;
 
     RegionalFormat format_;
     CellFormat cellFormat_ = CellFormat::Hours;
     int monthCount_ = 1;
     bool headerWritten_ = false;
     int firstMonth_ = 0;              // year * 12 + month - 1 of column 1
-    qint64 firstDay_ = 1, lastDay_ = 0; // Julian days walked; none when last < first
-    std::vector<StoredDay> days_;     // stored days within the range, in date order
+    std::shared_ptr<const DayHistory> history_; // null: no day walked
     std::vector<double> monthSums_;   // empty when row 33 stays empty
     std::vector<SummaryRow> summary_;
     QString error_;

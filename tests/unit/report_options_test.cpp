@@ -43,6 +43,7 @@ TEST(ReportOptions, ValuesAndShortFormsOfTheRange)
         {"--svg c.svg --json --by month", Output::Json, Grouping::Month},
         {"--ascii", Output::Chart, Grouping::Automatic},
         {"--chart --days --hours", Output::Chart, Grouping::Day},
+        {"--csv --by week", Output::Csv, Grouping::Week},
     };
     for (const Case &k : outputs) {
         const Command command = parse(QString::fromLatin1(k.line));
@@ -65,7 +66,7 @@ TEST(ReportOptions, BadUsageNamesWhatIsWrong)
         {"--from 24-1-1", "not a date YYYY-MM-DD"},
         {"--month 2024-2", "not a month YYYY-MM"},
         {"--year 24", "not a year YYYY"},
-        {"--by week", "not day or month"},
+        {"--by year", "not day, week or month"},
         {"--rate ten", "not a number"},
         {"--rate 12,5", "not a number"}, // the locale here writes a point
         {"--width 5", "not a width"},
@@ -79,6 +80,7 @@ TEST(ReportOptions, BadUsageNamesWhatIsWrong)
         {"--month 2024-01 --from 2024-01-05", "choose one"},
         {"--from 2024-02-01 --to 2024-01-31", "--to lies before --from"},
         {"--days --by month", "choose one"},
+        {"--days --by week", "--days and --by week: choose one"},
         {"--svg - --csv", "the only output"},
         {"a.ini a.ini", "a.ini is given twice"},
     };
