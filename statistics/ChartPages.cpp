@@ -62,9 +62,10 @@ bool ChartBrowser::turn(int direction)
         target = sameDayIn(qint64(date.year() + direction) * 12 + date.month() - 1, date.day());
         break;
     case ChartScale::Months: {
-        const int before = selected_;
-        moveSelection(12 * direction);
-        return selected_ != before;
+        if ((direction < 0 && !page_.hasPrevious) || (direction > 0 && !page_.hasNext))
+            return false;
+        select(selected_ + 12 * direction);
+        return true;
     }
     case ChartScale::Weeks:
         return false;
@@ -88,10 +89,16 @@ void ChartBrowser::select(int index)
         return;
     selected_ = std::clamp(index, 0, int(page_.bins.size()) - 1);
     selectedDay_ = page_.bins[std::size_t(selected_)].first;
-    if (scale_ == ChartScale::Months) {
-        page_.hasPrevious = selected_ > 0;
-        page_.hasNext = selected_ + 1 < int(page_.bins.size());
-    }
+    markYearSteps();
+}
+
+// The months scale turns by a year from the selected month.
+void ChartBrowser::markYearSteps()
+{
+    if (scale_ != ChartScale::Months)
+        return;
+    page_.hasPrevious = selected_ >= 12;
+    page_.hasNext = selected_ + 12 < int(page_.bins.size());
 }
 
 void ChartBrowser::selectDay(qint64 day)
@@ -103,10 +110,7 @@ void ChartBrowser::selectDay(qint64 day)
     }
     const auto found = std::lower_bound(bins.begin(), bins.end(), day, [](const Bin &b, qint64 d) { return b.last < d; });
     selected_ = found == bins.end() ? int(bins.size()) - 1 : int(found - bins.begin());
-    if (scale_ == ChartScale::Months) {
-        page_.hasPrevious = selected_ > 0;
-        page_.hasNext = selected_ + 1 < int(bins.size());
-    }
+    markYearSteps();
 }
 
 void ChartBrowser::build()

@@ -58,6 +58,7 @@ public:
 private:
     void build();
     void selectDay(qint64 day);
+    void markYearSteps();
 
     std::shared_ptr<const DayHistory> history_;
     qint64 today_ = 0;

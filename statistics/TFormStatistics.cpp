@@ -7,6 +7,7 @@
 #include "shell/FadeButton.h"
 #include "shell/WindowChrome.h"
 #include "shell/WindowDrag.h"
+#include "statistics/StatisticsChart.h"
 #include "statistics/StatisticsGridModel.h"
 #include "timekeeping/TimeKeeping.h"
 
@@ -166,6 +167,17 @@ void TFormStatistics::buildContents()
     ButtonLoadFile->hide();
     connect(ButtonLoadFile, &QPushButton::clicked, this, &TFormStatistics::ButtonLoadFileClick);
 
+    // The chart's switch: in the title strip, and under the check box in the
+    // classic skin, which moves it up to 83 there.
+    LabelButton14 = new FadeButton(this, 14, {296, 5, 64, 16}, QStringLiteral("Chart"), QString(),
+                                   FadeButton::ContourMouse::Inert, true);
+    connect(LabelButton14, &FadeButton::clicked, this, &TFormStatistics::LabelCenter14Click);
+    ButtonChart = new QPushButton(QStringLiteral("Chart"), this);
+    ButtonChart->setObjectName(QStringLiteral("ButtonChart"));
+    ButtonChart->setGeometry(256, 113, 129, 19);
+    ButtonChart->hide();
+    connect(ButtonChart, &QPushButton::clicked, this, &TFormStatistics::ButtonChartClick);
+
     FormCreate();
 }
 
@@ -178,6 +190,8 @@ void TFormStatistics::showRebuilt()
 {
     show();
     FormShow();
+    if (chart_ && !chart_->isHidden())
+        chart_->reopen();
 }
 
 void TFormStatistics::FormShow()
@@ -207,6 +221,8 @@ void TFormStatistics::showStatistics(horolan::Statistics statistics)
     gridModel_->setStatistics(std::move(statistics));
     StringGrid1->setColumnWidth(0, labelWidth > 0 ? labelWidth : LabelColumnWidth);
     showSummary();
+    if (chart_)
+        chart_->setStatistics(gridModel_->statistics(), timeKeeping_.today());
 
     const QString error = gridModel_->statistics().error();
     if (!error.isEmpty()) {
@@ -232,7 +248,7 @@ void TFormStatistics::showSummary()
 
 QList<FadeButton *> TFormStatistics::fadeButtons() const
 {
-    return {chrome_->closeButton(), LabelButton12, LabelButton13};
+    return {chrome_->closeButton(), LabelButton12, LabelButton13, LabelButton14};
 }
 
 void TFormStatistics::paintGrids(bool modern)
@@ -258,12 +274,15 @@ horolan::skin::StatisticsParts TFormStatistics::skinParts()
     parts.line = LabelLine;
     parts.titleStrip = chrome_->titleStrip();
     parts.modernButtons = {LabelButton12->face(), LabelButton12->contour(), LabelButton13->face(),
-                           LabelButton13->contour()};
-    parts.classicButtons = {ButtonRefresh, ButtonLoadFile};
+                           LabelButton13->contour(), LabelButton14->face(), LabelButton14->contour()};
+    parts.classicButtons = {ButtonRefresh, ButtonLoadFile, ButtonChart};
     parts.modernBackground = Qt::black;
     parts.classicSizeable = true;
     parts.grid = StringGrid1;
-    parts.paintGrid = [this](bool modern) { paintGrids(modern); };
+    parts.paintGrid = [this](bool modern) {
+        paintGrids(modern);
+        chartFollowsSkin(modern);
+    };
     parts.layout = [this] { FormResize(); };
     return parts;
 }
@@ -274,6 +293,54 @@ void TFormStatistics::FormResize()
         return;
     const int listBottom = ValueListEditor1->y() + ValueListEditor1->height();
     StringGrid1->setGeometry(2, StringGrid1->y(), width() - 4, height() - listBottom - 4);
+    placeChart();
+}
+
+void TFormStatistics::placeChart()
+{
+    if (chart_)
+        chart_->setGeometry(StringGrid1->geometry());
+}
+
+// The grid has just taken its place and colours in the skin.
+void TFormStatistics::chartFollowsSkin(bool modern)
+{
+    modernSkin_ = modern;
+    if (!chart_)
+        return;
+    chart_->setModernSkin(modern);
+    placeChart();
+}
+
+void TFormStatistics::showChart(bool shown)
+{
+    if (shown && !chart_) {
+        chart_ = new StatisticsChart(this);
+        chart_->setModernSkin(modernSkin_);
+        chart_->setStatistics(gridModel_->statistics(), timeKeeping_.today());
+    } else if (shown) {
+        chart_->reopen();
+    }
+    if (chart_) {
+        placeChart();
+        chart_->setVisible(shown);
+    }
+    StringGrid1->setVisible(!shown);
+    if (shown)
+        chart_->setFocus(Qt::OtherFocusReason);
+    const QString caption = shown ? QStringLiteral("Table") : QStringLiteral("Chart");
+    LabelButton14->face()->setText(caption);
+    ButtonChart->setText(caption);
+}
+
+void TFormStatistics::LabelCenter14Click()
+{
+    showChart(!chart_ || chart_->isHidden());
+}
+
+void TFormStatistics::ButtonChartClick()
+{
+    LabelCenter14Click();
 }
 
 void TFormStatistics::LabelCenter12Click()

@@ -17,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class QTableWidget;
+class StatisticsChart;
 class StatisticsGridModel;
 
 namespace horolan {
@@ -43,7 +44,7 @@ public:
     void BuildStatistics(const QString &path);
     // Lays the grid out for the current client size.
     void FormResize();
-    // Label-buttons 11 to 13. Built windows only, as skinParts().
+    // Label-buttons 11 to 14. Built windows only, as skinParts().
     QList<FadeButton *> fadeButtons() const;
     // What the skin switch walks, shows, hides and moves here.
     horolan::skin::StatisticsParts skinParts();
@@ -58,6 +59,9 @@ public slots:
     void ButtonRefreshClick();
     void ButtonLoadFileClick();
     void CheckBox_FormatClick();
+    // "Chart" / "Table": the chart in the grid's place, or the grid again.
+    void LabelCenter14Click();
+    void ButtonChartClick();
 
 protected:
     void buildContents() override;
@@ -70,10 +74,14 @@ private:
     void paintGrids(bool modern);
     void showStatistics(horolan::Statistics statistics);
     horolan::CellFormat cellFormat() const;
+    void showChart(bool shown);
+    void placeChart();
+    void chartFollowsSkin(bool modern);
 
     const horolan::TimeKeeping &timeKeeping_;
     std::function<QPixmap()> background_;
     bool shownBefore_ = false;
+    bool modernSkin_ = true;
 
     QLabel *ImageStatistics = nullptr;
     QLabel *LabelStatistics = nullptr;
@@ -88,5 +96,8 @@ private:
     StatisticsGridModel *gridModel_ = nullptr;
     QPushButton *ButtonRefresh = nullptr;
     QPushButton *ButtonLoadFile = nullptr;
+    FadeButton *LabelButton14 = nullptr;
+    QPushButton *ButtonChart = nullptr;
+    StatisticsChart *chart_ = nullptr; // made at the first "Chart"
     QFileDialog *OpenDialog1 = nullptr; // made at the first "Load File"
 };

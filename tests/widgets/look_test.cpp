@@ -75,7 +75,8 @@ protected:
 
 // A start that shows the main window plays its start-up fade of 5 to 7; the
 // windows opened later show 8 to 13 as that fade leaves them, at rest.
-TEST_F(Look, ThirteenLabelButtonsSettleAtRestAfterTheStartUpFadeOfFiveToThirteen)
+// The thirteen label-buttons and the statistics window's "Chart".
+TEST_F(Look, FourteenLabelButtonsSettleAtRestAfterTheStartUpFadeOfFiveToFourteen)
 {
     writeAll(t.env.dataFilePath, "[init]\nmodernskin=1\n");
     t.env.arguments = {};
@@ -88,8 +89,8 @@ TEST_F(Look, ThirteenLabelButtonsSettleAtRestAfterTheStartUpFadeOfFiveToThirteen
     }
     buildWindows(*program);
     const QList<FadeButton *> all = program->fadeButtons().buttons();
-    ASSERT_EQ(all.size(), 13);
-    for (int n = 1; n <= 13; ++n) {
+    ASSERT_EQ(all.size(), 14);
+    for (int n = 1; n <= 14; ++n) {
         FadeButton *b = all[n - 1];
         EXPECT_EQ(b->number(), n);
         EXPECT_EQ(b->face()->objectName(), QStringLiteral("LabelCenter%1").arg(n));

@@ -1,0 +1,574 @@
+#include "statistics/ChartCanvas.h"
+
+#include "settings/SkinColours.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+using horolan::Bin;
+using horolan::ChartPage;
+using horolan::ChartScale;
+
+namespace {
+
+constexpr int MinimumMonthSlot = 4; // pixels; more months than fit scroll with the selection
+
+// A bar or square as assistive technology sees it: a selectable item named
+// by its date and value.
+class ChartItemAccessible : public QAccessibleInterface {
+public:
+    ChartItemAccessible(ChartCanvas *canvas, int index) : canvas_(canvas), index_(index) {}
+
+    bool isValid() const override { return canvas_ && index_ < canvas_->itemCount(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return canvas_ ? canvas_->window()->windowHandle() : nullptr; }
+    QList<std::pair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation) const override
+    {
+        return {};
+    }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(canvas_.data()); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && isValid() ? canvas_->itemText(index_) : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect r = canvas_->itemRect(index_);
+        return r.isNull() ? QRect() : QRect(canvas_->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.selectable = true;
+        s.focusable = true;
+        if (!isValid())
+            return s;
+        s.selected = index_ == canvas_->selectedItem();
+        s.focused = s.selected && canvas_->hasFocus();
+        s.invisible = canvas_->itemRect(index_).isNull();
+        return s;
+    }
+
+private:
+    QPointer<ChartCanvas> canvas_;
+    int index_;
+};
+
+// The canvas: a chart whose children are its items.
+class ChartCanvasAccessible : public QAccessibleWidget {
+public:
+    explicit ChartCanvasAccessible(ChartCanvas *canvas) : QAccessibleWidget(canvas, QAccessible::Chart) {}
+
+    int childCount() const override { return canvas()->itemCount(); }
+    QAccessibleInterface *child(int index) const override { return canvas()->itemAccessible(index); }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return canvas()->indexOfItemAccessible(child);
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        return canvas()->itemAccessible(canvas()->itemAt(canvas()->mapFromGlobal(QPoint(x, y))));
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        return canvas()->hasFocus() ? canvas()->itemAccessible(canvas()->selectedItem()) : nullptr;
+    }
+
+private:
+    ChartCanvas *canvas() const { return static_cast<ChartCanvas *>(widget()); }
+};
+
+QAccessibleInterface *chartCanvasAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("ChartCanvas") && object && object->isWidgetType())
+        return new ChartCanvasAccessible(static_cast<ChartCanvas *>(object));
+    return nullptr;
+}
+
+QColor mixed(const QColor &from, const QColor &to, double share)
+{
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * share),
+                            float(from.greenF() + (to.greenF() - from.greenF()) * share),
+                            float(from.blueF() + (to.blueF() - from.blueF()) * share));
+}
+
+// Day and month in the format's order, without the year: "1.12", "12/1".
+QString dayMonthText(const QDate &date, const horolan::RegionalFormat &format)
+{
+    const QString day = QString::number(date.day()), month = QString::number(date.month());
+    return format.order == horolan::RegionalFormat::Order::MonthDayYear ? month + format.dateSeparator + day
+                                                                        : day + format.dateSeparator + month;
+}
+
+// Monday is 0.
+int weekdayOf(qint64 julianDay)
+{
+    return int(julianDay - horolan::weekStartOf(julianDay));
+}
+
+// The row of a day in the year's squares: weeks start on the locale's first day.
+int rowOf(qint64 julianDay)
+{
+    const int first = int(QLocale::system().firstDayOfWeek()) - 1;
+    return (weekdayOf(julianDay) - first + 7) % 7;
+}
+
+} // namespace
+
+ChartColours modernChartColours()
+{
+    using namespace horolan::skin::colour;
+    ChartColours c;
+    c.background = Qt::black;
+    c.bar = QColor(0, 128, 0);      // the label-buttons' face
+    c.selected = QColor(100, 255, 0); // the title
+    c.text = Lime;
+    c.rule = EditGreen;
+    c.average = Aqua;
+    c.band = QColor(0, 40, 0);
+    c.heat = {QColor(0, 40, 0), QColor(0, 90, 0), QColor(0, 140, 0), QColor(0, 200, 0), QColor(100, 255, 0)};
+    return c;
+}
+
+ChartColours classicChartColours()
+{
+    const QPalette desktop = QApplication::palette();
+    ChartColours c;
+    c.background = desktop.color(QPalette::Base);
+    c.bar = desktop.color(QPalette::Highlight);
+    c.selected = desktop.color(QPalette::Highlight).darker(170);
+    c.text = desktop.color(QPalette::Text);
+    c.rule = desktop.color(QPalette::Midlight);
+    c.average = desktop.color(QPalette::Link);
+    c.band = desktop.color(QPalette::AlternateBase);
+    c.heat[0] = desktop.color(QPalette::Button);
+    for (int level = 1; level <= 4; ++level)
+        c.heat[std::size_t(level)] = mixed(c.background, c.bar, 0.25 * level);
+    return c;
+}
+
+ChartCanvas::ChartCanvas(QWidget *parent) : QWidget(parent), colours_(modernChartColours())
+{
+    static const bool registered = (QAccessible::installFactory(chartCanvasAccessible), true);
+    Q_UNUSED(registered);
+    setObjectName(QStringLiteral("ChartCanvas"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+ChartCanvas::~ChartCanvas()
+{
+    dropItemAccessibles();
+}
+
+void ChartCanvas::setBrowser(const horolan::ChartBrowser *browser)
+{
+    browser_ = browser;
+    pageChanged();
+}
+
+void ChartCanvas::setTexts(const horolan::RegionalFormat &format, horolan::CellFormat cellFormat)
+{
+    format_ = format;
+    cellFormat_ = cellFormat;
+}
+
+void ChartCanvas::setColours(const ChartColours &colours)
+{
+    colours_ = colours;
+    update();
+}
+
+const ChartPage &ChartCanvas::page() const
+{
+    static const ChartPage none;
+    return browser_ ? browser_->page() : none;
+}
+
+int ChartCanvas::itemCount() const
+{
+    return int(page().bins.size());
+}
+
+int ChartCanvas::selectedItem() const
+{
+    return browser_ ? browser_->selected() : -1;
+}
+
+QString ChartCanvas::itemText(int index) const
+{
+    if (index < 0 || index >= itemCount())
+        return {};
+    return horolan::chartItemText(page().scale, page().bins[std::size_t(index)], format_, cellFormat_);
+}
+
+QRect ChartCanvas::itemRect(int index) const
+{
+    return index >= 0 && index < int(rects_.size()) ? rects_[std::size_t(index)] : QRect();
+}
+
+int ChartCanvas::itemAt(const QPoint &point) const
+{
+    for (int i = 0; i < int(columns_.size()); ++i)
+        if (columns_[std::size_t(i)].contains(point))
+            return i;
+    return -1;
+}
+
+QAccessibleInterface *ChartCanvas::itemAccessible(int index) const
+{
+    if (index < 0 || index >= itemCount())
+        return nullptr;
+    if (accessibles_.size() != std::size_t(itemCount()))
+        accessibles_.resize(std::size_t(itemCount()), nullptr);
+    QAccessibleInterface *&item = accessibles_[std::size_t(index)];
+    if (!item) {
+        item = new ChartItemAccessible(const_cast<ChartCanvas *>(this), index);
+        QAccessible::registerAccessibleInterface(item);
+    }
+    return item;
+}
+
+int ChartCanvas::indexOfItemAccessible(const QAccessibleInterface *item) const
+{
+    const auto found = std::find(accessibles_.begin(), accessibles_.end(), item);
+    return found == accessibles_.end() || !item ? -1 : int(found - accessibles_.begin());
+}
+
+void ChartCanvas::dropItemAccessibles()
+{
+    for (QAccessibleInterface *item : accessibles_)
+        if (item)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(item));
+    accessibles_.clear();
+}
+
+void ChartCanvas::pageChanged()
+{
+    dropItemAccessibles();
+    firstSlot_ = -1; // the months scale opens on its latest months
+    layOut();
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&reorder);
+    }
+    selectionChanged();
+}
+
+void ChartCanvas::selectionChanged()
+{
+    if (page().scale == ChartScale::Months) {
+        const int before = firstSlot_;
+        keepSelectionInView();
+        if (firstSlot_ != before)
+            layOutBars();
+    }
+    update();
+    if (QAccessible::isActive() && hasFocus()) {
+        if (QAccessibleInterface *item = itemAccessible(selectedItem())) {
+            QAccessibleEvent focus(item, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+}
+
+void ChartCanvas::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+int ChartCanvas::slotOf(int index) const
+{
+    const ChartPage &p = page();
+    const Bin &bin = p.bins[std::size_t(index)];
+    switch (p.scale) {
+    case ChartScale::Days: return int(bin.first - p.periodFirst);
+    case ChartScale::Weeks: return int((horolan::weekStartOf(bin.first) - p.periodFirst) / 7);
+    case ChartScale::Months:
+    case ChartScale::Year: break;
+    }
+    return index;
+}
+
+void ChartCanvas::keepSelectionInView()
+{
+    const int selected = std::max(0, selectedItem());
+    if (firstSlot_ < 0)
+        firstSlot_ = slotCount_ - shownSlots_;
+    if (selected < firstSlot_)
+        firstSlot_ = selected;
+    if (selected >= firstSlot_ + shownSlots_)
+        firstSlot_ = selected - shownSlots_ + 1;
+    firstSlot_ = std::clamp(firstSlot_, 0, std::max(0, slotCount_ - shownSlots_));
+}
+
+void ChartCanvas::layOut()
+{
+    rects_.assign(std::size_t(itemCount()), QRect());
+    columns_.assign(std::size_t(itemCount()), QRect());
+    if (page().scale == ChartScale::Year)
+        layOutSquares();
+    else
+        layOutBars();
+}
+
+void ChartCanvas::layOutBars()
+{
+    const ChartPage &p = page();
+    const QFontMetrics metrics = fontMetrics();
+    const int line = metrics.height();
+    const double step = horolan::chartAxisStep(p.largest);
+    scaleTop_ = p.largest > 0 ? std::ceil(p.largest / step) * step : 1;
+    int axisWidth = 0;
+    for (double value = 0; value <= scaleTop_ + step / 2; value += step)
+        axisWidth = std::max(axisWidth, metrics.horizontalAdvance(horolan::hoursText(value, format_)));
+    const int labelRows = p.scale == ChartScale::Weeks ? 2 : 1;
+    const int top = line / 2 + 2;
+    plot_ = QRect(axisWidth + 6, top, std::max(1, width() - axisWidth - 12),
+                  std::max(1, height() - top - labelRows * line - 5));
+
+    switch (p.scale) {
+    case ChartScale::Days: slotCount_ = int(p.periodLast - p.periodFirst + 1); break;
+    case ChartScale::Weeks: slotCount_ = int((p.periodLast - p.periodFirst + 1) / 7); break;
+    case ChartScale::Months:
+    case ChartScale::Year: slotCount_ = int(p.bins.size()); break;
+    }
+    shownSlots_ = slotCount_;
+    if (p.scale == ChartScale::Months) {
+        shownSlots_ = std::clamp(plot_.width() / MinimumMonthSlot, 1, std::max(1, slotCount_));
+        keepSelectionInView();
+    } else {
+        firstSlot_ = 0;
+    }
+    if (shownSlots_ <= 0)
+        return;
+    const int baseline = plot_.top() + plot_.height();
+    for (int i = 0; i < itemCount(); ++i) {
+        const int shown = slotOf(i) - firstSlot_;
+        if (shown < 0 || shown >= shownSlots_)
+            continue;
+        const int left = plot_.left() + shown * plot_.width() / shownSlots_;
+        const int slot = plot_.left() + (shown + 1) * plot_.width() / shownSlots_ - left;
+        const int barWidth = slot >= 3 ? std::max(1, slot * 7 / 10) : slot;
+        const double hours = std::clamp(p.bins[std::size_t(i)].hours / scaleTop_, 0.0, 1.0);
+        const int h = int(std::lround(hours * plot_.height()));
+        rects_[std::size_t(i)] = QRect(left + (slot - barWidth) / 2, baseline - h, barWidth, h);
+        columns_[std::size_t(i)] = QRect(left, plot_.top(), slot, height() - plot_.top());
+    }
+}
+
+void ChartCanvas::layOutSquares()
+{
+    const ChartPage &p = page();
+    const QFontMetrics metrics = fontMetrics();
+    const QLocale locale = QLocale::system();
+    int labelWidth = 0;
+    for (int day = 1; day <= 7; ++day)
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(locale.dayName(day, QLocale::ShortFormat)));
+    firstColumnDay_ = p.periodFirst - rowOf(p.periodFirst);
+    const int columns = int((p.periodLast - firstColumnDay_) / 7) + 1;
+    const int top = metrics.height() + 2;
+    plot_ = QRect(labelWidth + 6, top, std::max(1, width() - labelWidth - 10), std::max(1, height() - top - 4));
+    cell_ = std::max(2, std::min(plot_.width() / columns, plot_.height() / 7));
+    const int square = cell_ > 4 ? cell_ - 1 : cell_;
+    for (int i = 0; i < itemCount(); ++i) {
+        const qint64 day = p.bins[std::size_t(i)].first;
+        const QPoint at(plot_.left() + int((day - firstColumnDay_) / 7) * cell_, plot_.top() + rowOf(day) * cell_);
+        rects_[std::size_t(i)] = QRect(at, QSize(square, square));
+        columns_[std::size_t(i)] = QRect(at, QSize(cell_, cell_));
+    }
+}
+
+void ChartCanvas::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), colours_.background);
+    painter.setPen(colours_.text);
+    if (page().bins.empty()) {
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("No days"));
+        return;
+    }
+    if (page().scale == ChartScale::Year)
+        paintSquares(painter);
+    else
+        paintBars(painter);
+}
+
+void ChartCanvas::paintBars(QPainter &painter) const
+{
+    const ChartPage &p = page();
+    const QFontMetrics metrics = fontMetrics();
+    const int line = metrics.height();
+    const int baseline = plot_.top() + plot_.height();
+    const auto columnLeft = [&](int shown) { return plot_.left() + shown * plot_.width() / shownSlots_; };
+    const auto yOf = [&](double hours) {
+        return baseline - int(std::lround(std::clamp(hours / scaleTop_, 0.0, 1.0) * plot_.height()));
+    };
+
+    if (p.scale == ChartScale::Months && p.markedFirst <= p.markedLast) {
+        const int from = std::max(p.markedFirst - firstSlot_, 0), to = std::min(p.markedLast - firstSlot_ + 1, shownSlots_);
+        if (from < to)
+            painter.fillRect(QRect(columnLeft(from), plot_.top(), columnLeft(to) - columnLeft(from), plot_.height()),
+                             colours_.band);
+    }
+
+    const double step = horolan::chartAxisStep(p.largest);
+    for (double value = 0; value <= scaleTop_ + step / 2; value += step) {
+        const int y = yOf(value);
+        painter.setPen(colours_.rule);
+        painter.drawLine(plot_.left(), y, plot_.right(), y);
+        painter.setPen(colours_.text);
+        painter.drawText(QRect(0, y - line / 2, plot_.left() - 4, line), Qt::AlignRight | Qt::AlignVCenter,
+                         horolan::hoursText(value, format_));
+    }
+
+    const int selected = selectedItem();
+    for (int i = 0; i < itemCount(); ++i) {
+        const QRect &bar = rects_[std::size_t(i)];
+        if (!bar.isEmpty())
+            painter.fillRect(bar, i == selected ? colours_.selected : colours_.bar);
+    }
+    if (const QRect column = columns_.empty() || selected < 0 ? QRect() : columns_[std::size_t(selected)]; !column.isNull())
+        painter.fillRect(QRect(column.left(), baseline + 1, column.width(), 2), colours_.selected);
+
+    if (p.scale == ChartScale::Weeks) {
+        QPen dashed(colours_.average, 1, Qt::DashLine);
+        painter.setPen(dashed);
+        const int y = yOf(p.average);
+        painter.drawLine(plot_.left(), y, plot_.right(), y);
+    }
+
+    // Labels under the columns, as many as fit side by side.
+    painter.setPen(colours_.text);
+    const int labelTop = baseline + 3;
+    int freeFrom = 0;
+    const auto label = [&](int shown, const QString &first, const QString &second, bool strong) {
+        const int width = std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
+        const int centre = columnLeft(shown) + (columnLeft(shown + 1) - columnLeft(shown)) / 2;
+        const int left = std::max(centre - width / 2, 0);
+        if (left < freeFrom)
+            return;
+        freeFrom = left + width + 4;
+        if (strong)
+            painter.setPen(colours_.selected);
+        painter.drawText(QRect(left, labelTop, width, line), Qt::AlignCenter, first);
+        if (!second.isEmpty())
+            painter.drawText(QRect(left, labelTop + line, width, line), Qt::AlignCenter, second);
+        if (strong)
+            painter.setPen(colours_.text);
+    };
+    const int currentYear = p.markedFirst <= p.markedLast ? horolan::yearOfDay(p.bins[std::size_t(p.markedFirst)].first) : 0;
+    for (int shown = 0; shown < shownSlots_; ++shown) {
+        const int slot = shown + firstSlot_;
+        switch (p.scale) {
+        case ChartScale::Days: label(shown, QString::number(slot + 1), QString(), false); break;
+        case ChartScale::Weeks: {
+            const qint64 monday = p.periodFirst + 7 * qint64(slot);
+            label(shown, QString::number(horolan::isoWeekOf(monday).week),
+                  dayMonthText(QDate::fromJulianDay(monday), format_), false);
+            break;
+        }
+        case ChartScale::Months: {
+            const QDate month = QDate::fromJulianDay(p.bins[std::size_t(slot)].first);
+            if (month.month() == 1 || shown == 0)
+                label(shown, QString::number(month.year()), QString(), month.year() == currentYear);
+            break;
+        }
+        case ChartScale::Year: break;
+        }
+    }
+}
+
+void ChartCanvas::paintSquares(QPainter &painter) const
+{
+    const ChartPage &p = page();
+    const QFontMetrics metrics = fontMetrics();
+    const QLocale locale = QLocale::system();
+    const int square = cell_ > 4 ? cell_ - 1 : cell_;
+    const auto placeOf = [&](qint64 day) {
+        return QPoint(plot_.left() + int((day - firstColumnDay_) / 7) * cell_, plot_.top() + rowOf(day) * cell_);
+    };
+    // Days of the year outside the file's range: the calendar's shape only.
+    const qint64 firstKept = p.bins.front().first, lastKept = p.bins.back().first;
+    for (qint64 day = p.periodFirst; day <= p.periodLast; ++day)
+        if (day < firstKept || day > lastKept)
+            painter.fillRect(QRect(placeOf(day), QSize(square, square)), colours_.rule);
+
+    const int selected = selectedItem();
+    for (int i = 0; i < itemCount(); ++i) {
+        const double hours = p.bins[std::size_t(i)].hours;
+        const int level = hours > 0 && p.largest > 0 ? std::clamp(int(std::ceil(hours / p.largest * 4)), 1, 4) : 0;
+        painter.fillRect(rects_[std::size_t(i)], colours_.heat[std::size_t(level)]);
+    }
+    if (selected >= 0) {
+        painter.setPen(colours_.selected);
+        painter.drawRect(rects_[std::size_t(selected)].adjusted(-1, -1, 0, 0));
+    }
+
+    painter.setPen(colours_.text);
+    const int line = metrics.height();
+    int freeFrom = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const qint64 first = horolan::julianDayOf(horolan::yearOfDay(p.periodFirst), month, 1);
+        const QString name = locale.monthName(month, QLocale::ShortFormat);
+        const int left = plot_.left() + int((first - firstColumnDay_) / 7) * cell_;
+        if (left < freeFrom)
+            continue;
+        freeFrom = left + metrics.horizontalAdvance(name) + 4;
+        painter.drawText(QRect(left, 0, freeFrom - left, line), Qt::AlignLeft | Qt::AlignVCenter, name);
+    }
+    // Every other weekday when the rows are lower than a line of text.
+    const int every = cell_ >= line ? 1 : 2;
+    const int firstDay = int(locale.firstDayOfWeek());
+    for (int row = every - 1; row < 7; row += every) {
+        const int weekday = (firstDay - 1 + row) % 7 + 1;
+        painter.drawText(QRect(0, plot_.top() + row * cell_ + (cell_ - line) / 2, plot_.left() - 4, line),
+                         Qt::AlignRight | Qt::AlignVCenter, locale.dayName(weekday, QLocale::ShortFormat));
+    }
+}
+
+void ChartCanvas::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const int index = itemAt(event->position().toPoint());
+    if (index >= 0 && event->button() == Qt::LeftButton)
+        emit itemClicked(index);
+    event->accept();
+}
+
+bool ChartCanvas::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const int index = itemAt(help->pos());
+        if (index >= 0) {
+            QToolTip::showText(help->globalPos(), itemText(index), this, columns_[std::size_t(index)]);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
