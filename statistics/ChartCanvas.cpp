@@ -389,7 +389,9 @@ void ChartCanvas::layOutSquares()
     firstColumnDay_ = p.periodFirst - rowOf(p.periodFirst);
     const int columns = int((p.periodLast - firstColumnDay_) / 7) + 1;
     const int top = metrics.height() + 2;
-    plot_ = QRect(labelWidth + 6, top, std::max(1, width() - labelWidth - 10), std::max(1, height() - top - 4));
+    // Under the squares, a line for the selected day.
+    plot_ = QRect(labelWidth + 6, top, std::max(1, width() - labelWidth - 10),
+                  std::max(1, height() - top - metrics.height() - 8));
     cell_ = std::max(2, std::min(plot_.width() / columns, plot_.height() / 7));
     const int square = cell_ > 4 ? cell_ - 1 : cell_;
     for (int i = 0; i < itemCount(); ++i) {
@@ -546,6 +548,9 @@ void ChartCanvas::paintSquares(QPainter &painter) const
         painter.drawText(QRect(0, plot_.top() + row * cell_ + (cell_ - line) / 2, plot_.left() - 4, line),
                          Qt::AlignRight | Qt::AlignVCenter, locale.dayName(weekday, QLocale::ShortFormat));
     }
+    if (selected >= 0)
+        painter.drawText(QRect(plot_.left(), plot_.top() + 7 * cell_ + 4, plot_.width(), line),
+                         Qt::AlignLeft | Qt::AlignVCenter, itemText(selected));
 }
 
 void ChartCanvas::mousePressEvent(QMouseEvent *event)

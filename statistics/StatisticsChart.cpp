@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QToolButton>
 
+#include <cmath>
+
 using horolan::ChartScale;
 
 namespace {
@@ -23,13 +25,6 @@ QToolButton *selectorButton(QWidget *parent, const char *name, const QString &te
     button->setText(text);
     button->setAutoRaise(true);
     return button;
-}
-
-// "W49 2026"
-QString weekText(qint64 julianDay)
-{
-    const horolan::IsoWeek week = horolan::isoWeekOf(julianDay);
-    return QStringLiteral("W%1 %2").arg(week.week).arg(week.year);
 }
 
 } // namespace
@@ -150,9 +145,12 @@ QString StatisticsChart::caption() const
     case ChartScale::Days:
         return QLocale::system().standaloneMonthName(first.month()) + u' ' + QString::number(first.year())
                + QStringLiteral(": ") + value(total(horolan::BinSize::Month));
-    case ChartScale::Weeks:
-        return QStringLiteral("%1 to %2, average %3")
-            .arg(weekText(page.bins.front().first), weekText(page.bins.back().first), value(page.average));
+    case ChartScale::Weeks: {
+        // An average has no stored precision: hundredths of an hour, or whole seconds.
+        const double average = cellFormat_ == horolan::CellFormat::Hours ? std::round(page.average * 100) / 100
+                                                                         : page.average;
+        return QStringLiteral("Average %1 a week").arg(value(average));
+    }
     case ChartScale::Months:
         return QStringLiteral("Months %1 to %2")
             .arg(first.year())

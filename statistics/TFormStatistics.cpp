@@ -167,9 +167,10 @@ void TFormStatistics::buildContents()
     ButtonLoadFile->hide();
     connect(ButtonLoadFile, &QPushButton::clicked, this, &TFormStatistics::ButtonLoadFileClick);
 
-    // The chart's switch: in the title strip, and under the check box in the
+    // The chart's switch: in the title strip, right of the title where the
+    // outline keeps the strip's whole height; under the check box in the
     // classic skin, which moves it up to 83 there.
-    LabelButton14 = new FadeButton(this, 14, {296, 5, 64, 16}, QStringLiteral("Chart"), QString(),
+    LabelButton14 = new FadeButton(this, 14, {244, 5, 34, 14}, QStringLiteral("Chart"), QString(),
                                    FadeButton::ContourMouse::Inert, true);
     connect(LabelButton14, &FadeButton::clicked, this, &TFormStatistics::LabelCenter14Click);
     ButtonChart = new QPushButton(QStringLiteral("Chart"), this);
