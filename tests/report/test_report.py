@@ -106,6 +106,27 @@ class ReportTest(unittest.TestCase):
         self.assertEqual([r["date"] for r in csv.DictReader(io.StringIO(out))],
                          ["2026-12-01", "2026-12-02", "2026-12-03", "2026-12-04"])
 
+    def test_iso_weeks_in_every_output(self):
+        laptop, desktop = self.two_machines()
+        # Sunday 29 November closes week 48; 1 to 4 December lie in week 49.
+        expected = [("2026-W48", 1.5), ("2026-W49", 2.25 + 0.016 + 7)]
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--csv", "--by", "week", laptop)
+        self.assertEqual([(r["date"], float(r["hours"])) for r in csv.DictReader(io.StringIO(out))], expected)
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--json", "--by", "week", "--by-file", laptop, desktop)
+        weeks = json.loads(out)
+        self.assertEqual([w["date"] for w in weeks], ["2026-W48", "2026-W49"])
+        self.assertEqual(weeks[1]["desktop.ini"], 3 + 4.5 + 0.5 + 8)  # Sunday the 6th still in week 49
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--hours", "--by", "week", "--rate", "10", laptop)
+        self.assertIn("\nWeek      Total   Cost\n2026-W48    1.5     15\n", out)
+        self.assertTrue(out.endswith("2026-W49  9.266  92.66\n"), out)
+        image = os.path.join(self.dir, "weeks.svg")
+        self.run_report("--date-format", "yyyy-MM-dd", "--svg", image, "--by", "week", laptop)
+        root = ET.parse(image).getroot()
+        self.assertIn("hours per week", [t.text for t in root.iter(SVG + "text")])
+        self.assertEqual([b.find(SVG + "title").text.split(":")[0] for b in root.iter(SVG + "rect")
+                          if b.get("class") == "bar"], ["2026-W48", "2026-W49"])
+        self.run_report("--date-format", "yyyy-MM-dd", "--days", "--by", "week", laptop, status=2)
+
     def test_two_files_merge_day_by_day_and_by_file_gives_each_share(self):
         laptop, desktop = self.two_machines()
         expected = self.merged(day("2026-11-29"), day("2026-12-06"))
