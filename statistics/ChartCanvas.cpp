@@ -325,8 +325,6 @@ void ChartCanvas::keepSelectionInView()
 
 void ChartCanvas::layOut()
 {
-    rects_.assign(std::size_t(itemCount()), QRect());
-    columns_.assign(std::size_t(itemCount()), QRect());
     if (page().scale == ChartScale::Year)
         layOutSquares();
     else
@@ -361,6 +359,8 @@ void ChartCanvas::layOutBars()
     } else {
         firstSlot_ = 0;
     }
+    rects_.assign(std::size_t(itemCount()), QRect());
+    columns_.assign(std::size_t(itemCount()), QRect());
     if (shownSlots_ <= 0)
         return;
     const int baseline = plot_.top() + plot_.height();
@@ -394,6 +394,8 @@ void ChartCanvas::layOutSquares()
                   std::max(1, height() - top - metrics.height() - 8));
     cell_ = std::max(2, std::min(plot_.width() / columns, plot_.height() / 7));
     const int square = cell_ > 4 ? cell_ - 1 : cell_;
+    rects_.assign(std::size_t(itemCount()), QRect());
+    columns_.assign(std::size_t(itemCount()), QRect());
     for (int i = 0; i < itemCount(); ++i) {
         const qint64 day = p.bins[std::size_t(i)].first;
         const QPoint at(plot_.left() + int((day - firstColumnDay_) / 7) * cell_, plot_.top() + rowOf(day) * cell_);

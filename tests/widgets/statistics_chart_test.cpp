@@ -206,6 +206,32 @@ TEST(StatisticsChart, KeysChooseTheScales)
     EXPECT_TRUE(w.selected().startsWith(QStringLiteral("15.03.2026")));
 }
 
+// A range to the end of the calendar: the months scroll with the selection.
+TEST(StatisticsChart, ARangeOfThousandsOfYearsStaysUsable)
+{
+    ChartWindow w(OwnFile);
+    const QString path = w.t.dir.filePath(QStringLiteral("range.ini"));
+    writeAll(path, "[init]\nstartdata=02.01.2003\nstopdata=31.12.9999\n[data]\n15.03.2026=2\n");
+    w.window->BuildStatistics(path);
+    w.clickChartButton();
+    EXPECT_TRUE(w.chartName().startsWith(QStringLiteral("March 2026: 2"))) << w.chartName().toStdString();
+    w.key(Qt::Key_M);
+    const ChartCanvas *canvas = w.chart()->canvas();
+    ASSERT_EQ(canvas->itemCount(), (9999 - 2003 + 1) * 12);
+    const int march2026 = (2026 - 2003) * 12 + 2;
+    EXPECT_EQ(canvas->selectedItem(), march2026);
+    EXPECT_FALSE(canvas->itemRect(march2026).isNull());
+    EXPECT_TRUE(canvas->itemRect(0).isNull()) << "scrolled out of view";
+    EXPECT_GT(canvas->itemRect(march2026).height(), 80);
+    w.key(Qt::Key_End);
+    EXPECT_TRUE(w.selected().startsWith(QStringLiteral("12.9999: 0")));
+    EXPECT_FALSE(canvas->itemRect(canvas->itemCount() - 1).isNull());
+    EXPECT_TRUE(canvas->itemRect(march2026).isNull());
+    w.key(Qt::Key_Y);
+    EXPECT_TRUE(w.chartName().startsWith(QStringLiteral("9999: 0")));
+    EXPECT_EQ(w.items().size(), 365);
+}
+
 // Each fixture of the report's tests loaded with "Load File": every page of
 // every scale reads as the report's JSON of its days, weeks and months.
 TEST(StatisticsChart, ItsValuesAreTheReportsJson)
