@@ -142,6 +142,7 @@ class ChartTest(unittest.TestCase):
         main = self.start(modern=True)
         window = self.click_until(main, 320, 103, self.statistics, "statistics window")  # "Statistics"
         chart = self.click_until(window, 261, 12, self.chart, "chart")  # "Chart" in the title strip
+        self.session.run("xdotool", "mousemove", "0", "0")  # the label-button fades back for the pictures
 
         # Today's month: a bar per day up to today, named by date and hours.
         self.assertTrue(chart["name"].startswith("December 2026: "), chart["name"])
