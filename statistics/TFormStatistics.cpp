@@ -156,15 +156,17 @@ void TFormStatistics::buildContents()
     StringGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     styleGrid(StringGrid1);
 
-    ButtonRefresh = new QPushButton(QStringLiteral("Refresh"), this);
-    ButtonRefresh->setObjectName(QStringLiteral("ButtonRefresh"));
-    ButtonRefresh->setGeometry(256, 40, 129, 25);
-    ButtonRefresh->hide();
+    // The classic skin's push buttons, hidden in the modern one as built.
+    const auto pushButton = [this](const char *name, const QString &caption, const QRect &place) {
+        auto *button = new QPushButton(caption, this);
+        button->setObjectName(QLatin1String(name));
+        button->setGeometry(place);
+        button->hide();
+        return button;
+    };
+    ButtonRefresh = pushButton("ButtonRefresh", QStringLiteral("Refresh"), {256, 40, 129, 25});
     connect(ButtonRefresh, &QPushButton::clicked, this, &TFormStatistics::ButtonRefreshClick);
-    ButtonLoadFile = new QPushButton(QStringLiteral("Load File"), this);
-    ButtonLoadFile->setObjectName(QStringLiteral("ButtonLoadFile"));
-    ButtonLoadFile->setGeometry(256, 64, 129, 25);
-    ButtonLoadFile->hide();
+    ButtonLoadFile = pushButton("ButtonLoadFile", QStringLiteral("Load File"), {256, 64, 129, 25});
     connect(ButtonLoadFile, &QPushButton::clicked, this, &TFormStatistics::ButtonLoadFileClick);
 
     // The chart's switch: in the title strip, right of the title where the
@@ -173,10 +175,7 @@ void TFormStatistics::buildContents()
     LabelButton14 = new FadeButton(this, 14, {244, 5, 34, 14}, QStringLiteral("Chart"), QString(),
                                    FadeButton::ContourMouse::Inert, true);
     connect(LabelButton14, &FadeButton::clicked, this, &TFormStatistics::LabelCenter14Click);
-    ButtonChart = new QPushButton(QStringLiteral("Chart"), this);
-    ButtonChart->setObjectName(QStringLiteral("ButtonChart"));
-    ButtonChart->setGeometry(256, 113, 129, 19);
-    ButtonChart->hide();
+    ButtonChart = pushButton("ButtonChart", QStringLiteral("Chart"), {256, 113, 129, 19});
     connect(ButtonChart, &QPushButton::clicked, this, &TFormStatistics::ButtonChartClick);
 
     FormCreate();
