@@ -11,58 +11,90 @@ qint64 floorDiv(qint64 a, qint64 b)
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-// The bins of a size that meet from..to, each still empty; not for years.
-std::vector<Bin> emptyBins(BinSize size, qint64 from, qint64 to)
+// The last day of the bin that holds a day; not for years.
+qint64 binEnd(BinSize size, qint64 day)
 {
-    std::vector<Bin> bins;
-    if (to < from)
-        return bins;
     switch (size) {
-    case BinSize::Day:
-        bins.reserve(std::size_t(to - from + 1));
-        for (qint64 day = from; day <= to; ++day)
-            bins.push_back({day, day, 0.0});
-        break;
-    case BinSize::Week:
-        for (qint64 monday = weekStartOf(from); monday <= to; monday += 7)
-            bins.push_back({std::max(monday, from), std::min(monday + 6, to), 0.0});
-        break;
+    case BinSize::Day: return day;
+    case BinSize::Week: return weekStartOf(day) + 6;
     case BinSize::Month:
-    case BinSize::Year:
-        for (qint64 month = monthIndexOf(from), last = monthIndexOf(to); month <= last; ++month)
-            bins.push_back({std::max(firstDayOfMonth(month), from), std::min(firstDayOfMonth(month + 1) - 1, to), 0.0});
-        break;
+    case BinSize::Year: break;
     }
-    return bins;
+    return firstDayOfMonth(monthIndexOf(day) + 1) - 1;
 }
 
-// forEachDay(visit) calls visit(julianDay, hours) for the days of from..to in date order.
-template <typename ForEachDay>
-std::vector<Bin> summed(BinSize size, qint64 from, qint64 to, ForEachDay &&forEachDay)
+// sumUpTo(last) adds the days after the previous call's up to last, in date
+// order, from 0: each bin's sum is formed as a walk over its days forms it.
+template <typename SumUpTo, typename Visit>
+void streamRuns(BinSize size, qint64 from, qint64 to, SumUpTo &&sumUpTo, Visit &&visit)
 {
-    std::vector<Bin> bins = emptyBins(size, from, to);
-    if (bins.empty())
-        return bins;
-    std::size_t at = 0;
-    forEachDay([&](qint64 day, double hours) {
-        while (day > bins[at].last)
-            ++at;
-        bins[at].hours += hours;
-    });
-    if (size != BinSize::Year)
-        return bins;
-    std::vector<Bin> years;
-    qint64 year = 0;
-    for (const Bin &month : bins) {
-        const qint64 of = yearOfDay(month.first);
-        if (years.empty() || of != year) {
-            years.push_back({month.first, month.last, 0.0});
-            year = of;
+    if (size == BinSize::Month) {
+        // Month by month: one day count per month, not a date conversion.
+        qint64 month = monthIndexOf(from);
+        for (qint64 first = from; first <= to; ++month) {
+            const qint64 last = std::min(firstDayOfMonth(month + 1) - 1, to);
+            visit(Bin{first, last, sumUpTo(last)});
+            first = last + 1;
         }
-        years.back().last = month.last;
-        years.back().hours += month.hours;
+        return;
     }
-    return years;
+    for (qint64 first = from; first <= to;) {
+        const qint64 last = std::min(binEnd(size, first), to);
+        visit(Bin{first, last, sumUpTo(last)});
+        first = last + 1;
+    }
+}
+
+template <typename SumUpTo, typename Visit>
+void stream(BinSize size, qint64 from, qint64 to, SumUpTo &&sumUpTo, Visit &&visit)
+{
+    if (to < from)
+        return;
+    if (size == BinSize::Year) {
+        Bin year{from, from, 0.0};
+        bool open = false;
+        int current = 0;
+        streamRuns(BinSize::Month, from, to, sumUpTo, [&](const Bin &month) {
+            const int of = yearOfDay(month.first);
+            if (open && of != current) {
+                visit(year);
+                open = false;
+            }
+            if (!open) {
+                year = {month.first, month.last, 0.0};
+                current = of;
+                open = true;
+            }
+            year.last = month.last;
+            year.hours += month.hours;
+        });
+        if (open)
+            visit(year);
+        return;
+    }
+    streamRuns(size, from, to, sumUpTo, visit);
+}
+
+std::size_t binCount(BinSize size, qint64 from, qint64 to)
+{
+    if (to < from)
+        return 0;
+    switch (size) {
+    case BinSize::Day: return std::size_t(to - from + 1);
+    case BinSize::Week: return std::size_t((to - weekStartOf(from)) / 7 + 1);
+    case BinSize::Month: return std::size_t(monthIndexOf(to) - monthIndexOf(from) + 1);
+    case BinSize::Year: break;
+    }
+    return std::size_t(yearOfDay(to) - yearOfDay(from) + 1);
+}
+
+template <typename ForEach>
+std::vector<Bin> collected(BinSize size, qint64 from, qint64 to, ForEach &&forEach)
+{
+    std::vector<Bin> bins;
+    bins.reserve(binCount(size, from, to));
+    forEach([&](const Bin &bin) { bins.push_back(bin); });
+    return bins;
 }
 
 } // namespace
@@ -74,16 +106,27 @@ double DayHistory::hoursOn(qint64 julianDay) const
     return found != days.end() && found->julianDay == julianDay ? found->hours : 0.0;
 }
 
+void forEachBin(const DayHistory &history, BinSize size, qint64 from, qint64 to,
+                const std::function<void(const Bin &)> &visit)
+{
+    from = std::max(from, history.first);
+    to = std::min(to, history.last);
+    auto day = std::lower_bound(history.days.begin(), history.days.end(), from,
+                                [](const StoredDay &d, qint64 jd) { return d.julianDay < jd; });
+    const auto end = history.days.end();
+    stream(size, from, to, [&](qint64 last) {
+        double sum = 0;
+        for (; day != end && day->julianDay <= last; ++day)
+            sum += day->hours;
+        return sum;
+    }, visit);
+}
+
 std::vector<Bin> binsOf(const DayHistory &history, BinSize size, qint64 from, qint64 to)
 {
     from = std::max(from, history.first);
     to = std::min(to, history.last);
-    return summed(size, from, to, [&](auto &&visit) {
-        const auto begin = std::lower_bound(history.days.begin(), history.days.end(), from,
-                                            [](const StoredDay &d, qint64 jd) { return d.julianDay < jd; });
-        for (auto day = begin; day != history.days.end() && day->julianDay <= to; ++day)
-            visit(day->julianDay, day->hours);
-    });
+    return collected(size, from, to, [&](auto &&visit) { forEachBin(history, size, from, to, visit); });
 }
 
 std::vector<Bin> binsOf(const DayHistory &history, BinSize size)
@@ -93,9 +136,15 @@ std::vector<Bin> binsOf(const DayHistory &history, BinSize size)
 
 std::vector<Bin> binsOf(std::span<const double> hours, qint64 first, BinSize size)
 {
-    return summed(size, first, first + qint64(hours.size()) - 1, [&](auto &&visit) {
-        for (std::size_t i = 0; i < hours.size(); ++i)
-            visit(first + qint64(i), hours[i]);
+    const qint64 last = first + qint64(hours.size()) - 1;
+    return collected(size, first, last, [&](auto &&visit) {
+        std::size_t at = 0;
+        stream(size, first, last, [&](qint64 upTo) {
+            double sum = 0;
+            for (; at < hours.size() && first + qint64(at) <= upTo; ++at)
+                sum += hours[at];
+            return sum;
+        }, visit);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -35,6 +36,10 @@ struct Bin {
 // order, and a year is the sum of its month sums, as the statistics' total
 // is: a chart's bars add up to the window's figures exactly.
 std::vector<Bin> binsOf(const DayHistory &history, BinSize size, qint64 from, qint64 to);
+// The same bins one at a time, kept nowhere: a range of thousands of years
+// costs no list of its months.
+void forEachBin(const DayHistory &history, BinSize size, qint64 from, qint64 to,
+                const std::function<void(const Bin &)> &visit);
 std::vector<Bin> binsOf(const DayHistory &history, BinSize size);
 // The same over every day's hours, hours[i] being the day first + i (the
 // days of several files merged).

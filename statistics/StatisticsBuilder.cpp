@@ -124,9 +124,9 @@ Statistics BuildStatistics(const IniStore &file, const RegionalFormat &format, C
     qint64 minimumDay = noDate().toJulianDay(), maximumDay = minimumDay;
     if (anyDay) {
         history->days = storedDaysBetween(document, format, referenceYear, *start, *stop);
-        const std::vector<Bin> months = binsOf(*history, BinSize::Month);
-        for (std::size_t m = 0; m < months.size(); ++m)
-            result.monthSums_[m] = months[m].hours;
+        std::size_t column = 0;
+        forEachBin(*history, BinSize::Month, history->first, history->last,
+                   [&](const Bin &month) { result.monthSums_[column++] = month.hours; });
         for (const StoredDay &day : history->days) {
             if (day.hours != 0 && day.hours < minimum) {
                 minimum = day.hours;
