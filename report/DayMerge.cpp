@@ -95,8 +95,8 @@ std::vector<double> monthSums(const MergedDays &days)
     if (days.dayCount() == 0)
         return {0.0};
     std::vector<double> sums;
-    for (const Bin &month : binsOf(days.hours, days.first.toJulianDay(), BinSize::Month))
-        sums.push_back(month.hours);
+    forEachBin(days.hours, days.first.toJulianDay(), BinSize::Month,
+               [&](const Bin &month) { sums.push_back(month.hours); });
     return sums;
 }
 
@@ -132,27 +132,26 @@ std::vector<Row> rowsOf(const MergedDays &days, Grouping by)
         return rows;
     const BinSize size = by == Grouping::Month ? BinSize::Month : by == Grouping::Week ? BinSize::Week : BinSize::Day;
     const qint64 first = days.first.toJulianDay();
-    const std::vector<Bin> bins = binsOf(days.hours, first, size);
-    std::vector<std::vector<Bin>> shares;
-    shares.reserve(days.shares.size());
-    for (const std::vector<double> &share : days.shares)
-        shares.push_back(binsOf(share, first, size));
-    rows.resize(bins.size());
-    for (std::size_t i = 0; i < bins.size(); ++i) {
-        Row &row = rows[i];
+    if (size == BinSize::Day)
+        rows.reserve(std::size_t(days.dayCount()));
+    // Rows straight from the bins: a million days keep no list of bins besides them.
+    forEachBin(days.hours, first, size, [&](const Bin &bin) {
+        Row &row = rows.emplace_back();
         if (size == BinSize::Week) {
-            const IsoWeek week = isoWeekOf(bins[i].first);
+            const IsoWeek week = isoWeekOf(bin.first);
             row.year = week.year;
             row.week = week.week;
         } else {
-            QDate::fromJulianDay(bins[i].first).getDate(&row.year, &row.month, &row.day);
+            QDate::fromJulianDay(bin.first).getDate(&row.year, &row.month, &row.day);
             if (size == BinSize::Month)
                 row.day = 0;
         }
-        row.hours = bins[i].hours;
-        row.shares.reserve(shares.size());
-        for (const std::vector<Bin> &share : shares)
-            row.shares.push_back(share[i].hours);
+        row.hours = bin.hours;
+        row.shares.reserve(days.shares.size());
+    });
+    for (const std::vector<double> &share : days.shares) {
+        std::size_t at = 0;
+        forEachBin(share, first, size, [&](const Bin &bin) { rows[at++].shares.push_back(bin.hours); });
     }
     return rows;
 }

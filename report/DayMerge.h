@@ -55,10 +55,9 @@ Summary summarize(const MergedDays &days);
 // One row of a table or a bar of a chart: a day, an ISO week (week above 0,
 // year the week-numbering year, month and day 0), or a month (day 0).
 struct Row {
-    int year = 0, month = 0, day = 0;
+    int year = 0, month = 0, day = 0, week = 0; // week in the padding before hours: a row stays 48 bytes
     double hours = 0;
     std::vector<double> shares; // per file, when kept
-    int week = 0;
 
     // The ISO date, YYYY-Www or YYYY-MM; into out, which has room for 10 bytes, returning its end.
     char *writeLabel(char *out) const;

@@ -134,18 +134,21 @@ std::vector<Bin> binsOf(const DayHistory &history, BinSize size)
     return binsOf(history, size, history.first, history.last);
 }
 
+void forEachBin(std::span<const double> hours, qint64 first, BinSize size, const std::function<void(const Bin &)> &visit)
+{
+    std::size_t at = 0;
+    stream(size, first, first + qint64(hours.size()) - 1, [&](qint64 upTo) {
+        double sum = 0;
+        for (; at < hours.size() && first + qint64(at) <= upTo; ++at)
+            sum += hours[at];
+        return sum;
+    }, visit);
+}
+
 std::vector<Bin> binsOf(std::span<const double> hours, qint64 first, BinSize size)
 {
-    const qint64 last = first + qint64(hours.size()) - 1;
-    return collected(size, first, last, [&](auto &&visit) {
-        std::size_t at = 0;
-        stream(size, first, last, [&](qint64 upTo) {
-            double sum = 0;
-            for (; at < hours.size() && first + qint64(at) <= upTo; ++at)
-                sum += hours[at];
-            return sum;
-        }, visit);
-    });
+    return collected(size, first, first + qint64(hours.size()) - 1,
+                     [&](auto &&visit) { forEachBin(hours, first, size, visit); });
 }
 
 qint64 firstDayOfMonth(qint64 monthIndex)

@@ -33,7 +33,7 @@ TEST(ReportWriters, FilesAreNamedByTheirFileNameUnlessTwoWouldClash)
     EXPECT_EQ(fileColumnNames({"hours", "y.ini"}), std::nullopt);
 }
 
-const std::vector<Row> twoDays = {{2026, 12, 1, 3.25, {1.25, 2}}, {2026, 12, 2, 0.016, {0, 0.016}}};
+const std::vector<Row> twoDays = {{2026, 12, 1, 0, 3.25, {1.25, 2}}, {2026, 12, 2, 0, 0.016, {0, 0.016}}};
 const Columns withShares{2.5, {"lap,top \"1\".ini", "desk\\top\n.ini"}};
 
 TEST(ReportWriters, CsvAndJsonCarryCostAndSharesUnderAnyFileName)
@@ -59,7 +59,7 @@ TEST(ReportWriters, CsvAndJsonCarryCostAndSharesUnderAnyFileName)
 
 TEST(ReportWriters, TerminalBarsScaleTheLargestRowToTheWidth)
 {
-    const std::vector<Row> rows = {{2026, 1, 0, 8, {}}, {2026, 2, 0, 4, {}}, {2026, 3, 0, 1, {}}, {2026, 4, 0, 0, {}}};
+    const std::vector<Row> rows = {{2026, 1, 0, 0, 8, {}}, {2026, 2, 0, 0, 4, {}}, {2026, 3, 0, 0, 1, {}}, {2026, 4, 0, 0, 0, {}}};
     const HourStyle hours{true, RegionalFormat::fromPattern("yyyy-MM-dd", u',')};
     // Width 26: label 7, blank, axis, bar of 26 - 7 - 1 - 3 = 15, blank, value 1.
     const QList<QByteArray> ascii = terminalChart("t", rows, 26, true, hours).split('\n');
