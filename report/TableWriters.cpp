@@ -131,7 +131,9 @@ void appendLabel(QByteArray &out, const Row &row)
 
 QByteArray csvText(const std::vector<Row> &rows, const Columns &columns, bool rowsAreDays)
 {
-    QByteArray out = rowsAreDays ? "date,hours,duration" : "month,hours,duration";
+    QByteArray out = rowsAreDays                              ? "date,hours,duration"
+                     : !rows.empty() && rows.front().week > 0 ? "week,hours,duration"
+                                                              : "month,hours,duration";
     if (columns.rate)
         out += ",cost";
     for (const QString &name : columns.fileNames)

@@ -111,7 +111,7 @@ class ReportTest(unittest.TestCase):
         # Sunday 29 November closes week 48; 1 to 4 December lie in week 49.
         expected = [("2026-W48", 1.5), ("2026-W49", 2.25 + 0.016 + 7)]
         out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--csv", "--by", "week", laptop)
-        self.assertEqual([(r["date"], float(r["hours"])) for r in csv.DictReader(io.StringIO(out))], expected)
+        self.assertEqual([(r["week"], float(r["hours"])) for r in csv.DictReader(io.StringIO(out))], expected)
         out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--json", "--by", "week", "--by-file", laptop, desktop)
         weeks = json.loads(out)
         self.assertEqual([w["date"] for w in weeks], ["2026-W48", "2026-W49"])
