@@ -3,6 +3,7 @@
 #include "presence/LogindWatches.h"
 #include "presence/MutterIdleMonitor.h"
 #include "presence/ScreenSaverWatch.h"
+#include "presence/WaylandIdleNotify.h"
 #include "presence/X11IdleAlarms.h"
 
 #include <QDBusConnection>
@@ -27,7 +28,7 @@ IdleSource chooseIdleSource()
         return IdleSource::MutterIdleMonitor;
     // Through XWayland the X server sees the input of X clients only.
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return IdleSource::None;
+        return WaylandIdleNotify::offeredHere() ? IdleSource::WaylandIdleNotify : IdleSource::None;
     if (X11IdleAlarms::create(x11Connection()))
         return IdleSource::X11IdleAlarms;
     return IdleSource::None;
@@ -38,6 +39,8 @@ std::unique_ptr<IdleWatch> idleWatchOf(IdleSource source)
     switch (source) {
     case IdleSource::MutterIdleMonitor:
         return std::make_unique<MutterIdleMonitor>();
+    case IdleSource::WaylandIdleNotify:
+        return WaylandIdleNotify::create();
     case IdleSource::X11IdleAlarms:
         return X11IdleAlarms::create(x11Connection());
     case IdleSource::None:

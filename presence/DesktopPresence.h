@@ -7,10 +7,11 @@
 namespace horolan::presence {
 
 // Where input idle comes from on the running desktop, one source per
-// desktop: GNOME's IdleMonitor (X11 and Wayland), else the X server's idle
-// alarms, but not through XWayland, which sees X clients' input only. Chosen
-// the first time it is asked, which only the option or the options window does.
-enum class IdleSource { None, MutterIdleMonitor, X11IdleAlarms };
+// desktop: GNOME's IdleMonitor (X11 and Wayland), else on Wayland the
+// compositor's idle notifications, else the X server's idle alarms (never
+// through XWayland, which sees X clients' input only). Chosen the first time
+// it is asked, which only the option or the options window does.
+enum class IdleSource { None, MutterIdleMonitor, WaylandIdleNotify, X11IdleAlarms };
 IdleSource idleSourceOfThisDesktop();
 
 bool presenceAvailableHere();

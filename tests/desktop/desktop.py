@@ -347,11 +347,12 @@ class Session:
 
 class StandIn:
     """A stand-in service of this folder (fake_logind.py, ...) on a bus of the session's, cued on its
-    stdin, reporting on its stdout; it has said "ready" when this returns."""
+    stdin, reporting on its stdout; it has said "ready" when this returns. command: a built one's
+    command line instead of the script."""
 
-    def __init__(self, session, script, bus_env):
+    def __init__(self, session, script, bus_env, command=None):
         self.process = subprocess.Popen(
-            ["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)), script)],
+            command or ["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)), script)],
             env=dict(session.env, **bus_env), stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         session.processes.append(self.process)
         if self.heard() != "ready":

@@ -1,10 +1,12 @@
 """Only the time in use, on a real X server: its idle alarms (SYNC IDLETIME)
 fire on input given with xdotool, and a stand-in logind on the test's own
 system bus locks the session; on GNOME, a stand-in Mutter IdleMonitor and
-screen saver on the test's own session bus. The X server and the program run
+screen saver on the test's own session bus; on another Wayland desktop, a
+compositor of the tests' own that sends idle notifications on cue. The X server and the program run
 at ten times the speed of the wall clock, so a minute's threshold takes 6 s."""
 
 import datetime
+import os
 import sys
 import time
 import unittest
@@ -179,6 +181,89 @@ class GnomeTest(PresenceTest):
     test_forty_seconds_without_input_count_fully = None
     test_with_the_option_off_all_of_it_counts = None
     test_a_two_minute_lock_adds_nothing_even_with_input_on_the_lock_screen = None
+
+
+class WaylandTest(PresenceTest):
+    """On a Wayland desktop other than GNOME the compositor's idle notifications decide, on a connection
+    of the program's own; its windows still run through the X server (XWayland), whose idle time is not asked."""
+
+    COMPOSITOR_ARGS = []
+
+    def setUp(self):
+        super().setUp()
+        self.wayland = {"WAYLAND_DISPLAY": "wayland-horolan-test", "XDG_CURRENT_DESKTOP": "KDE"}
+        self.compositor = StandIn(self.session, "idle-compositor", self.wayland,
+                                  command=[os.environ["HOROLAN_IDLE_COMPOSITOR"], *self.COMPOSITOR_ARGS])
+
+    def tearDown(self):
+        super().tearDown()
+        self.compositor.close()
+
+    def run_on_wayland(self, count_presence, script):
+        return self.run_program(count_presence, script, self.wayland)
+
+    def clients(self):
+        self.compositor.tell("clients")
+        return self.compositor.heard()
+
+    def test_three_minutes_idle_add_nothing_of_them_and_input_counts_again(self):
+        spans = {}
+
+        def script():
+            self.assertEqual(self.compositor.heard(), "notification 60000")
+            self.use(30)
+            spans["idle"] = time.monotonic()
+            time.sleep(60 / SPEED)
+            self.compositor.cue("idled")
+            self.use(120)  # the compositor, not the X server, says when input came
+            self.compositor.cue("resumed")
+            spans["resumed"] = time.monotonic()
+            self.use(60)
+
+        booked, ran = self.run_on_wayland(1, script)
+        away = (spans["resumed"] - spans["idle"]) * SPEED
+        self.assertGreater(away, 175)
+        self.assertAlmostEqual(booked, ran - away, delta=SLACK)
+
+    def test_with_the_option_off_all_counts_and_the_compositor_is_not_asked(self):
+        def script():
+            self.use(30)
+            time.sleep(60 / SPEED)
+            self.compositor.cue("idled")
+            time.sleep(120 / SPEED)
+            self.compositor.cue("resumed")
+            self.use(30)
+
+        booked, ran = self.run_on_wayland(0, script)
+        self.assertAlmostEqual(booked, ran, delta=SLACK)
+        self.assertEqual(self.clients(), "clients 0")
+
+    # The X server's own cases are not this desktop's.
+    test_three_minutes_without_input_add_nothing_of_them = None
+    test_forty_seconds_without_input_count_fully = None
+    test_with_the_option_off_all_of_it_counts = None
+    test_a_two_minute_lock_adds_nothing_even_with_input_on_the_lock_screen = None
+
+
+class WaylandWithoutIdleNotificationsTest(WaylandTest):
+    """A compositor without idle notifications: nothing to leave out by, so all of it counts, and the
+    stored choice stays for a desktop where it works."""
+
+    COMPOSITOR_ARGS = ["--no-idle-notifier"]
+
+    def test_the_option_on_counts_all_and_is_kept(self):
+        def script():
+            self.use(30)
+            time.sleep(180 / SPEED)
+            self.use(30)
+
+        booked, ran = self.run_on_wayland(1, script)
+        self.assertAlmostEqual(booked, ran, delta=SLACK)
+        self.assertEqual(ini_value(self.app.read_data(), "init", "count_presence"), "1")
+        self.assertEqual(self.clients(), "clients 1")  # asked once, at the start
+
+    test_three_minutes_idle_add_nothing_of_them_and_input_counts_again = None
+    test_with_the_option_off_all_counts_and_the_compositor_is_not_asked = None
 
 
 if __name__ == "__main__":
