@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs Debian packages that are missing: deps.sh build|test|fuzz|package
 set -euo pipefail
-# libxcb-sync-dev: the X server's idle alarms of the option "Count only the time in use".
+# libxcb-sync-dev: the X server's idle alarms of the option "Count only the time in use";
+# libwayland-dev (with wayland-scanner) and wayland-protocols: the Wayland compositors' idle
+# notifications of that option, and the tests' compositor that sends them.
 # qt6-svg-dev only for the build: the artwork is drawn to PNG then, the program does not link it.
 build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
        fonts-dejavu-core fonts-dejavu-extra
-       libxcb-sync-dev)
+       libxcb-sync-dev libwayland-dev wayland-protocols)
 # Building the .deb: dpkg-shlibdeps finds its dependencies, file tells CPack which files are programs.
 package=(dpkg-dev file)
 # at-spi2-core: the accessibility bus on which the chart's test reads its items.

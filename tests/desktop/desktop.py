@@ -352,7 +352,7 @@ class StandIn:
 
     def __init__(self, session, script, bus_env, command=None):
         self.process = subprocess.Popen(
-            command or ["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)), script)],
+            command or ["/usr/bin/python3", "-B", os.path.join(os.path.dirname(os.path.abspath(__file__)), script)],
             env=dict(session.env, **bus_env), stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         session.processes.append(self.process)
         if self.heard() != "ready":
