@@ -102,6 +102,8 @@ WaylandIdleNotify::WaylandIdleNotify(wl_display *display, ext_idle_notifier_v1 *
 
 WaylandIdleNotify::~WaylandIdleNotify()
 {
+    // The notifier goes before the socket it watches.
+    delete socket_;
     dropNotification();
     ext_idle_notifier_v1_destroy(notifier_);
     if (wl_seat_get_version(seat_) >= WL_SEAT_RELEASE_SINCE_VERSION)

@@ -9,7 +9,9 @@
 # under that locale (the one the seed's dates are written in),
 # SETTLE=S seconds left to the start-up before measuring (default 10),
 # INIT_KEYS="key=value ..." adds those options to the data file's [init] (count_presence=1),
-# BUILD=folder uses an existing build instead of build-bench.
+# BUILD=folder uses an existing build instead of build-bench,
+# IDLE_COMPOSITOR=path runs Horolan on a Wayland desktop other than GNOME whose
+# compositor is the tests' idle-compositor (build/tests/desktop/idle-compositor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 duration=${1:-${DURATION:-120}}
@@ -25,7 +27,17 @@ if [ -n "${INIT_KEYS:-}" ]; then
   sed -i "0,/^\[init\]/s//[init]\n$(printf '%s\\n' ${INIT_KEYS})/" "$DATA_FILE"
 fi
 
-(cd "$WORK/horolan" && LC_ALL=${HOROLAN_LOCALE:-$LC_ALL} exec ./horolan hide) >"$WORK/horolan.log" 2>&1 &
+wayland=()
+if [ -n "${IDLE_COMPOSITOR:-}" ]; then
+  # Its stdin held open by this script: it ends with it.
+  mkfifo "$WORK/cues"
+  WAYLAND_DISPLAY=wayland-bench "$IDLE_COMPOSITOR" <"$WORK/cues" >"$WORK/compositor.log" 2>&1 &
+  SESSION_PIDS+=($!)
+  exec 5>"$WORK/cues"
+  wait_for 10 grep -q ready "$WORK/compositor.log" || { echo "the compositor did not start" >&2; exit 1; }
+  wayland=(WAYLAND_DISPLAY=wayland-bench XDG_CURRENT_DESKTOP=KDE)
+fi
+(cd "$WORK/horolan" && LC_ALL=${HOROLAN_LOCALE:-$LC_ALL} exec env "${wayland[@]}" ./horolan hide) >"$WORK/horolan.log" 2>&1 &
 horolan_pid=$!
 SESSION_PIDS=("$horolan_pid" "${SESSION_PIDS[@]}")
 (cd "$WORK/floor" && exec ./horolan_floor) >"$WORK/floor.log" 2>&1 &
@@ -39,6 +51,9 @@ stat_ms() { # utime + stime of the whole process, in ms
 sched_ms() { # time on the CPU of all its threads, in ms (ns resolution)
   cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.3f", s / 1e6 }'
 }
+switches() { # context switches of all its threads: its wake-ups
+  cat /proc/"$1"/task/*/status 2>/dev/null | awk '$1 ~ /ctxt_switches:$/ { s += $2 } END { print s }'
+}
 kb() { awk -v key="$2:" '$1 == key { print $2 }' "$1"; }
 
 sleep "$settle"
@@ -47,9 +62,11 @@ for pid in "$horolan_pid" "$floor_pid"; do
 done
 h_stat0=$(stat_ms "$horolan_pid"); f_stat0=$(stat_ms "$floor_pid")
 h_sched0=$(sched_ms "$horolan_pid"); f_sched0=$(sched_ms "$floor_pid")
+h_sw0=$(switches "$horolan_pid"); f_sw0=$(switches "$floor_pid")
 sleep "$duration"
 h_stat1=$(stat_ms "$horolan_pid"); f_stat1=$(stat_ms "$floor_pid")
 h_sched1=$(sched_ms "$horolan_pid"); f_sched1=$(sched_ms "$floor_pid")
+h_sw1=$(switches "$horolan_pid"); f_sw1=$(switches "$floor_pid")
 h_rss=$(kb "/proc/$horolan_pid/status" VmRSS); f_rss=$(kb "/proc/$floor_pid/status" VmRSS)
 h_pss=$(kb "/proc/$horolan_pid/smaps_rollup" Pss); f_pss=$(kb "/proc/$floor_pid/smaps_rollup" Pss)
 # Unshared memory does not depend on what else maps the same libraries.
@@ -61,7 +78,8 @@ h_data=$(stat -c %s "$DATA_FILE" 2>/dev/null || echo 0)
 awk -v d="$duration" -v years="$YEARS" -v data="$h_data" \
     -v hs0="$h_stat0" -v hs1="$h_stat1" -v fs0="$f_stat0" -v fs1="$f_stat1" \
     -v hc0="$h_sched0" -v hc1="$h_sched1" -v fc0="$f_sched0" -v fc1="$f_sched1" \
-    -v hr="$h_rss" -v fr="$f_rss" -v hp="$h_pss" -v fp="$f_pss" -v hu="$h_uss" -v fu="$f_uss" -v ht="$h_threads" -v ft="$f_threads" '
+    -v hr="$h_rss" -v fr="$f_rss" -v hp="$h_pss" -v fp="$f_pss" -v hu="$h_uss" -v fu="$f_uss" -v ht="$h_threads" -v ft="$f_threads" \
+    -v hw=$((h_sw1 - h_sw0)) -v fw=$((f_sw1 - f_sw0)) '
 function ratio(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "n/a" }
 BEGIN {
   hstat = (hs1 - hs0) * 60 / d; fstat = (fs1 - fs0) * 60 / d
@@ -73,5 +91,7 @@ BEGIN {
   printf "%-28s %12.1f %12.1f %10s\n", "RSS MiB", hr / 1024, fr / 1024, ratio(hr, fr)
   printf "%-28s %12.1f %12.1f %10s\n", "PSS MiB", hp / 1024, fp / 1024, ratio(hp, fp)
   printf "%-28s %12.1f %12.1f %10s\n", "USS MiB (private)", hu / 1024, fu / 1024, ratio(hu, fu)
+  printf "%-28s %12d %12d\n", "  (KiB)", hu, fu
   printf "%-28s %12d %12d\n", "threads", ht, ft
+  printf "%-28s %12d %12d\n", "context switches", hw, fw
 }'
