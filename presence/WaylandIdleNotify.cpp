@@ -47,7 +47,8 @@ struct Offer {
     wl_seat *seat = nullptr;
 };
 
-// Nothing, and no connection left, when the compositor offers no idle notifications.
+// Nothing, and no connection left, when the compositor offers no idle
+// notifications; not asked to bind, an empty offer, the connection closed.
 std::optional<Offer> compositorOffer(bool bind)
 {
     // By name only: a WAYLAND_SOCKET handed to this process is not ours to take.
