@@ -1,6 +1,6 @@
 #include "app/HorolanApplication.h"
 
-#include <QMessageBox>
+#include "shell/ErrorBox.h"
 
 #include <exception>
 
@@ -16,13 +16,7 @@ bool HorolanApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
-        showError(QString::fromUtf8(error.what()));
+        horolan::showErrorBox(QString::fromUtf8(error.what()));
     }
     return false;
-}
-
-void HorolanApplication::showError(const QString &text)
-{
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Horolan"), text, QMessageBox::Ok);
-    box.exec();
 }

@@ -9,6 +9,4 @@ class HorolanApplication : public QApplication {
 public:
     HorolanApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
-
-    static void showError(const QString &text);
 };

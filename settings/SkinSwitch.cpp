@@ -1,5 +1,6 @@
 #include "settings/SkinSwitch.h"
 
+#include "shell/SkinColours.h"
 #include "shell/WindowShape.h"
 
 #include <QMessageBox>
@@ -52,14 +53,6 @@ constexpr Qt::WindowFlags SingleBorder = Qt::Window | Qt::CustomizeWindowHint | 
 constexpr Qt::WindowFlags Sizeable = SingleBorder | Qt::WindowMaximizeButtonHint;
 
 } // namespace
-
-void setModernBackground(QWidget *window, const QColor &colour)
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, colour);
-    window->setPalette(palette);
-    window->setAutoFillBackground(true);
-}
 
 void SkinSwitch::addMainWindow(MainWindowParts main)
 {

@@ -1,52 +1,14 @@
 #pragma once
 
 #include "settings/SkinWalk.h"
-
-#include <QColor>
-#include <QList>
+#include "shell/SkinParts.h"
 
 #include <functional>
 #include <optional>
 
 class QWidget;
 
-// What the skin switch needs of each window.
 namespace horolan::skin {
-
-// A window's own colour in the modern skin, as built and after a switch: its
-// background alone. Whatever shows text sets its own colours, so a control
-// that sets none (the refresh list) reads in the desktop's in both skins.
-void setModernBackground(QWidget *window, const QColor &colour);
-
-struct MainWindowParts {
-    QWidget *window = nullptr;
-    QWidget *informations = nullptr;  // the modern pair
-    QWidget *calc = nullptr;
-    QWidget *informations2 = nullptr; // the classic pair
-    QWidget *calc2 = nullptr;
-    std::function<bool()> calculationShown;
-};
-
-// The about, options and statistics windows.
-struct WindowParts {
-    QWidget *window = nullptr;
-    QWidget *line = nullptr;           // the rule under the title; gives the shift
-    QList<QWidget *> titleStrip;       // shown in the modern skin only
-    QList<QWidget *> modernButtons;    // label-buttons besides the "X"
-    QList<QWidget *> classicButtons;   // their push buttons
-    QColor modernBackground;
-    bool classicSizeable = false;      // else a single, fixed border
-};
-
-struct StatisticsParts : WindowParts {
-    QWidget *grid = nullptr;
-    std::function<void(bool modern)> paintGrid; // background, text, fixed cells
-    std::function<void()> layout;               // the resize layout
-};
-
-struct OptionsParts : WindowParts {
-    QList<QWidget *> modernGroup; // greyed in the classic skin
-};
 
 // Switches the main, about, options and statistics windows between the two
 // skins, in the order the program has always done it. A window joins when its

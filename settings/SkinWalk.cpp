@@ -1,5 +1,5 @@
 #include "settings/SkinWalk.h"
-#include "settings/SkinColours.h"
+#include "shell/SkinColours.h"
 
 #include <QApplication>
 #include <QCheckBox>

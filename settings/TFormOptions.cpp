@@ -1,10 +1,10 @@
 #include "settings/TFormOptions.h"
-#include "settings/SkinColours.h"
+#include "shell/SkinColours.h"
 
-#include "app/HorolanApplication.h"
 #include "settings/Options.h"
 #include "shell/Artwork.h"
 #include "shell/ClickLabel.h"
+#include "shell/ErrorBox.h"
 #include "shell/Fonts.h"
 #include "shell/FadeButton.h"
 #include "shell/WindowChrome.h"
@@ -24,7 +24,7 @@ namespace {
 using horolan::skin::colour::Lime;
 using horolan::skin::colour::OptionsGreen;
 // The label-buttons' text as built; the fade at start-up replaces it.
-constexpr horolan::fade::Rgb DesignedFaceText{100, 255, 0};
+constexpr horolan::fade::Rgb DesignedFaceText = horolan::skin::colour::TitleShadeRgb;
 
 const QString MinimizeHint = QStringLiteral("When you minimize the window, this will hide in system tray");
 const QString ShowTrayHint = QStringLiteral("Show or hide the system tray icon. You can see the window, if is "
@@ -296,15 +296,8 @@ void TFormOptions::ButtonDefaultClick()
 // FormClose: every close saves; a failed save keeps the window open.
 void TFormOptions::closeEvent(QCloseEvent *event)
 {
-    try {
-        if (saveSettings_)
-            saveSettings_();
-    } catch (const std::exception &error) {
-        event->ignore();
-        HorolanApplication::showError(QString::fromUtf8(error.what()));
-        return;
-    }
-    event->accept();
+    if (horolan::saveBeforeClose(event, saveSettings_))
+        event->accept();
 }
 
 void TFormOptions::showEvent(QShowEvent *event)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SkinSwitch.h"
+#include "shell/SkinParts.h"
 #include "shell/DeferredWindow.h"
 
 #include <QPixmap>

@@ -6,9 +6,9 @@
 #include "shell/Fonts.h"
 #include "shell/WindowDrag.h"
 #include "shell/CostCalculation.h"
+#include "shell/ErrorBox.h"
 #include "app/DataFileLock.h"
 #include "app/FinalTickAtExit.h"
-#include "app/HorolanApplication.h"
 #include "app/WriteFailureNotice.h"
 #include "app/SingleInstance.h"
 #include "shell/TCoolTrayIcon.h"
@@ -402,7 +402,7 @@ void TForm1::FormDestroy()
             if (FinalTickAtExit::running())
                 std::fprintf(stderr, "horolan: %s\n", error.what());
             else
-                HorolanApplication::showError(QString::fromUtf8(error.what()));
+                horolan::showErrorBox(QString::fromUtf8(error.what()));
         }
     }
     tk.DataFile.reset();
@@ -436,14 +436,8 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::closeEvent(QCloseEvent *event)
 {
     if (ExitRequested) {
-        try {
-            if (saveSettings_)
-                saveSettings_();
-        } catch (const std::exception &error) {
-            event->ignore();
-            HorolanApplication::showError(QString::fromUtf8(error.what()));
+        if (!horolan::saveBeforeClose(event, saveSettings_))
             return;
-        }
         // A final tick that fails is reported; the program still ends.
         if (finalTickDue()) {
             finalTickBooked_ = true;
@@ -451,7 +445,7 @@ void TForm1::closeEvent(QCloseEvent *event)
             try {
                 TimerCalculTimer();
             } catch (const std::exception &error) {
-                HorolanApplication::showError(QString::fromUtf8(error.what()));
+                horolan::showErrorBox(QString::fromUtf8(error.what()));
             }
         }
         event->accept();

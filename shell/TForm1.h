@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/StartupEnvironment.h"
-#include "settings/SkinSwitch.h"
+#include "shell/SkinParts.h"
 #include "shell/DeferredWindow.h"
 #include "timekeeping/TimeKeeping.h"
 

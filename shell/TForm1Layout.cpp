@@ -5,6 +5,7 @@
 #include "shell/ClickLabel.h"
 #include "shell/Fonts.h"
 #include "shell/FadeButton.h"
+#include "shell/SkinColours.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -19,10 +20,7 @@ using horolan::sansFont;
 
 namespace {
 
-const QColor Lime(0, 255, 0);
-const QColor FigureBackground(0, 90, 0);
-const QColor FigureText(0, 255, 128);
-const QColor CalcGreen(0, 128, 0);
+using namespace horolan::skin::colour;
 
 template <typename W>
 W *named(W *widget, const char *name, const QRect &geometry)
@@ -145,7 +143,7 @@ void TForm1::buildClassicLayout()
     LabelTime2->setAlignment(Qt::AlignCenter);
     LabelTime2->setFont(sansFont(13));
     LabelTime2->setAutoFillBackground(true);
-    setColors(LabelTime2, QColor(192, 192, 192), QPalette::Window, Qt::black, QPalette::WindowText);
+    setColors(LabelTime2, ClockStrip, QPalette::Window, Qt::black, QPalette::WindowText);
 
     SpeedButton1 = named(new QToolButton(box), "SpeedButton1", QRect(1, 7, 25, 20));
     SpeedButton1->setAutoRaise(true);
@@ -200,7 +198,7 @@ void TForm1::buildModernCalcPanel()
     EditResult->setFrame(false);
     for (QLineEdit *edit : {EditDolarPerHour, EditResult}) {
         edit->setFont(sansFont(13));
-        setColors(edit, CalcGreen, QPalette::Base, Lime, QPalette::Text);
+        setColors(edit, ButtonGreen, QPalette::Base, Lime, QPalette::Text);
     }
 
     LabelButtons[5] = new FadeButton(box, 5, QRect(253, 8, 136, 16), QStringLiteral("Calculation"), QString(),
@@ -213,8 +211,8 @@ void TForm1::buildModernCalcPanel()
     for (QRadioButton *button : RadioButtons) {
         button->setFont(sansFont(11));
         button->setAutoFillBackground(true);
-        setColors(button, CalcGreen, QPalette::Window, Lime, QPalette::WindowText);
-        setColors(button, CalcGreen, QPalette::Button, Lime, QPalette::ButtonText);
+        setColors(button, ButtonGreen, QPalette::Window, Lime, QPalette::WindowText);
+        setColors(button, ButtonGreen, QPalette::Button, Lime, QPalette::ButtonText);
     }
     RadioButtons[0]->setChecked(true);
 }

@@ -1,5 +1,5 @@
 #include "shell/TFormAbout.h"
-#include "settings/SkinColours.h"
+#include "shell/SkinColours.h"
 
 #include "shell/Artwork.h"
 #include "shell/Fonts.h"
@@ -18,7 +18,6 @@
 namespace {
 
 using namespace horolan::skin::colour;
-const QColor LightGreen(128, 255, 128);
 
 void setText(QWidget *widget, const QColor &color, QPalette::ColorRole role = QPalette::WindowText)
 {

@@ -4,6 +4,7 @@
 #include "shell/ClickLabel.h"
 #include "shell/Fonts.h"
 #include "shell/PrerenderedLabel.h"
+#include "shell/SkinColours.h"
 #include "shell/WindowChrome.h"
 #include "shell/WindowShape.h"
 
@@ -36,7 +37,7 @@ TFormSplash::TFormSplash(QWidget *parent)
     small.setBold(false);
     LabelVersion->setFont(small);
     QPalette lime = LabelVersion->palette();
-    lime.setColor(QPalette::WindowText, QColor(0, 255, 0));
+    lime.setColor(QPalette::WindowText, horolan::skin::colour::Lime);
     LabelVersion->setPalette(lime);
 
     ImageIcon = makeMenuIcon(this);

@@ -1,5 +1,5 @@
 #include "shell/WindowChrome.h"
-#include "settings/SkinColours.h"
+#include "shell/SkinColours.h"
 
 #include "shell/Artwork.h"
 #include "shell/ClickLabel.h"

@@ -1,5 +1,5 @@
 #include "statistics/TFormStatistics.h"
-#include "settings/SkinColours.h"
+#include "shell/SkinColours.h"
 
 #include "shell/Artwork.h"
 #include "shell/ClickLabel.h"
@@ -24,7 +24,6 @@
 namespace {
 
 using namespace horolan::skin::colour;
-const QColor titleGreen(100, 255, 0);
 
 constexpr int GridColumnWidth = 55;
 constexpr int GridRowHeight = 16;
@@ -86,14 +85,14 @@ TFormStatistics::TFormStatistics(const horolan::TimeKeeping &timeKeeping, QWidge
 void TFormStatistics::buildContents()
 {
     chrome_ = new WindowChrome(this, {"ImageStatistics", QRect(0, 0, 400, 201), "LabelStatistics",
-                                      QStringLiteral("Statistics"), QRect(157, 0, 85, 22), titleGreen, 11, false});
+                                      QStringLiteral("Statistics"), QRect(157, 0, 85, 22), TitleShade, 11, false});
     chrome_->setBackgroundSource(background_);
     ImageStatistics = chrome_->picture();
     LabelStatistics = chrome_->title();
     LabelLine = chrome_->line();
     ImageIcon = chrome_->icon();
     // Green on green as built; the fade at start-up makes it readable.
-    chrome_->closeButton()->setText({0, 128, 0});
+    chrome_->closeButton()->setText(horolan::fade::RestBackground);
     connect(chrome_, &WindowChrome::menuRequested, this, &TFormStatistics::menuRequested);
 
     LabelButton12 = new FadeButton(this, 12, {255, 45, 136, 16}, QStringLiteral("Refresh"), QString(),

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+class QCloseEvent;
+class QString;
+
+namespace horolan {
+
+// The box for an error nobody else reports (a failed write, a rate that is
+// not a number): its text, one OK, and the loop goes on after it.
+void showErrorBox(const QString &text);
+
+// A close that saves first: a failed save shows why and keeps the window
+// open. Returns whether the close goes on; no saver set saves nothing.
+bool saveBeforeClose(QCloseEvent *event, const std::function<void()> &save);
+
+} // namespace horolan
