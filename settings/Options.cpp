@@ -3,6 +3,7 @@
 #include "timekeeping/IniStore.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace horolan {
 
@@ -10,143 +11,183 @@ namespace {
 
 const QString Init = QStringLiteral("init");
 
-struct Key {
-    static inline const QString refresh = QStringLiteral("refresh");
-    static inline const QString suspendCount = QStringLiteral("suspend_count");
-    static inline const QString splash = QStringLiteral("splash");
-    static inline const QString autorun = QStringLiteral("autorun");
-    static inline const QString easyMove = QStringLiteral("easymove");
-    static inline const QString minimize = QStringLiteral("minimize");
-    static inline const QString showTray = QStringLiteral("showtray");
-    static inline const QString interval = QStringLiteral("interval");
-    static inline const QString step = QStringLiteral("step");
-    static inline const QString modernSkin = QStringLiteral("modernskin");
-    static inline const QString countPresence = QStringLiteral("count_presence");
-    static inline const QString awayMinutes = QStringLiteral("away_minutes");
+template <void (Options::*signal)(int)>
+void number(Options &options, int value)
+{
+    emit(options.*signal)(value);
+}
+
+template <void (Options::*signal)(bool)>
+void flag(Options &options, int value)
+{
+    emit(options.*signal)(value != 0);
+}
+
+using O = Option;
+using Outside = OptionRow::Outside;
+constexpr OptionRow::Kind Flag = OptionRow::Kind::Flag;
+constexpr OptionRow::Kind Number = OptionRow::Kind::Number;
+constexpr OptionRow::Written OnceChosen = OptionRow::Written::OnceChosen;
+
+// One row per option, in the order the file holds them. Built states differ
+// from the defaults in two places: every window is built in the modern skin,
+// and the fade timers run at 20 ms until the load applies "interval".
+constexpr OptionRow Rows[] = {
+    // id, key, kind, default, range, outside it, built state, signal
+    {O::Refresh, "refresh", Number, 0, 0, Options::RefreshEntries - 1, Outside::Default, 0,
+     &number<&Options::refreshIndexChanged>},
+    {O::SuspendCount, "suspend_count", Flag, 0, 0, 1, Outside::Clamped, 0, &flag<&Options::suspendCountChanged>},
+    {O::Splash, "splash", Flag, 1, 0, 1, Outside::Clamped, 1, &flag<&Options::splashChanged>},
+    {O::Autorun, "autorun", Flag, 1, 0, 1, Outside::Clamped, 1, &flag<&Options::autorunChanged>},
+    {O::EasyMove, "easymove", Flag, 1, 0, 1, Outside::Clamped, 1, &flag<&Options::easyMoveChanged>},
+    {O::Minimize, "minimize", Flag, 0, 0, 1, Outside::Clamped, 0, &flag<&Options::minimizeChanged>},
+    {O::ShowTray, "showtray", Flag, 1, 0, 1, Outside::Clamped, 1, &flag<&Options::showTrayChanged>},
+    {O::FadeInterval, "interval", Number, 10, 1, 50, Outside::Clamped, 20, &number<&Options::fadeIntervalChanged>},
+    {O::FadeStep, "step", Number, 10, 1, 50, Outside::Clamped, 10, &number<&Options::fadeStepChanged>},
+    {O::ModernSkin, "modernskin", Flag, 0, 0, 1, Outside::Clamped, 1, &flag<&Options::modernSkinChanged>},
+    {O::CountPresence, "count_presence", Flag, 0, 0, 1, Outside::Clamped, 0, &flag<&Options::countPresenceChanged>,
+     OnceChosen},
+    {O::AwayMinutes, "away_minutes", Number, 5, 1, 60, Outside::Clamped, 5, &number<&Options::awayMinutesChanged>,
+     OnceChosen},
+};
+constexpr bool inEnumOrder()
+{
+    for (std::size_t i = 0; i < std::size(Rows); ++i)
+        if (Rows[i].id != Option(i))
+            return false;
+    return std::size(Rows) == std::size_t(Option::Count);
+}
+static_assert(inEnumOrder(), "one row per option, in the order of Option");
+
+// The orders in which the load and "Default" apply the options; "applied" ones
+// signal even when unchanged. Rows a list does not name come after it, in the
+// file's order.
+struct Step {
+    Option id;
+    bool applied;
+};
+constexpr Step LoadOrder[] = {
+    {O::Refresh, true}, {O::SuspendCount, false}, {O::Splash, false},    {O::Autorun, false},
+    {O::EasyMove, false}, {O::Minimize, true},    {O::ShowTray, true},   {O::ModernSkin, false},
+    {O::FadeInterval, true}, {O::FadeStep, true},
+    // The threshold before the watch it sets.
+    {O::AwayMinutes, false}, {O::CountPresence, false},
+};
+constexpr Step DefaultOrder[] = {
+    {O::Refresh, true}, {O::SuspendCount, false}, {O::Autorun, false},  {O::EasyMove, false},
+    {O::Splash, false}, {O::ShowTray, false},     {O::Minimize, false}, {O::ModernSkin, false},
+    {O::FadeInterval, false}, {O::FadeStep, false},
 };
 
-int clampFade(long long value)
+int fitted(const OptionRow &row, long long value)
 {
-    return int(std::clamp<long long>(value, Options::MinFade, Options::MaxFade));
+    if (row.kind == Flag)
+        return value != 0;
+    if (value >= row.min && value <= row.max)
+        return int(value);
+    return row.outside == Outside::Default ? row.fallback : int(std::clamp<long long>(value, row.min, row.max));
 }
 
-int clampAway(long long value)
+// Applies the options in the list's order, then the rows it does not name.
+void applyInOrder(Options &options, std::span<const Step> order,
+                  const std::function<long long(const OptionRow &)> &valueOf)
 {
-    return int(std::clamp<long long>(value, Options::MinAwayMinutes, Options::MaxAwayMinutes));
-}
-
-// Sets a member and signals, only when the value changes.
-template <typename T, typename Signal>
-void update(Options *self, T &member, T value, Signal signal)
-{
-    if (member == value)
-        return;
-    member = value;
-    emit(self->*signal)(value);
+    bool named[int(Option::Count)] = {};
+    const auto apply = [&](Option id, bool applied) {
+        named[int(id)] = true;
+        const OptionRow &row = Options::row(id);
+        options.setValue(id, valueOf(row));
+        if (applied)
+            options.applyValue(id);
+    };
+    for (const Step &step : order)
+        apply(step.id, step.applied);
+    for (const OptionRow &row : Options::rows())
+        if (!named[int(row.id)])
+            apply(row.id, false);
 }
 
 } // namespace
 
 Options::Options(QObject *parent) : QObject(parent)
 {
+    for (const OptionRow &row : Rows)
+        values_[int(row.id)] = row.built;
 }
 
-void Options::setRefreshIndex(int index)
+std::span<const OptionRow> Options::rows()
 {
-    update(this, refreshIndex_, index >= 0 && index < RefreshEntries ? index : 0, &Options::refreshIndexChanged);
+    return Rows;
 }
 
-void Options::setSuspendCount(bool on) { update(this, suspendCount_, on, &Options::suspendCountChanged); }
-void Options::setSplash(bool on) { update(this, splash_, on, &Options::splashChanged); }
+void Options::setValue(Option id, long long value)
+{
+    if (id == Option::Autorun)
+        return setAutorun(value != 0);
+    const OptionRow &r = row(id);
+    const int next = fitted(r, value);
+    if (values_[int(id)] == next)
+        return;
+    values_[int(id)] = next;
+    applyValue(id);
+}
+
+void Options::applyValue(Option id)
+{
+    const OptionRow &r = row(id);
+    if (r.changed)
+        r.changed(*this, value(id));
+    emit valueChanged(id, value(id));
+}
+
 void Options::setAutorun(bool on)
 {
     // The box following a failed entry sets what is already shown: no choice of the user's.
-    if (autorun_ == on)
+    if (autorun() == on)
         return;
     autorunChoice_ = on;
-    update(this, autorun_, on, &Options::autorunChanged);
+    values_[int(Option::Autorun)] = on;
+    applyValue(Option::Autorun);
 }
 
-void Options::autorunEntryFailed() { update(this, autorun_, false, &Options::autorunChanged); }
-void Options::setEasyMove(bool on) { update(this, easyMove_, on, &Options::easyMoveChanged); }
-void Options::setMinimize(bool on) { update(this, minimize_, on, &Options::minimizeChanged); }
-void Options::setShowTray(bool on) { update(this, showTray_, on, &Options::showTrayChanged); }
-void Options::setFadeInterval(int ms) { update(this, fadeInterval_, clampFade(ms), &Options::fadeIntervalChanged); }
-void Options::setFadeStep(int step) { update(this, fadeStep_, clampFade(step), &Options::fadeStepChanged); }
-void Options::setModernSkin(bool on) { update(this, modernSkin_, on, &Options::modernSkinChanged); }
-void Options::setCountPresence(bool on) { update(this, countPresence_, on, &Options::countPresenceChanged); }
-void Options::setAwayMinutes(int minutes)
+void Options::autorunEntryFailed()
 {
-    update(this, awayMinutes_, clampAway(minutes), &Options::awayMinutesChanged);
+    if (!autorun())
+        return;
+    values_[int(Option::Autorun)] = 0;
+    applyValue(Option::Autorun);
 }
 
 void Options::load(const IniStore &store)
 {
-    const auto integer = [&store](const QString &key, long long fallback) {
-        return store.readInteger(Init, key, fallback);
-    };
-    const auto boolean = [&store](const QString &key, bool fallback) { return store.readBool(Init, key, fallback); };
-
-    const long long refresh = integer(Key::refresh, 0);
-    setRefreshIndex(refresh >= 0 && refresh < RefreshEntries ? int(refresh) : 0);
-    emit refreshIndexChanged(refreshIndex_);
-    setSuspendCount(boolean(Key::suspendCount, false));
-    setSplash(boolean(Key::splash, true));
-    setAutorun(boolean(Key::autorun, true));
-    setEasyMove(boolean(Key::easyMove, true));
-    setMinimize(boolean(Key::minimize, false));
-    emit minimizeChanged(minimize_);
-    setShowTray(boolean(Key::showTray, true));
-    emit showTrayChanged(showTray_);
-    setModernSkin(boolean(Key::modernSkin, false));
-    setFadeInterval(clampFade(integer(Key::interval, 10)));
-    emit fadeIntervalChanged(fadeInterval_);
-    setFadeStep(clampFade(integer(Key::step, 10)));
-    emit fadeStepChanged(fadeStep_);
-    setAwayMinutes(clampAway(integer(Key::awayMinutes, DefaultAwayMinutes)));
-    setCountPresence(boolean(Key::countPresence, false));
+    applyInOrder(*this, LoadOrder, [&store](const OptionRow &row) -> long long {
+        const QString key = QLatin1String(row.key);
+        if (row.kind == Flag)
+            return store.readBool(Init, key, row.fallback != 0);
+        return store.readInteger(Init, key, row.fallback);
+    });
     emit loaded();
 }
 
 void Options::save(IniStore &store) const
 {
-    std::vector<std::pair<QString, QString>> entries{
-        {Key::refresh, integerText(refreshIndex_)},
-        {Key::suspendCount, boolText(suspendCount_)},
-        {Key::splash, boolText(splash_)},
-        {Key::autorun, boolText(autorunChoice_)},
-        {Key::easyMove, boolText(easyMove_)},
-        {Key::minimize, boolText(minimize_)},
-        {Key::showTray, boolText(showTray_)},
-        {Key::interval, integerText(fadeInterval_)},
-        {Key::step, integerText(fadeStep_)},
-        {Key::modernSkin, boolText(modernSkin_)},
-    };
-    if (countPresence_ || awayMinutes_ != DefaultAwayMinutes || store.valueExists(Init, Key::countPresence)
-        || store.valueExists(Init, Key::awayMinutes)) {
-        entries.emplace_back(Key::countPresence, boolText(countPresence_));
-        entries.emplace_back(Key::awayMinutes, integerText(awayMinutes_));
+    const bool chosen = std::any_of(std::begin(Rows), std::end(Rows), [&](const OptionRow &row) {
+        return row.written == OnceChosen
+               && (value(row.id) != row.fallback || store.valueExists(Init, QLatin1String(row.key)));
+    });
+    std::vector<std::pair<QString, QString>> entries;
+    for (const OptionRow &row : Rows) {
+        if (row.written == OnceChosen && !chosen)
+            continue;
+        const int stored = row.id == Option::Autorun ? autorunChoice_ : value(row.id);
+        entries.emplace_back(QLatin1String(row.key), row.kind == Flag ? boolText(stored) : integerText(stored));
     }
     store.writeStrings(Init, entries);
 }
 
 void Options::restoreDefaults()
 {
-    setRefreshIndex(0);
-    // The interval is applied like a choice in the list; an unchanged one
-    // leaves the countdown running.
-    emit refreshIndexChanged(refreshIndex_);
-    setSuspendCount(false);
-    setAutorun(true);
-    setEasyMove(true);
-    setSplash(true);
-    setShowTray(true);
-    setMinimize(false);
-    setModernSkin(false);
-    setFadeInterval(10);
-    setFadeStep(10);
-    setCountPresence(false);
-    setAwayMinutes(DefaultAwayMinutes);
+    applyInOrder(*this, DefaultOrder, [](const OptionRow &row) -> long long { return row.fallback; });
 }
 
 } // namespace horolan

@@ -2,67 +2,101 @@
 
 #include <QObject>
 
+#include <span>
+
 namespace horolan {
 
 class IniStore;
+class Options;
 
-// The ten persisted options, and two of our own after them (only the time in
-// use counts, and after how many minutes without input): their values, keys,
-// defaults, ranges and the order in which they are saved. Windows edit the record and react to its
-// signals; a setter signals only when the value changes. load() and
-// restoreDefaults() keep the file's observable rules: what each applies,
-// in which order, and what they leave untouched.
+// The persisted options, one per row of Options::rows().
+enum class Option { Refresh, SuspendCount, Splash, Autorun, EasyMove, Minimize, ShowTray, FadeInterval, FadeStep,
+                    ModernSkin, CountPresence, AwayMinutes, Count };
+
+// Everything the record knows of one option: where it is stored, the value a
+// missing or unreadable key gives (which "Default" also puts back), the range
+// of a number, the state the program is built in, and the signal of a change.
+struct OptionRow {
+    enum class Kind { Flag, Number };
+    enum class Outside { Clamped, Default }; // what a number outside the range becomes
+    // Ours beyond the ten: written together, and only once one of them is
+    // chosen or in the file, so a file of a user who never chose them stays as it was.
+    enum class Written { Always, OnceChosen };
+
+    Option id;
+    const char *key; // in "init"
+    Kind kind;
+    int fallback;
+    int min;
+    int max;
+    Outside outside;
+    int built;
+    void (*changed)(Options &, int value); // its own signal; valueChanged follows it
+    Written written = Written::Always;
+};
+
+// The persisted options: the ten of the file, and two of our own after them
+// (only the time in use counts, and after how many minutes without input).
+// Windows edit the record and react to its signals;
+// a setter signals only when the value changes. load(), save() and
+// restoreDefaults() walk the rows; the order in which the load and "Default"
+// apply them is their own, kept as lists beside the rows.
 class Options : public QObject {
     Q_OBJECT
 public:
-    static constexpr int RefreshEntries = 5;  // "1" to "5" minutes
-    static constexpr int MinFade = 1;
-    static constexpr int MaxFade = 50;
-    static constexpr int MinAwayMinutes = 1;
-    static constexpr int MaxAwayMinutes = 60;
-    static constexpr int DefaultAwayMinutes = 5;
+    static constexpr int RefreshEntries = 5; // "1" to "5" minutes
 
     explicit Options(QObject *parent = nullptr);
 
-    int refreshIndex() const { return refreshIndex_; }
-    int refreshIntervalMs() const { return (refreshIndex_ + 1) * 60000; }
-    bool suspendCount() const { return suspendCount_; }
-    bool splash() const { return splash_; }
-    bool autorun() const { return autorun_; } // as this run shows it
-    bool easyMove() const { return easyMove_; }
-    bool minimize() const { return minimize_; }
-    bool showTray() const { return showTray_; }
-    int fadeInterval() const { return fadeInterval_; }
-    int fadeStep() const { return fadeStep_; }
-    bool modernSkin() const { return modernSkin_; }
-    bool countPresence() const { return countPresence_; }
-    int awayMinutes() const { return awayMinutes_; }
+    // In the order the file holds them.
+    static std::span<const OptionRow> rows();
+    static const OptionRow &row(Option id) { return rows()[int(id)]; }
 
-    void setRefreshIndex(int index); // outside 0..4: entry 0
-    void setSuspendCount(bool on);
-    void setSplash(bool on);
+    int value(Option id) const { return values_[int(id)]; }
+    // Brought into the row's range; signals only a change.
+    void setValue(Option id, long long value);
+    // Signals the value as it is, as a change would.
+    void applyValue(Option id);
+
+    int refreshIndex() const { return value(Option::Refresh); }
+    int refreshIntervalMs() const { return (refreshIndex() + 1) * 60000; }
+    bool suspendCount() const { return value(Option::SuspendCount); }
+    bool splash() const { return value(Option::Splash); }
+    bool autorun() const { return value(Option::Autorun); } // as this run shows it
+    bool easyMove() const { return value(Option::EasyMove); }
+    bool minimize() const { return value(Option::Minimize); }
+    bool showTray() const { return value(Option::ShowTray); }
+    int fadeInterval() const { return value(Option::FadeInterval); }
+    int fadeStep() const { return value(Option::FadeStep); }
+    bool modernSkin() const { return value(Option::ModernSkin); }
+    bool countPresence() const { return value(Option::CountPresence); }
+    int awayMinutes() const { return value(Option::AwayMinutes); }
+
+    void setRefreshIndex(int index) { setValue(Option::Refresh, index); } // outside 0..4: entry 0
+    void setSuspendCount(bool on) { setValue(Option::SuspendCount, on); }
+    void setSplash(bool on) { setValue(Option::Splash, on); }
     void setAutorun(bool on);
     // The autostart entry cannot be written: this run shows the option off,
     // while the choice that is saved stays as the user made it.
     void autorunEntryFailed();
-    void setEasyMove(bool on);
-    void setMinimize(bool on);
-    void setShowTray(bool on);
-    void setFadeInterval(int ms); // clamped to 1..50
-    void setFadeStep(int step);   // clamped to 1..50
-    void setModernSkin(bool on);
-    void setCountPresence(bool on);
-    void setAwayMinutes(int minutes); // clamped to 1..60
+    void setEasyMove(bool on) { setValue(Option::EasyMove, on); }
+    void setMinimize(bool on) { setValue(Option::Minimize, on); }
+    void setShowTray(bool on) { setValue(Option::ShowTray, on); }
+    void setFadeInterval(int ms) { setValue(Option::FadeInterval, ms); } // clamped to 1..50
+    void setFadeStep(int step) { setValue(Option::FadeStep, step); }     // clamped to 1..50
+    void setModernSkin(bool on) { setValue(Option::ModernSkin, on); }
+    void setCountPresence(bool on) { setValue(Option::CountPresence, on); }
+    void setAwayMinutes(int minutes) { setValue(Option::AwayMinutes, minutes); } // clamped to 1..60
 
     // Reads the keys of "init". A missing key, or one that is not a whole
     // number, gives its default. The refresh interval, minimize, tray icon,
     // fade interval and step are applied (signalled) even when unchanged.
     void load(const IniStore &store);
-    // Writes the ten keys in one crash-safe rewrite, and our two after them
-    // once they are in the file or differ from their defaults: a file of a
-    // user who never chose them stays as it was. Throws WriteError.
+    // Writes the keys in one crash-safe rewrite, ours beyond the ten once
+    // chosen; throws WriteError.
     void save(IniStore &store) const;
-    // The built-in defaults; only what changes signals. Writes nothing.
+    // The built-in defaults; only what changes signals (the refresh interval
+    // is applied). Writes nothing.
     void restoreDefaults();
 
 signals:
@@ -78,25 +112,14 @@ signals:
     void modernSkinChanged(bool on);
     void countPresenceChanged(bool on);
     void awayMinutesChanged(int minutes);
+    // Every change and every application, after the option's own signal.
+    void valueChanged(horolan::Option option, int value);
     // After load() has applied every value.
     void loaded();
 
 private:
-    // Built states: every window is built in the modern skin, the fade
-    // timers run at 20 ms until the load applies "interval".
-    int refreshIndex_ = 0;
-    bool suspendCount_ = false;
-    bool splash_ = true;
-    bool autorun_ = true;
-    bool autorunChoice_ = true;
-    bool easyMove_ = true;
-    bool minimize_ = false;
-    bool showTray_ = true;
-    int fadeInterval_ = 20;
-    int fadeStep_ = 10;
-    bool modernSkin_ = true;
-    bool countPresence_ = false;
-    int awayMinutes_ = DefaultAwayMinutes;
+    int values_[int(Option::Count)];
+    int autorunChoice_ = 1; // what is saved, whatever a failed entry shows
 };
 
 } // namespace horolan

@@ -72,11 +72,13 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, c
     return box;
 }
 
-QSlider *trackBar(QWidget *parent, const char *name, const QString &hint, const QRect &geometry)
+QSlider *trackBar(QWidget *parent, const char *name, const QString &hint, const QRect &geometry,
+                  horolan::Option option)
 {
+    const horolan::OptionRow &row = Options::row(option);
     auto *bar = placed(new QSlider(Qt::Horizontal, parent), name, geometry, hint);
-    bar->setRange(Options::MinFade, Options::MaxFade);
-    bar->setValue(10);
+    bar->setRange(row.min, row.max);
+    bar->setValue(row.fallback);
     bar->setTickPosition(QSlider::NoTicks);
     return bar;
 }
@@ -123,9 +125,10 @@ void TFormOptions::buildControls()
     label(this, "LabelRefresh", QStringLiteral("Refresh interval in min."), {8, 52, 158, 16});
     ComboBox1 = placed(new QComboBox(this), "ComboBox1", QRect(176, 50, 41, 21),
                        QStringLiteral("How many minutes should pass until the changes are saved."));
-    ComboBox1->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                         QStringLiteral("5")});
-    ComboBox1->setCurrentIndex(0);
+    const horolan::OptionRow &refresh = Options::row(horolan::Option::Refresh);
+    for (int index = refresh.min; index <= refresh.max; ++index)
+        ComboBox1->addItem(QString::number(index + 1)); // its minutes
+    ComboBox1->setCurrentIndex(refresh.fallback);
 
     CheckBoxSuspend = checkBox(this, "CheckBoxSuspend", QStringLiteral("Count the time from Suspend or Hibernate mode also"),
                                QStringLiteral("Check to count the time spent in Suspend or Hibernate power state"),
@@ -153,11 +156,13 @@ void TFormOptions::buildControls()
                             QStringLiteral("---------------------------  Modern Skin  ---------------------------"),
                             {8, 264, 380, 16}, true);
     LabelFade = label(this, "LabelFade", QStringLiteral("Buttons fade effects in ms."), {8, 284, 181, 16});
-    TrackBar1 = trackBar(this, "TrackBar1", QStringLiteral("Time to incrase the color values"), {188, 281, 185, 25});
-    LabelInterval = label(this, "LabelInterval", QStringLiteral("10"), {374, 284, 17, 16});
+    TrackBar1 = trackBar(this, "TrackBar1", QStringLiteral("Time to incrase the color values"), {188, 281, 185, 25},
+                         horolan::Option::FadeInterval);
+    LabelInterval = label(this, "LabelInterval", QString::number(TrackBar1->value()), {374, 284, 17, 16});
     LabelFadeStep = label(this, "LabelFadeStep", QStringLiteral("Buttons fade step"), {8, 308, 121, 16});
-    TrackBarStep = trackBar(this, "TrackBarStep", QStringLiteral("Color values step."), {188, 305, 185, 25});
-    LabelStep = label(this, "LabelStep", QStringLiteral("10"), {374, 308, 17, 16});
+    TrackBarStep = trackBar(this, "TrackBarStep", QStringLiteral("Color values step."), {188, 305, 185, 25},
+                            horolan::Option::FadeStep);
+    LabelStep = label(this, "LabelStep", QString::number(TrackBarStep->value()), {374, 308, 17, 16});
 
     LabelButton9 = new FadeButton(this, 9, {10, 335, 136, 16}, QStringLiteral("Default"), QString(),
                                   FadeButton::ContourMouse::PressRelease, true);
@@ -195,7 +200,8 @@ void TFormOptions::buildInUseGroup()
     ComboBoxAwayMinutes = placed(new QComboBox(this), "ComboBoxAwayMinutes", QRect(216, 400, 41, 21),
                                  QStringLiteral("Minutes without keyboard or mouse input after which the time "
                                                 "counts as away"));
-    for (int minutes = Options::MinAwayMinutes; minutes <= Options::MaxAwayMinutes; ++minutes)
+    const horolan::OptionRow &away = Options::row(horolan::Option::AwayMinutes);
+    for (int minutes = away.min; minutes <= away.max; ++minutes)
         ComboBoxAwayMinutes->addItem(QString::number(minutes));
     setTabOrder(ButtonDefault, CheckBoxCountPresence);
     setTabOrder(CheckBoxCountPresence, ComboBoxAwayMinutes);
@@ -213,54 +219,52 @@ void TFormOptions::buildInUseGroup()
 // a setter signals only a change, so the two directions cannot loop.
 void TFormOptions::bindOptions()
 {
-    connect(ComboBox1, &QComboBox::currentIndexChanged, &options_, &Options::setRefreshIndex);
-    connect(&options_, &Options::refreshIndexChanged, ComboBox1, &QComboBox::setCurrentIndex);
-
-    struct Binding {
-        QCheckBox *box;
-        bool (Options::*value)() const;
-        void (Options::*set)(bool);
-        void (Options::*changed)(bool);
+    using horolan::Option;
+    const auto onChange = [this](Option option, QWidget *control, auto show) {
+        connect(&options_, &Options::valueChanged, control, [option, show](Option changed, int value) {
+            if (changed == option)
+                show(value);
+        });
     };
-    const Binding boxes[] = {
-        {CheckBoxSuspend, &Options::suspendCount, &Options::setSuspendCount, &Options::suspendCountChanged},
-        {CheckBoxAutorun, &Options::autorun, &Options::setAutorun, &Options::autorunChanged},
-        {CheckBoxEasyMove, &Options::easyMove, &Options::setEasyMove, &Options::easyMoveChanged},
-        {CheckBoxMinimize, &Options::minimize, &Options::setMinimize, &Options::minimizeChanged},
-        {CheckBoxSplash, &Options::splash, &Options::setSplash, &Options::splashChanged},
-        {CheckBoxShowTray, &Options::showTray, &Options::setShowTray, &Options::showTrayChanged},
-        {CheckBoxUseModernSkin, &Options::modernSkin, &Options::setModernSkin, &Options::modernSkinChanged},
-        {CheckBoxCountPresence, &Options::countPresence, &Options::setCountPresence,
-         &Options::countPresenceChanged},
+    const std::pair<QCheckBox *, Option> boxes[] = {
+        {CheckBoxSuspend, Option::SuspendCount}, {CheckBoxAutorun, Option::Autorun},
+        {CheckBoxEasyMove, Option::EasyMove},    {CheckBoxMinimize, Option::Minimize},
+        {CheckBoxSplash, Option::Splash},        {CheckBoxShowTray, Option::ShowTray},
+        {CheckBoxUseModernSkin, Option::ModernSkin}, {CheckBoxCountPresence, Option::CountPresence},
     };
-    for (const Binding &b : boxes) {
-        connect(b.box, &QCheckBox::toggled, &options_, b.set);
+    for (const auto &[box, option] : boxes) {
+        connect(box, &QCheckBox::toggled, &options_, [this, option](bool on) { options_.setValue(option, on); });
         // The value as it is now, not as signalled: a listener before this
         // box may have changed it back meanwhile (a failed autostart write).
-        connect(&options_, b.changed, b.box, [this, b] { b.box->setChecked((options_.*b.value)()); });
-        b.box->setChecked((options_.*b.value)());
+        onChange(option, box, [this, box, option](int) { box->setChecked(options_.value(option)); });
+        box->setChecked(options_.value(option));
     }
-    ComboBox1->setCurrentIndex(options_.refreshIndex());
-    // The list's entries are the minutes from 1 on.
-    connect(ComboBoxAwayMinutes, &QComboBox::currentIndexChanged, &options_,
-            [this](int index) { options_.setAwayMinutes(index + Options::MinAwayMinutes); });
-    connect(&options_, &Options::awayMinutesChanged, ComboBoxAwayMinutes,
-            [this](int minutes) { ComboBoxAwayMinutes->setCurrentIndex(minutes - Options::MinAwayMinutes); });
-    ComboBoxAwayMinutes->setCurrentIndex(options_.awayMinutes() - Options::MinAwayMinutes);
+    // A list's entries are its option's range, from the lowest value on.
+    const std::pair<QComboBox *, Option> lists[] = {
+        {ComboBox1, Option::Refresh},
+        {ComboBoxAwayMinutes, Option::AwayMinutes},
+    };
+    for (const auto &[list, option] : lists) {
+        const int first = Options::row(option).min;
+        connect(list, &QComboBox::currentIndexChanged, &options_,
+                [this, option, first](int index) { options_.setValue(option, first + index); });
+        onChange(option, list, [list, first](int value) { list->setCurrentIndex(value - first); });
+        list->setCurrentIndex(options_.value(option) - first);
+    }
 
-    const auto bindTrack = [this](QSlider *bar, QLabel *number, int value, void (Options::*set)(int),
-                                  void (Options::*changed)(int)) {
+    const std::tuple<QSlider *, QLabel *, Option> tracks[] = {
+        {TrackBar1, LabelInterval, Option::FadeInterval},
+        {TrackBarStep, LabelStep, Option::FadeStep},
+    };
+    for (const auto &[bar, number, option] : tracks) {
         const auto show = [bar, number](int shown) {
             bar->setValue(shown);
             number->setText(QString::number(shown));
         };
-        connect(bar, &QSlider::valueChanged, &options_, set);
-        connect(&options_, changed, bar, show);
-        show(value);
-    };
-    bindTrack(TrackBar1, LabelInterval, options_.fadeInterval(), &Options::setFadeInterval,
-              &Options::fadeIntervalChanged);
-    bindTrack(TrackBarStep, LabelStep, options_.fadeStep(), &Options::setFadeStep, &Options::fadeStepChanged);
+        connect(bar, &QSlider::valueChanged, &options_, [this, option](int value) { options_.setValue(option, value); });
+        onChange(option, bar, show);
+        show(options_.value(option));
+    }
 }
 
 void TFormOptions::bindDragging()
