@@ -1,17 +1,15 @@
 #include "app/Program.h"
 
+#include "app/Session.h"
 #include "app/SleepMonitor.h"
 #include "presence/PresenceMeter.h"
 #include "settings/Autorun.h"
 #include "settings/TFormOptions.h"
-#include "shell/TCoolTrayIcon.h"
 #include "shell/TForm1.h"
 #include "shell/TFormAbout.h"
 #include "shell/TFormSplash.h"
 #include "statistics/TFormStatistics.h"
 
-#include <QMenu>
-#include <QTimer>
 
 namespace {
 
@@ -27,10 +25,11 @@ void toggle(QWidget &window, const std::function<void()> &show)
 
 Program::Program(const StartupEnvironment &env)
 {
-    form1_ = std::make_unique<TForm1>(env, settings_);
-    if (form1_->IsSecondInstance)
+    session_ = std::make_unique<Session>(env, settings_);
+    if (session_->isSecondInstance())
         return;
-    statistics_ = std::make_unique<TFormStatistics>(form1_->timeKeeping());
+    form1_ = std::make_unique<TForm1>(*session_, env.arguments, env.format, env.notificationArea);
+    statistics_ = std::make_unique<TFormStatistics>(session_->timeKeeping());
     about_ = std::make_unique<TFormAbout>();
     splash_ = std::make_unique<TFormSplash>();
     options_ = std::make_unique<TFormOptions>(settings_);
@@ -42,17 +41,17 @@ Program::Program(const StartupEnvironment &env)
     options_->setPresenceAvailability(env.presenceAvailable);
     loadSettings(env);
     watchPresence(settings_.countPresence());
-    QObject::connect(&settings_, &horolan::Options::countPresenceChanged, form1_.get(),
+    QObject::connect(&settings_, &horolan::Options::countPresenceChanged, session_.get(),
                      [this](bool on) { watchPresence(on); });
-    QObject::connect(&settings_, &horolan::Options::awayMinutesChanged, form1_.get(), [this](int minutes) {
+    QObject::connect(&settings_, &horolan::Options::awayMinutesChanged, session_.get(), [this](int minutes) {
         if (presence_)
             presence_->setThresholdMs(std::uint64_t(minutes) * 60000);
     });
     if (env.watchSleep)
         sleep_ = std::make_unique<SleepMonitor>();
     if (sleep_) {
-        QObject::connect(sleep_.get(), &SleepMonitor::suspending, form1_.get(), &TForm1::bookTimeBeforeSleep);
-        QObject::connect(sleep_.get(), &SleepMonitor::resumed, form1_.get(), &TForm1::resumeCountingAfterSleep);
+        QObject::connect(sleep_.get(), &SleepMonitor::suspending, session_.get(), &Session::bookTimeBeforeSleep);
+        QObject::connect(sleep_.get(), &SleepMonitor::resumed, session_.get(), &Session::resumeCountingAfterSleep);
     }
 }
 
@@ -63,16 +62,25 @@ Program::~Program()
 
 bool Program::isSecondInstance() const
 {
-    return form1_->IsSecondInstance;
+    return session_->isSecondInstance();
 }
 
 void Program::wireWindows()
 {
+    Session *session = session_.get();
     TForm1 *form1 = form1_.get();
     TFormStatistics *statistics = statistics_.get();
     TFormOptions *options = options_.get();
     TFormAbout *about = about_.get();
     TFormSplash *splash = splash_.get();
+
+    QObject::connect(session, &Session::ticked, form1, &TForm1::showFigures);
+    QObject::connect(session, &Session::failed, form1, &TForm1::showStartFailure);
+    QObject::connect(session, &Session::showRequested, form1, &TForm1::Showmainwindow1Click);
+    QObject::connect(session, &Session::refreshed, statistics, [statistics] {
+        if (statistics->isVisible())
+            statistics->FormShow();
+    });
 
     const auto saver = [this] { SaveSettings(); };
     form1->setSettingsSaver(saver);
@@ -89,11 +97,7 @@ void Program::wireWindows()
         toggle(*statistics, [statistics] { statistics->showRebuilt(); });
     });
     QObject::connect(form1, &TForm1::statisticsCloseRequested, statistics, &QWidget::close);
-    QObject::connect(form1, &TForm1::refreshed, statistics, [statistics] {
-        if (statistics->isVisible())
-            statistics->FormShow();
-    });
-    options->setNotificationAreaSource([form1] { return form1->CoolTrayIcon1->notificationAreaPresent(); });
+    options->setNotificationAreaSource([form1] { return form1->notificationAreaPresent(); });
     form1->setOtherWindowsCloser([statistics, about, options, splash] {
         bool closed = true;
         for (QWidget *window : std::initializer_list<QWidget *>{statistics, about, options, splash})
@@ -103,19 +107,17 @@ void Program::wireWindows()
     QObject::connect(form1, &TForm1::splashCloseRequested, splash, &QWidget::close);
 
     QObject::connect(statistics, &TFormStatistics::refreshRequested, form1, &TForm1::Refresh1Click);
-    const auto popup = [form1](const QPoint &at) { form1->PopupMenu1->popup(at); };
-    QObject::connect(statistics, &TFormStatistics::menuRequested, form1, popup);
-    QObject::connect(options, &TFormOptions::menuRequested, form1, popup);
+    QObject::connect(statistics, &TFormStatistics::menuRequested, form1, &TForm1::popupMenuAt);
+    QObject::connect(options, &TFormOptions::menuRequested, form1, &TForm1::popupMenuAt);
 
-    horolan::TimeKeeping &tk = form1->timeKeeping();
-    QObject::connect(&settings_, &horolan::Options::refreshIndexChanged, form1,
-                     [this, form1] { form1->setRefreshInterval(settings_.refreshIntervalMs()); });
-    QObject::connect(&settings_, &horolan::Options::minimizeChanged, form1->CoolTrayIcon1,
-                     &TCoolTrayIcon::setMinimizeToTray);
-    QObject::connect(&settings_, &horolan::Options::showTrayChanged, form1->CoolTrayIcon1,
-                     &TCoolTrayIcon::setIconVisible);
-    QObject::connect(&settings_, &horolan::Options::suspendCountChanged, form1,
-                     [&tk](bool on) { tk.CountSleep = on; });
+    form1->setEasyMoveSource([this] { return settings_.easyMove(); });
+    form1->setMinimizeToTray(settings_.minimize());
+    QObject::connect(&settings_, &horolan::Options::refreshIndexChanged, session,
+                     [this, session] { session->setRefreshInterval(settings_.refreshIntervalMs()); });
+    QObject::connect(&settings_, &horolan::Options::minimizeChanged, form1, &TForm1::setMinimizeToTray);
+    QObject::connect(&settings_, &horolan::Options::showTrayChanged, form1, &TForm1::setTrayIconVisible);
+    QObject::connect(&settings_, &horolan::Options::suspendCountChanged, session,
+                     [session](bool on) { session->timeKeeping().CountSleep = on; });
 }
 
 template <typename Window, typename Parts>
@@ -160,19 +162,18 @@ void Program::wireLook()
     joinWhenBuilt(options, &SkinSwitch::addOptions);
     joinWhenBuilt(statistics, &SkinSwitch::addStatistics);
 
-    const horolan::TimeKeeping &tk = form1->timeKeeping();
-    about->setDataFilePathSource([&tk] { return tk.DataFile ? tk.DataFile->fileName() : QString(); });
+    const Session *session = session_.get();
+    about->setDataFilePathSource([session] { return session->dataFilePath(); });
     about->setBackgroundSource([form1] { return form1->mainPicture(); });
-    const auto popup = [form1](const QPoint &at) { form1->PopupMenu1->popup(at); };
-    QObject::connect(about, &TFormAbout::menuRequested, form1, popup);
+    QObject::connect(about, &TFormAbout::menuRequested, form1, &TForm1::popupMenuAt);
     splash->setVersionSource(&TFormAbout::version);
-    QObject::connect(splash, &TFormSplash::closedByPress, form1->TimerSplash, &QTimer::stop);
-    QObject::connect(splash, &TFormSplash::menuRequested, form1, popup);
+    QObject::connect(splash, &TFormSplash::closedByPress, form1, &TForm1::stopSplashTimer);
+    QObject::connect(splash, &TFormSplash::menuRequested, form1, &TForm1::popupMenuAt);
 }
 
 void Program::loadSettings(const StartupEnvironment &env)
 {
-    const horolan::TimeKeeping &tk = form1_->timeKeeping();
+    const horolan::TimeKeeping &tk = session_->timeKeeping();
     if (tk.DataFileFailed || !tk.DataFile)
         return;
     settings_.load(*tk.DataFile);
@@ -187,11 +188,11 @@ void Program::loadSettings(const StartupEnvironment &env)
 
 void Program::watchPresence(bool on)
 {
-    horolan::TimeKeeping &tk = form1_->timeKeeping();
+    horolan::TimeKeeping &tk = session_->timeKeeping();
     if (!on && presence_) {
         // What was held back is booked as the option said when it was spent.
         tk.closeBooks();
-        form1_->timedTick();
+        session_->timedTick();
         tk.useMeter = nullptr;
         presence_.reset();
         return;
@@ -208,15 +209,12 @@ void Program::watchPresence(bool on)
 
 void Program::SaveSettings()
 {
-    const horolan::TimeKeeping &tk = form1_->timeKeeping();
-    if (tk.startFailed() || !tk.DataFile)
-        return;
-    settings_.save(*tk.DataFile);
+    session_->saveSettings();
 }
 
 void Program::end()
 {
-    // The main window goes last: its destroy handler books the final tick.
+    // The session goes last: it books the final tick.
     sleep_.reset();
     skins_.reset(); // it points into the windows
     autorun_.reset();
@@ -224,10 +222,10 @@ void Program::end()
     splash_.reset();
     about_.reset();
     statistics_.reset();
-    if (form1_)
-        form1_->FormDestroy();
+    if (session_)
+        session_->end();
     // Asked by the final tick, it goes after it.
-    if (form1_)
-        form1_->timeKeeping().useMeter = nullptr;
+    if (session_)
+        session_->timeKeeping().useMeter = nullptr;
     presence_.reset();
 }

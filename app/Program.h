@@ -13,6 +13,7 @@ namespace presence {
 class PresenceMeter;
 }
 }
+class Session;
 class SleepMonitor;
 class TForm1;
 class TFormAbout;
@@ -20,9 +21,10 @@ class TFormOptions;
 class TFormSplash;
 class TFormStatistics;
 
-// The five windows and the options record, created in the order of a start
-// and wired to each other here, the one place that knows them all. The
-// windows' controls come at their first showing (DeferredWindow).
+// The counting session, the five windows and the options record, created in
+// the order of a start and wired to each other here, the one place that
+// knows them all. The windows' controls come at their first showing
+// (DeferredWindow).
 class Program {
 public:
     explicit Program(const StartupEnvironment &env);
@@ -32,6 +34,7 @@ public:
 
     bool isSecondInstance() const;
 
+    Session &session() { return *session_; }
     TForm1 &mainWindow() { return *form1_; }
     TFormStatistics &statisticsWindow() { return *statistics_; }
     TFormAbout &aboutWindow() { return *about_; }
@@ -46,8 +49,8 @@ public:
     // Writes the ten options to the data file; nothing when it failed at
     // start. Throws WriteError.
     void SaveSettings();
-    // Books the final tick and releases the data file and the lock; the
-    // other windows go first.
+    // The windows go, then the session books the final tick and releases
+    // the data file and the locks.
     void end();
 
 private:
@@ -61,6 +64,7 @@ private:
     void joinWhenBuilt(Window *window, void (horolan::skin::SkinSwitch::*join)(Parts));
 
     horolan::Options settings_;
+    std::unique_ptr<Session> session_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TFormStatistics> statistics_;
     std::unique_ptr<TFormAbout> about_;

@@ -4,7 +4,7 @@
 #include "app/Program.h"
 #include "app/SignalBridge.h"
 #include "app/StartupEnvironment.h"
-#include "shell/TForm1.h"
+#include "app/Session.h"
 
 #include <cstdio>
 
@@ -44,7 +44,7 @@ int main(int argc, char **argv)
     int result = 0;
     {
         // A lost display ends the process from inside the loop with exit().
-        const FinalTickAtExit lostDisplay([&program] { program.mainWindow().FormDestroy(); });
+        const FinalTickAtExit lostDisplay([&program] { program.session().end(); });
         result = app.exec();
     }
     program.end();

@@ -6,15 +6,12 @@
 #include "shell/Fonts.h"
 #include "shell/WindowDrag.h"
 #include "shell/CostCalculation.h"
+#include "shell/CountingSession.h"
 #include "shell/ErrorBox.h"
-#include "app/DataFileLock.h"
-#include "app/FinalTickAtExit.h"
-#include "app/WriteFailureNotice.h"
-#include "app/SingleInstance.h"
 #include "shell/TCoolTrayIcon.h"
-#include "timekeeping/DataFileLocation.h"
 #include "shell/WebAddresses.h"
-#include "settings/Options.h"
+#include "timekeeping/DataFileLocation.h"
+#include "timekeeping/StartFailure.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,8 +27,6 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
-
-#include <cstdio>
 
 using horolan::dateText;
 
@@ -56,11 +51,12 @@ bool askYesNo(QWidget *owner, const QString &title, const QString &text)
 
 } // namespace
 
-TForm1::TForm1(const StartupEnvironment &env, const horolan::Options &options, QWidget *parent)
+TForm1::TForm1(CountingSession &session, QStringList arguments, const horolan::RegionalFormat &format,
+               std::function<bool()> notificationArea, QWidget *parent)
     : DeferredWindow(parent, Qt::Window | Qt::FramelessWindowHint),
-      options_(options),
-      timeKeeping_(*env.ticks, *env.days, env.format),
-      arguments_(env.arguments)
+      session_(session),
+      arguments_(std::move(arguments)),
+      format_(format)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Horolan"));
@@ -68,36 +64,26 @@ TForm1::TForm1(const StartupEnvironment &env, const horolan::Options &options, Q
     setFixedSize(400, ClosedHeight);
     buildPopupMenu();
 
-    writeFailures_ = new WriteFailureNotice(this);
-    CoolTrayIcon1 = new TCoolTrayIcon(this, env.notificationArea);
+    CoolTrayIcon1 = new TCoolTrayIcon(this, std::move(notificationArea));
     CoolTrayIcon1->setPopupMenu(PopupMenu1);
     connect(CoolTrayIcon1, &TCoolTrayIcon::MouseDown, this, &TForm1::CoolTrayIcon1MouseDown);
 
     TimerInit = makeTimer("TimerInit", 1, true);
-    TimerCalcul = makeTimer("TimerCalcul", 60000, false);
     TimerTime = makeTimer("TimerTime", 1000, false);
     TimerSplash = makeTimer("TimerSplash", 3500, true);
     connect(TimerInit, &QTimer::timeout, this, &TForm1::TimerInitTimer);
-    connect(TimerCalcul, &QTimer::timeout, this, &TForm1::timedTick);
     connect(TimerTime, &QTimer::timeout, this, &TForm1::TimerTimeTimer);
     connect(TimerSplash, &QTimer::timeout, this, &TForm1::splashCloseRequested);
 
-    FormCreate(env);
-    if (IsSecondInstance)
-        return;
-    TimerCalcul->start();
     TimerTime->start();
     TimerSplash->start();
 }
 
-TForm1::~TForm1()
-{
-    FormDestroy();
-}
+TForm1::~TForm1() = default;
 
 void TForm1::startSequenceInLoop()
 {
-    if (!IsSecondInstance && !startSequenceDone_)
+    if (!startSequenceDone_)
         TimerInit->start();
 }
 
@@ -184,39 +170,6 @@ void TForm1::bindCalculator()
     }
 }
 
-void TForm1::FormCreate(const StartupEnvironment &env)
-{
-    IsSecondInstance = false;
-    InstanceMutex = std::make_unique<SingleInstance>(env.instanceFolder);
-    if (!InstanceMutex->acquire()) {
-        InstanceMutex->askFirstInstanceToShow();
-        IsSecondInstance = true;
-        return;
-    }
-    // A data file that cannot be used safely is the fatal "File Error", untouched.
-    const auto refuse = [this, &env](const QString &problem) {
-        std::fprintf(stderr, "horolan: %s\n", problem.toLocal8Bit().constData());
-        timeKeeping_.refuseDataFile(env.dataFilePath, problem);
-    };
-    if (!env.dataFileProblem.isEmpty()) {
-        refuse(env.dataFileProblem);
-        return;
-    }
-    DataFileInUse = std::make_unique<DataFileLock>(env.dataFilePath);
-    if (DataFileInUse->heldElsewhere()) {
-        std::fprintf(stderr, "horolan: %s is in use by another running Horolan\n", qPrintable(env.dataFilePath));
-        InstanceMutex->askFirstInstanceToShow();
-        IsSecondInstance = true;
-        return;
-    }
-    connect(InstanceMutex.get(), &SingleInstance::showRequested, CoolTrayIcon1, &TCoolTrayIcon::RestoreMainWindow);
-    if (!DataFileInUse->held()) {
-        refuse(DataFileInUse->problem());
-        return;
-    }
-    timeKeeping_.openDataFile(env.dataFilePath);
-}
-
 void TForm1::TimerInitTimer()
 {
     TimerInit->stop();
@@ -232,77 +185,34 @@ void TForm1::TimerInitTimer()
         TimerSplash->stop();
         CoolTrayIcon1->ShowMainWindow();
     }
-    CoolTrayIcon1->setMinimizeToTray(options_.minimize());
+    CoolTrayIcon1->setMinimizeToTray(minimizeToTray_);
     // Unbuilt, the build records them.
     if (isBuilt())
         recordButtonBases();
     startSequenceDone_ = true;
-    // A start that ends on its error leaves the data file as it found it.
-    if (!timeKeeping_.startFailed())
-        TimerCalculTimer();
-    if (!timeKeeping_.DataFileFailed)
+    session_.startCounting();
+    if (!session_.dataFileFailed())
         TimerTimeTimer();
-    reportFatalStartErrors();
-    timeKeeping_.CurrentDay = timeKeeping_.today();
+    session_.endStartSequence();
 }
 
-void TForm1::reportFatalStartErrors()
+void TForm1::showStartFailure(const horolan::StartFailure &failure)
 {
-    const horolan::TimeKeeping &tk = timeKeeping_;
-    if (!tk.startFailed())
-        return;
-    TimerCalcul->stop();
     emit splashCloseRequested();
     CoolTrayIcon1->ShowMainWindow();
-    const QString path = tk.DataFile ? tk.DataFile->fileName() : QString();
-    const QChar separator = tk.format().dateSeparator;
-    if (tk.DataFileFailed) {
-        const QString why = tk.DataFileProblem.isEmpty() ? QString() : u'\n' + tk.DataFileProblem;
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("File Error"),
-                        QStringLiteral("Cannot write to ") + path + why, QMessageBox::Ok);
-        box.exec();
-    } else if (tk.TodayReadFailed) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Horolan"),
-                        QStringLiteral("Different kind of data! System date separator ") + separator
-                            + QStringLiteral(" and file date separator are different!"),
-                        QMessageBox::Ok, this);
-        box.exec();
-    } else {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Horolan Error"),
-                        QStringLiteral("     Data format from file and Date format (")
-                            + dateText(tk.today(), tk.format()) + QStringLiteral(") are different!\n")
-                            + QStringLiteral("You may delete the file ") + path + u'\n'
-                            + QStringLiteral(" or change the Regional Settings->DateSeparator to \"") + separator
-                            + u'"',
-                        QMessageBox::Ok, this);
-        box.exec();
-    }
-    // exit, not quit: a quit asks the windows to close, which the main
-    // window refuses unless the user chose "Exit program".
-    QCoreApplication::exit(0);
+    using Kind = horolan::StartFailure::Kind;
+    const QMessageBox::Icon icon = failure.kind == Kind::FileError       ? QMessageBox::Warning
+                                   : failure.kind == Kind::DateSeparator ? QMessageBox::NoIcon
+                                                                         : QMessageBox::Critical;
+    // The file's error stands alone: there may be no window worth showing.
+    QMessageBox box(icon, failure.title, failure.text, QMessageBox::Ok,
+                    failure.kind == Kind::FileError ? nullptr : this);
+    box.exec();
 }
 
-// The timer's tick reports a failed write after it has returned, in a box
-// that leaves the event loop running, so the next tick comes and retries.
-void TForm1::timedTick()
+void TForm1::showFigures(const horolan::Figures &figures)
 {
-    try {
-        TimerCalculTimer();
-        writeFailures_->succeeded();
-    } catch (const horolan::WriteError &error) {
-        writeFailures_->failed(error);
-    }
-}
-
-void TForm1::TimerCalculTimer()
-{
-    timeKeeping_.tick([this] { Refresh1Click(); });
-    showFigures();
-}
-
-void TForm1::showFigures()
-{
-    shownFigures_ = timeKeeping_.figures();
+    shownFigures_ = figures;
     // Text set in an edit is laid out at once: a window hidden in the tray
     // gets its figures when it is shown, not at every tick.
     if (isVisible())
@@ -331,8 +241,8 @@ void TForm1::TimerTimeTimer()
     if (!isVisible())
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    LabelTime->setText(QStringLiteral("  Informations on ") + dateText(now.date(), timeKeeping_.format())
-                       + QStringLiteral(" at ") + horolan::timeText(now.time(), timeKeeping_.format())
+    LabelTime->setText(QStringLiteral("  Informations on ") + dateText(now.date(), format_)
+                       + QStringLiteral(" at ") + horolan::timeText(now.time(), format_)
                        + QStringLiteral("  "));
     LabelTime2->setText(LabelTime->text());
 }
@@ -349,65 +259,40 @@ void TForm1::popupMenuUnder(const QWidget *window, const QWidget *icon)
     PopupMenu1->popup(window->pos() + icon->mapTo(window, QPoint(0, icon->height())));
 }
 
+void TForm1::popupMenuAt(const QPoint &globalPosition)
+{
+    PopupMenu1->popup(globalPosition);
+}
+
+void TForm1::stopSplashTimer()
+{
+    TimerSplash->stop();
+}
+
+void TForm1::setMinimizeToTray(bool on)
+{
+    minimizeToTray_ = on;
+    CoolTrayIcon1->setMinimizeToTray(on);
+}
+
+bool TForm1::notificationAreaPresent() const
+{
+    return CoolTrayIcon1->notificationAreaPresent();
+}
+
+void TForm1::setTrayIconVisible(bool visible)
+{
+    CoolTrayIcon1->setIconVisible(visible);
+}
+
 void TForm1::Refresh1Click()
 {
-    TimerCalculTimer();
-    emit refreshed();
-}
-
-void TForm1::setRefreshInterval(int ms)
-{
-    // setInterval restarts a running timer even when the value is the same.
-    if (TimerCalcul->interval() != ms)
-        TimerCalcul->setInterval(ms);
-}
-
-void TForm1::bookTimeBeforeSleep()
-{
-    if (options_.suspendCount() || !TimerCalcul->isActive())
-        return;
-    // Up to the suspend the time was spent at the computer.
-    timeKeeping_.closeBooks();
-    timedTick();
-    TimerCalcul->stop();
-}
-
-void TForm1::resumeCountingAfterSleep()
-{
-    // A paused timer always restarts, whatever the option says by now.
-    if (options_.suspendCount() && TimerCalcul->isActive())
-        return;
-    timeKeeping_.restartInterval();
-    TimerCalcul->start();
-}
-
-// A second instance and a start that failed write nothing.
-bool TForm1::finalTickDue() const
-{
-    return !IsSecondInstance && !timeKeeping_.startFailed() && timeKeeping_.DataFile && !finalTickBooked_;
+    session_.refresh();
 }
 
 void TForm1::FormDestroy()
 {
-    if (destroyed_)
-        return;
-    destroyed_ = true;
-    horolan::TimeKeeping &tk = timeKeeping_;
-    if (finalTickDue()) {
-        tk.closeBooks();
-        try {
-            tk.tick([&tk] { tk.tick({}); });
-        } catch (const horolan::WriteError &error) {
-            // Without a display (lost connection) there is nobody to show a box to.
-            if (FinalTickAtExit::running())
-                std::fprintf(stderr, "horolan: %s\n", error.what());
-            else
-                horolan::showErrorBox(QString::fromUtf8(error.what()));
-        }
-    }
-    tk.DataFile.reset();
-    DataFileInUse.reset();
-    InstanceMutex.reset();
+    session_.end();
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -438,18 +323,8 @@ void TForm1::closeEvent(QCloseEvent *event)
     if (ExitRequested) {
         if (!horolan::saveBeforeClose(event, saveSettings_))
             return;
-        // A final tick that fails is reported; the program still ends.
-        if (finalTickDue()) {
-            finalTickBooked_ = true;
-            timeKeeping_.closeBooks();
-            try {
-                TimerCalculTimer();
-            } catch (const std::exception &error) {
-                horolan::showErrorBox(QString::fromUtf8(error.what()));
-            }
-        }
+        session_.endByExit();
         event->accept();
-        QCoreApplication::exit(0);
         return;
     }
     event->ignore();
@@ -497,7 +372,7 @@ horolan::skin::MainWindowParts TForm1::skinParts()
 void TForm1::bindDragging()
 {
     auto *drag = new WindowDrag(this);
-    drag->setEasyMove([this] { return options_.easyMove(); });
+    drag->setEasyMove([this] { return easyMove_ && easyMove_(); });
     for (QWidget *surface : std::initializer_list<QWidget *>{this, ImageTitle, LabelTime2})
         drag->addSurface(surface);
     for (const char *name : {"ImageMain", "LabelTime", "Label1", "Label2", "Label3", "Label4", "ImageCalc", "Label6",
@@ -523,8 +398,7 @@ void TForm1::DeleteAllData1Click()
                                  "   Are you sure you want delete them?")))
         return;
     emit statisticsCloseRequested();
-    timeKeeping_.deleteAllData();
-    TimerCalculTimer();
+    session_.deleteAllData();
 }
 
 void TForm1::exitprogram1Click()
@@ -598,12 +472,6 @@ void TForm1::SpeedButton1Click()
     PopupMenu1->popup(pos());
 }
 
-double TForm1::periodHours(int period) const
-{
-    const double hours[] = {timeKeeping_.TodayHours, timeKeeping_.MonthHours, timeKeeping_.TotalHours};
-    return hours[period];
-}
-
 void TForm1::LabelCenter5Click()
 {
     if (EditDolarPerHour->text().isEmpty())
@@ -611,9 +479,9 @@ void TForm1::LabelCenter5Click()
     for (int period = 0; period < 3; ++period) {
         if (!RadioButtons[period]->isChecked())
             continue;
-        const double rate = horolan::parseRate(EditDolarPerHour->text(), timeKeeping_.format());
-        EditResult->setText(horolan::costResultText(rate, periodHours(period), horolan::CostPeriod(period),
-                                                    timeKeeping_.format()));
+        const double rate = horolan::parseRate(EditDolarPerHour->text(), format_);
+        EditResult->setText(horolan::costResultText(rate, session_.hours(horolan::CostPeriod(period)), horolan::CostPeriod(period),
+                                                    format_));
         EditResult->setCursorPosition(0);
         return;
     }
@@ -626,9 +494,9 @@ void TForm1::ButtonCalcClick()
     for (int period = 0; period < 3; ++period) {
         if (!RadioButtons[period]->isChecked() && !RadioButtons2[period]->isChecked())
             continue;
-        const double rate = horolan::parseRate(EditDolarPerHour->text(), timeKeeping_.format());
-        EditResult->setText(horolan::costResultText(rate, periodHours(period), horolan::CostPeriod(period),
-                                                    timeKeeping_.format()));
+        const double rate = horolan::parseRate(EditDolarPerHour->text(), format_);
+        EditResult->setText(horolan::costResultText(rate, session_.hours(horolan::CostPeriod(period)), horolan::CostPeriod(period),
+                                                    format_));
         EditResult->setCursorPosition(0);
         EditResult2->setText(EditResult->text());
         EditResult2->setCursorPosition(0);

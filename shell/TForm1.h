@@ -1,18 +1,18 @@
 #pragma once
 
-#include "app/StartupEnvironment.h"
-#include "shell/SkinParts.h"
 #include "shell/DeferredWindow.h"
-#include "timekeeping/TimeKeeping.h"
+#include "shell/SkinParts.h"
+#include "timekeeping/Figures.h"
+#include "timekeeping/RegionalFormat.h"
 
 #include <QPixmap>
+#include <QStringList>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class ClickLabel;
-class DataFileLock;
+class CountingSession;
 class FadeButton;
 class QGroupBox;
 class QLabel;
@@ -22,26 +22,24 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class QToolButton;
-class SingleInstance;
 class TCoolTrayIcon;
-class WriteFailureNotice;
 
 namespace horolan {
-class Options;
+struct StartFailure;
 }
 
-// The main window: the four figures, the clock line, the command menu and
-// the cost calculator; it owns the counting core and the single-instance lock.
-// Commands that act on other windows leave as signals; the start-up wires them.
-// Its controls are built at the first showing; counting, tray and menu at once.
+// The main window: the four figures, the clock line, the command menu, the
+// cost calculator and the tray icon. It shows what the counting session
+// tells it and forwards its commands there; commands that act on other
+// windows leave as signals. The start-up wires them. Its controls are built
+// at the first showing; tray and menu at once.
 class TForm1 : public DeferredWindow {
     Q_OBJECT
 public:
-    TForm1(const StartupEnvironment &env, const horolan::Options &options, QWidget *parent = nullptr);
+    // notificationArea tells whether the desktop has one now; empty: it always has.
+    TForm1(CountingSession &session, QStringList arguments, const horolan::RegionalFormat &format,
+           std::function<bool()> notificationArea, QWidget *parent = nullptr);
     ~TForm1() override;
-
-    horolan::TimeKeeping &timeKeeping() { return timeKeeping_; }
-    const QStringList &arguments() const { return arguments_; }
 
     // The body picture the other windows copy as their background.
     const QPixmap &mainPicture();
@@ -52,14 +50,16 @@ public:
     // Closes the statistics, about, options and splash windows, in this
     // order; false when one refused. Set by the start-up.
     void setOtherWindowsCloser(std::function<bool()> close) { closeOtherWindows_ = std::move(close); }
-    // The accumulation interval; an unchanged one leaves the countdown running.
-    void setRefreshInterval(int ms);
+    // Whether the window moves from its pictures and labels too; asked at every move.
+    void setEasyMoveSource(std::function<bool()> easyMove) { easyMove_ = std::move(easyMove); }
     // Label-buttons 1 to 7, whose base colours the start sequence records.
     // Built windows only, as skinParts().
     QList<FadeButton *> fadeButtons() const;
     // What the skin switch shows, hides and sizes here.
     horolan::skin::MainWindowParts skinParts();
     bool calculationPanelShown() const;
+    // The desktop has a notification area for the tray icon now.
+    bool notificationAreaPresent() const;
     // Arms the start sequence (TimerInit), to run from the event loop that
     // comes next. Called once every window is made: a step before it (a
     // splash's showing) may run pending events, and outside the loop a fatal
@@ -67,39 +67,21 @@ public:
     void startSequenceInLoop();
     // The start sequence (TimerInit) has run.
     bool startSequenceDone() const { return startSequenceDone_; }
+    // "Exit program" was confirmed.
+    bool exitRequested() const { return ExitRequested; }
 
     static constexpr int ClosedHeight = 145;
     static constexpr int OpenHeight = 214;
-
-    bool IsSecondInstance = false;
-    bool ExitRequested = false;
-
-    QMenu *PopupMenu1 = nullptr;
-    TCoolTrayIcon *CoolTrayIcon1 = nullptr;
-    QTimer *TimerInit = nullptr;
-    QTimer *TimerCalcul = nullptr;
-    QTimer *TimerTime = nullptr;
-    QTimer *TimerSplash = nullptr;
-
-    // The two layouts; the skin switch shows one pair and hides the other.
-    QGroupBox *GroupBoxInformations = nullptr;
-    QGroupBox *GroupBoxCalc = nullptr;
-    QGroupBox *GroupBoxInformations2 = nullptr;
-    QGroupBox *GroupBoxCalc2 = nullptr;
 
 signals:
     void aboutRequested();
     void optionsToggleRequested();
     void statisticsToggleRequested();
     void statisticsCloseRequested();
-    // After a refresh: a visible statistics window rebuilds.
-    void refreshed();
     void splashCloseRequested();
 
 public slots:
     void TimerInitTimer();
-    void TimerCalculTimer();
-    void timedTick();
     void TimerTimeTimer();
     void Refresh1Click();
     void FormDestroy();
@@ -124,10 +106,15 @@ public slots:
     void SpeedButton1Click();
     void CoolTrayIcon1MouseDown(Qt::MouseButton button);
 
-    // Power events: with suspended time not counted, the time up to the
-    // suspend is booked and the timer paused; every resume restarts it.
-    void bookTimeBeforeSleep();
-    void resumeCountingAfterSleep();
+    // The figures of a tick: in the fields when shown, in the tray hint always.
+    void showFigures(const horolan::Figures &figures);
+    // A fatal start error: the main window comes up behind its box.
+    void showStartFailure(const horolan::StartFailure &failure);
+    void popupMenuAt(const QPoint &globalPosition);
+    // The splash was closed early: its timer has nothing left to close.
+    void stopSplashTimer();
+    void setMinimizeToTray(bool on);
+    void setTrayIconVisible(bool visible);
 
 protected:
     void buildContents() override;
@@ -135,7 +122,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void FormCreate(const StartupEnvironment &env);
     void buildModernLayout();
     void buildClassicLayout();
     void buildModernCalcPanel();
@@ -145,27 +131,33 @@ private:
     void bindCalculator();
     void bindDragging();
     void recordButtonBases();
-    void showFigures();
     void fillFigureFields();
-    void reportFatalStartErrors();
-    bool finalTickDue() const;
-    double periodHours(int period) const;
     QTimer *makeTimer(const char *name, int interval, bool singleShot);
 
-    const horolan::Options &options_;
+    CountingSession &session_;
+    const QStringList arguments_;
+    const horolan::RegionalFormat format_;
     std::function<void()> saveSettings_;
     std::function<bool()> closeOtherWindows_;
-    WriteFailureNotice *writeFailures_ = nullptr;
-    horolan::TimeKeeping timeKeeping_;
-    QStringList arguments_;
-    std::unique_ptr<SingleInstance> InstanceMutex;
-    std::unique_ptr<DataFileLock> DataFileInUse;
-    bool destroyed_ = false;
-    bool finalTickBooked_ = false;
+    std::function<bool()> easyMove_;
+    bool ExitRequested = false;
+    bool minimizeToTray_ = false;
     bool shownOnce_ = false;
     bool startSequenceDone_ = false;
     QPixmap bodyPicture_;
     std::optional<horolan::Figures> shownFigures_; // of the last tick that wrote its day
+
+    QMenu *PopupMenu1 = nullptr;
+    TCoolTrayIcon *CoolTrayIcon1 = nullptr;
+    QTimer *TimerInit = nullptr;
+    QTimer *TimerTime = nullptr;
+    QTimer *TimerSplash = nullptr;
+
+    // The two layouts; the skin switch shows one pair and hides the other.
+    QGroupBox *GroupBoxInformations = nullptr;
+    QGroupBox *GroupBoxCalc = nullptr;
+    QGroupBox *GroupBoxInformations2 = nullptr;
+    QGroupBox *GroupBoxCalc2 = nullptr;
 
     QLineEdit *Edit_SinceRestart = nullptr, *Edit_Today = nullptr, *Edit_ThisMonth = nullptr, *Edit_Total = nullptr;
     QLineEdit *Edit_SinceRestart2 = nullptr, *Edit_Today2 = nullptr, *Edit_ThisMonth2 = nullptr, *Edit_Total2 = nullptr;

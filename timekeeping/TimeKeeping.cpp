@@ -25,11 +25,6 @@ qint64 wallClockTolerance(std::uint64_t intervalMs)
 }
 } // namespace
 
-QString Figures::trayHint() const
-{
-    return QStringLiteral("         Horolan\nToday= ") + today + QStringLiteral("\nTotal  = ") + total;
-}
-
 double storedHours(double tally)
 {
     // A tally this large has no fraction left to cut, and scaling it would overflow to INF.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "timekeeping/Clocks.h"
+#include "timekeeping/Figures.h"
 #include "timekeeping/IniStore.h"
 #include "timekeeping/RegionalFormat.h"
 #include "timekeeping/UseMeter.h"
@@ -15,17 +16,6 @@
 #include <vector>
 
 namespace horolan {
-
-// The four figures as the main window and the tray hint show them.
-struct Figures {
-    QString sinceRestart;
-    QString today;
-    QString thisMonth;
-    QString total;
-
-    // Three lines: the name, today's figure, the total figure.
-    QString trayHint() const;
-};
 
 // The counting core shared by all windows: the data file, the start flags and
 // the tallies, with the start-up reads and the accumulation tick over them.

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/Program.h"
+#include "app/Session.h"
 #include "app/StartupEnvironment.h"
 #include "settings/TFormOptions.h"
+#include "shell/TCoolTrayIcon.h"
 #include "shell/TForm1.h"
 #include "shell/TFormAbout.h"
 #include "statistics/TFormStatistics.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -47,6 +50,20 @@ inline void buildWindows(Program &program)
     for (DeferredWindow *window : std::initializer_list<DeferredWindow *>{
              &program.mainWindow(), &program.statisticsWindow(), &program.aboutWindow(), &program.optionsWindow()})
         window->ensureBuilt();
+}
+
+// A window's own objects found by name, as its controls are.
+inline TCoolTrayIcon *trayIcon(const QObject &window)
+{
+    return window.findChild<TCoolTrayIcon *>(QStringLiteral("CoolTrayIcon1"));
+}
+inline QMenu *popupMenu(const QObject &window)
+{
+    return window.findChild<QMenu *>(QStringLiteral("PopupMenu1"), Qt::FindDirectChildrenOnly);
+}
+inline QTimer *timer(const QObject &owner, const char *name)
+{
+    return owner.findChild<QTimer *>(QLatin1String(name));
 }
 
 // The pointer entering and leaving a widget, as the platform reports it.

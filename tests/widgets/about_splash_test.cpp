@@ -106,7 +106,7 @@ TEST_F(AboutAndSplash, TheAboutWindowNamesTheProgramItsMakerAndItsDataFile)
     EXPECT_FALSE(path->focusPolicy() & Qt::TabFocus) << "not in the tab order";
 
     // Shown from the menu, centred, with the path of the file in use.
-    program->mainWindow().PopupMenu1->findChild<QAction *>(QStringLiteral("About1"))->trigger();
+    popupMenu(program->mainWindow())->findChild<QAction *>(QStringLiteral("About1"))->trigger();
     ASSERT_TRUE(about.isVisible());
     EXPECT_EQ(path->text(), t.env.dataFilePath);
     const QRect desktop = QGuiApplication::primaryScreen()->availableVirtualGeometry();
@@ -172,7 +172,7 @@ TEST_F(AboutAndSplash, ThePathIsShownAgainAfterTheDataWereDeleted)
     about.close();
     {
         MessageBoxAnswer yes(QMessageBox::Yes);
-        program->mainWindow().PopupMenu1->findChild<QAction *>(QStringLiteral("DeleteAllData1"))->trigger();
+        popupMenu(program->mainWindow())->findChild<QAction *>(QStringLiteral("DeleteAllData1"))->trigger();
         ASSERT_TRUE(yes.seen);
     }
     ASSERT_TRUE(QFile::exists(t.env.dataFilePath)) << "made anew by the tick";
@@ -219,10 +219,10 @@ TEST_F(AboutAndSplash, TheSplashClosesAfterThreeAndAHalfSecondsOrAtAnyPress)
     clock.start();
     start({QStringLiteral("hide")});
     TFormSplash &splash = program->splashWindow();
-    QTimer *timer = program->mainWindow().TimerSplash;
+    QTimer *splashTimer = timer(program->mainWindow(), "TimerSplash");
     ASSERT_TRUE(splash.isVisible());
-    EXPECT_EQ(timer->interval(), 3500);
-    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(splashTimer->interval(), 3500);
+    EXPECT_TRUE(splashTimer->isSingleShot());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !splash.isVisible(); }, 8000));
     EXPECT_GE(clock.elapsed(), 3300);
     program.reset();
@@ -232,14 +232,14 @@ TEST_F(AboutAndSplash, TheSplashClosesAfterThreeAndAHalfSecondsOrAtAnyPress)
     ASSERT_TRUE(again.isVisible());
     QTest::mousePress(again.Image1, Qt::RightButton, {}, QPoint(200, 20));
     EXPECT_FALSE(again.isVisible());
-    EXPECT_FALSE(program->mainWindow().TimerSplash->isActive());
+    EXPECT_FALSE(timer(program->mainWindow(), "TimerSplash")->isActive());
     EXPECT_FALSE(program->mainWindow().isVisible());
 }
 
 TEST_F(AboutAndSplash, TheIconsOpenTheMenuUnderThemselves)
 {
     start({QStringLiteral("hide")});
-    QMenu *menu = program->mainWindow().PopupMenu1;
+    QMenu *menu = popupMenu(program->mainWindow());
     for (QWidget *window : {static_cast<QWidget *>(&program->aboutWindow()),
                             static_cast<QWidget *>(&program->splashWindow())}) {
         window->show();

@@ -27,10 +27,9 @@ using namespace horolan::test;
 TEST(DataFileLock, ASecondStartOnTheSameDataFileEndsWithoutTouchingIt)
 {
     TestEnvironment t;
-    horolan::Options options;
-    TForm1 first(t.env, options);
-    ASSERT_FALSE(first.IsSecondInstance);
-    first.TimerInitTimer();
+    Program first(t.env);
+    ASSERT_FALSE(first.isSecondInstance());
+    first.mainWindow().TimerInitTimer();
     const QByteArray before = readAll(t.env.dataFilePath);
 
     // Reached through a link, it is the same file.
@@ -39,19 +38,18 @@ TEST(DataFileLock, ASecondStartOnTheSameDataFileEndsWithoutTouchingIt)
     for (const QString &path : {t.env.dataFilePath, link}) {
         TestEnvironment other;
         other.env.dataFilePath = path;
-        horolan::Options otherOptions;
-        TForm1 second(other.env, otherOptions);
-        EXPECT_TRUE(second.IsSecondInstance) << path.toStdString();
-        second.FormDestroy();
+        Program second(other.env);
+        EXPECT_TRUE(second.isSecondInstance()) << path.toStdString();
+        second.end();
     }
     EXPECT_EQ(readAll(t.env.dataFilePath), before);
 
     struct stat lock {};
     ASSERT_EQ(::stat(QFile::encodeName(DataFileLock::lockPath(t.env.dataFilePath)).constData(), &lock), 0);
     EXPECT_EQ(lock.st_mode & 0777, 0600u);
-    first.FormDestroy();
-    TForm1 next(t.env, options); // released with the first
-    EXPECT_FALSE(next.IsSecondInstance);
+    first.mainWindow().FormDestroy();
+    Program next(t.env); // released with the first
+    EXPECT_FALSE(next.isSecondInstance());
 }
 
 namespace {
@@ -84,10 +82,10 @@ TEST(DataFileLock, IsHeldReadOnlyAndAReadOnlyLockFileOfOurOwnServes)
     const QString lock = DataFileLock::lockPath(t.env.dataFilePath);
     writeAll(lock, "");
     ::chmod(QFile::encodeName(lock).constData(), 0400);
-    horolan::Options options;
-    TForm1 form(t.env, options);
-    ASSERT_FALSE(form.IsSecondInstance);
-    EXPECT_FALSE(form.timeKeeping().DataFileFailed);
+    Program program(t.env);
+    TForm1 &form = program.mainWindow();
+    ASSERT_FALSE(program.isSecondInstance());
+    EXPECT_FALSE(program.session().timeKeeping().DataFileFailed);
     EXPECT_EQ(accessModeOfOpenFile(lock), O_RDONLY);
     form.FormDestroy();
 }
@@ -135,16 +133,15 @@ TEST(DataFileLock, ALockThatIsNotARegularFileOfOurOwnIsAFatalFileErrorNamingIt)
                     ::flock(holder.get(), LOCK_EX | LOCK_NB);
             }
 
-            horolan::Options options;
             testing::internal::CaptureStderr();
-            TForm1 form(t.env, options);
+            Program program(t.env);
             const std::string said = testing::internal::GetCapturedStderr();
-            EXPECT_FALSE(form.IsSecondInstance) << "not \"in use\": the lock proves nothing";
-            EXPECT_TRUE(form.timeKeeping().DataFileFailed);
-            const QString &problem = form.timeKeeping().DataFileProblem;
+            EXPECT_FALSE(program.isSecondInstance()) << "not \"in use\": the lock proves nothing";
+            EXPECT_TRUE(program.session().timeKeeping().DataFileFailed);
+            const QString &problem = program.session().timeKeeping().DataFileProblem;
             EXPECT_TRUE(problem.contains(lock) && problem.contains(QLatin1String(c.why))) << problem.toStdString();
             EXPECT_NE(said.find("horolan: " + problem.toStdString() + "\n"), std::string::npos) << said;
-            form.FormDestroy();
+            program.mainWindow().FormDestroy();
             EXPECT_EQ(readAll(t.env.dataFilePath), days);
         }
     }
@@ -156,8 +153,8 @@ TEST(DataFileLock, TheFileErrorBoxSaysWhyTheLockCannotServe)
     TestEnvironment t;
     const QString lock = DataFileLock::lockPath(t.env.dataFilePath);
     QFile::link(t.env.dataFilePath, lock);
-    horolan::Options options;
-    TForm1 form(t.env, options);
+    Program program(t.env);
+    TForm1 &form = program.mainWindow();
     MessageBoxAnswer answer;
     form.TimerInitTimer();
     ASSERT_TRUE(answer.seen);
@@ -165,6 +162,6 @@ TEST(DataFileLock, TheFileErrorBoxSaysWhyTheLockCannotServe)
     EXPECT_EQ(answer.icon, QMessageBox::Warning);
     EXPECT_EQ(answer.text, "Cannot write to " + t.env.dataFilePath + "\nThe lock file " + lock
                                + " is a symbolic link; remove it.");
-    EXPECT_FALSE(form.TimerCalcul->isActive());
+    EXPECT_FALSE(program.session().TimerCalcul->isActive());
     EXPECT_FALSE(QFileInfo::exists(t.env.dataFilePath));
 }

@@ -392,11 +392,11 @@ TEST_F(Look, TheMainWindowKeepsItsHeightWithThePanelOpenOrClosedAcrossSkins)
         EXPECT_EQ(form1.height(), height);
         program->options().setModernSkin(false);
         EXPECT_EQ(form1.size(), QSize(400, height)) << "classic";
-        EXPECT_FALSE(form1.GroupBoxInformations2->isHidden());
-        EXPECT_TRUE(form1.GroupBoxInformations->isHidden());
+        EXPECT_FALSE(form1.findChild<QGroupBox *>("GroupBoxInformations2")->isHidden());
+        EXPECT_TRUE(form1.findChild<QGroupBox *>("GroupBoxInformations")->isHidden());
         program->options().setModernSkin(true);
         EXPECT_EQ(form1.size(), QSize(401, height)) << "modern";
-        EXPECT_FALSE(form1.GroupBoxCalc->isHidden());
+        EXPECT_FALSE(form1.findChild<QGroupBox *>("GroupBoxCalc")->isHidden());
     }
 }
 

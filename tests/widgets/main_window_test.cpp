@@ -78,7 +78,7 @@ struct MainWindow : ::testing::Test {
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
-    QAction *action(const char *name) { return form1->PopupMenu1->findChild<QAction *>(QLatin1String(name)); }
+    QAction *action(const char *name) { return popupMenu(*form1)->findChild<QAction *>(QLatin1String(name)); }
     QString text(const char *edit) { return control<QLineEdit>(edit)->text(); }
     void click(const char *name) { QTest::mouseClick(control(name), Qt::LeftButton); }
     QByteArray file() { return readAll(t.env.dataFilePath); }
@@ -99,7 +99,7 @@ TEST_F(MainWindow, MenuHoldsEveryCommandInOrderWithItsPicture)
 {
     start();
     QStringList items;
-    listMenu(form1->PopupMenu1, QString(), items);
+    listMenu(popupMenu(*form1), QString(), items);
     const QStringList expected = {
         "About1 About *",
         "Commands1 Commands *",
@@ -131,11 +131,11 @@ TEST_F(MainWindow, StartsWithBothLayoutsBuiltAndTheModernPairShown)
     start();
     EXPECT_EQ(form1->size(), QSize(400, 145));
     EXPECT_TRUE(form1->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_FALSE(form1->GroupBoxInformations->isHidden());
-    EXPECT_FALSE(form1->GroupBoxCalc->isHidden());
-    EXPECT_TRUE(form1->GroupBoxInformations2->isHidden());
-    EXPECT_TRUE(form1->GroupBoxCalc2->isHidden());
-    EXPECT_EQ(form1->GroupBoxInformations2->geometry(), QRect(0, -5, 400, 150));
+    EXPECT_FALSE((*form1).findChild<QGroupBox *>("GroupBoxInformations")->isHidden());
+    EXPECT_FALSE((*form1).findChild<QGroupBox *>("GroupBoxCalc")->isHidden());
+    EXPECT_TRUE((*form1).findChild<QGroupBox *>("GroupBoxInformations2")->isHidden());
+    EXPECT_TRUE((*form1).findChild<QGroupBox *>("GroupBoxCalc2")->isHidden());
+    EXPECT_EQ((*form1).findChild<QGroupBox *>("GroupBoxInformations2")->geometry(), QRect(0, -5, 400, 150));
     EXPECT_EQ(control("LabelCenter4")->geometry(), QRect(252, 119, 136, 16));
     EXPECT_EQ(control("LabelContur4")->geometry(), QRect(250, 117, 140, 20));
     EXPECT_EQ(control("Edit_Total2")->geometry(), QRect(96, 120, 145, 21));
@@ -175,9 +175,9 @@ TEST_F(MainWindow, ClockLineIsTheSameInBothLayoutsAndCurrentWhenShown)
 {
     start();
     EXPECT_FALSE(form1->isVisible());
-    EXPECT_TRUE(form1->TimerTime->isActive());
-    EXPECT_EQ(form1->TimerTime->interval(), 1000);
-    form1->CoolTrayIcon1->ShowMainWindow();
+    EXPECT_TRUE(timer(*form1, "TimerTime")->isActive());
+    EXPECT_EQ(timer(*form1, "TimerTime")->interval(), 1000);
+    trayIcon(*form1)->ShowMainWindow();
     const QString line = control<QLabel>("LabelTime")->text();
     EXPECT_TRUE(line.startsWith("  Informations on ")) << line.toStdString();
     EXPECT_TRUE(line.endsWith("  "));
@@ -203,7 +203,7 @@ TEST_F(MainWindow, CalculationMultipliesTheRateByThePeriodsHours)
         {"-2", 0, 0, 3, "RadioButtonTotal", "-6 total"},
         {"5E15", 0, 0, 250000, "RadioButtonTotal", "1.25E21 total"},
     };
-    horolan::TimeKeeping &tk = form1->timeKeeping();
+    horolan::TimeKeeping &tk = program->session().timeKeeping();
     for (const CostCase &c : cases) {
         tk.TodayHours = c.today;
         tk.MonthHours = c.month;
@@ -239,7 +239,7 @@ struct CommaLocale : MainWindow {
 TEST_F(CommaLocale, RateWithAFullStopIsRefusedAndTheResultsKeepTheirTexts)
 {
     start();
-    form1->timeKeeping().TodayHours = 3.25;
+    program->session().timeKeeping().TodayHours = 3.25;
     control<QLineEdit>("EditDolarPerHour")->setText("2.5");
     control<QLineEdit>("EditResult")->setText("old");
     control<QLineEdit>("EditResult2")->setText("old2");
@@ -322,7 +322,7 @@ TEST_F(MainWindow, ExitAnsweredNoChangesNothing)
     EXPECT_EQ(no.title, "Realy Exit???");
     EXPECT_EQ(no.text, "This will stop monitoring the computer !\n\r       Are you sure you want to Exit?");
     EXPECT_EQ(no.icon, QMessageBox::Question);
-    EXPECT_FALSE(form1->ExitRequested);
+    EXPECT_FALSE(form1->exitRequested());
     EXPECT_TRUE(form1->isVisible());
     EXPECT_EQ(file(), before);
 }
@@ -334,7 +334,7 @@ TEST_F(MainWindow, ExitAnsweredYesSavesTheSettingsBooksTheFinalTickAndLetsTheClo
     t.ticks.advanceMinutes(60);
     MessageBoxAnswer yes(QMessageBox::Yes);
     action("exitprogram1")->trigger();
-    EXPECT_TRUE(form1->ExitRequested);
+    EXPECT_TRUE(form1->exitRequested());
     EXPECT_FALSE(form1->isVisible());
     const QByteArray saved = file();
     const char *keys[] = {"refresh=0", "suspend_count=0", "splash=1", "autorun=1", "easymove=1",
@@ -359,7 +359,7 @@ TEST_F(MainWindow, ExitWhoseWriteFailsSaysWhy)
         form1->show();
         if (!saveFails)
             form1->setSettingsSaver([] {});
-        horolan::TimeKeeping &tk = form1->timeKeeping();
+        horolan::TimeKeeping &tk = program->session().timeKeeping();
         const QString unwritable = t.dir.filePath("missing-folder/tester.ini");
         tk.DataFile = std::make_unique<horolan::IniStore>(unwritable);
 
@@ -368,7 +368,7 @@ TEST_F(MainWindow, ExitWhoseWriteFailsSaysWhy)
         action("exitprogram1")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(error.seen, 2000);
         EXPECT_EQ(error.text, "Unable to write to " + unwritable);
-        EXPECT_TRUE(form1->ExitRequested);
+        EXPECT_TRUE(form1->exitRequested());
         EXPECT_EQ(form1->isVisible(), saveFails) << "save fails: " << saveFails;
         tk.DataFile = std::make_unique<horolan::IniStore>(t.env.dataFilePath);
         program.reset();
@@ -386,10 +386,10 @@ TEST_F(MainWindow, CloseHidesEveryWindowSavesTheSettingsAndCountingGoesOn)
     for (QWidget *window : std::initializer_list<QWidget *>{form1, options, statistics, about})
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
     EXPECT_TRUE(file().contains("modernskin=0"));
-    EXPECT_TRUE(form1->TimerCalcul->isActive());
+    EXPECT_TRUE(program->session().TimerCalcul->isActive());
 
     t.ticks.advanceMinutes(60);
-    form1->TimerCalculTimer();
+    program->session().TimerCalculTimer();
     EXPECT_TRUE(file().contains("15.03.2026=1"));
 
     // From the tray menu while hidden: stays hidden.
@@ -446,16 +446,16 @@ TEST_F(MainWindow, WhatsNewWithNothingToOpenTextFilesSaysSoAndNamesTheFile)
 TEST_F(MainWindow, TrayHintAndLeftPressBringTheWindowUp)
 {
     start();
-    const QString hint = form1->CoolTrayIcon1->Hint();
+    const QString hint = trayIcon(*form1)->Hint();
     EXPECT_TRUE(hint.startsWith("         Horolan\nToday= ")) << hint.toStdString();
     EXPECT_LE(hint.size(), 63);
-    form1->CoolTrayIcon1->setHint(QString(100, u'x'));
-    EXPECT_EQ(form1->CoolTrayIcon1->Hint().size(), 63);
+    trayIcon(*form1)->setHint(QString(100, u'x'));
+    EXPECT_EQ(trayIcon(*form1)->Hint().size(), 63);
 
     EXPECT_FALSE(form1->isVisible());
-    emit form1->CoolTrayIcon1->MouseDown(Qt::RightButton);
+    emit trayIcon(*form1)->MouseDown(Qt::RightButton);
     EXPECT_FALSE(form1->isVisible());
-    emit form1->CoolTrayIcon1->MouseDown(Qt::LeftButton);
+    emit trayIcon(*form1)->MouseDown(Qt::LeftButton);
     EXPECT_TRUE(form1->isVisible());
 }
 
@@ -463,12 +463,12 @@ TEST_F(MainWindow, MinimiseWithMinimizeToTrayHidesTheWindowAndShowsTheIcon)
 {
     start();
     form1->show();
-    form1->CoolTrayIcon1->setIconVisible(false);
-    form1->CoolTrayIcon1->setMinimizeToTray(true);
+    trayIcon(*form1)->setIconVisible(false);
+    trayIcon(*form1)->setMinimizeToTray(true);
     click("LabelCenter7");
     QTRY_VERIFY_WITH_TIMEOUT(!form1->isVisible(), 2000);
-    EXPECT_TRUE(form1->CoolTrayIcon1->IconVisible());
-    emit form1->CoolTrayIcon1->MouseDown(Qt::LeftButton);
+    EXPECT_TRUE(trayIcon(*form1)->IconVisible());
+    emit trayIcon(*form1)->MouseDown(Qt::LeftButton);
     EXPECT_TRUE(form1->isVisible());
     EXPECT_FALSE(form1->isMinimized());
 }
@@ -479,9 +479,9 @@ TEST_F(MainWindow, IconOpensTheMenuUnderItself)
     form1->show();
     form1->move(100, 100);
     QTest::mouseClick(control("ImageIcon"), Qt::LeftButton);
-    EXPECT_TRUE(form1->PopupMenu1->isVisible());
-    EXPECT_EQ(form1->PopupMenu1->pos(), form1->pos() + QPoint(10, 25));
-    form1->PopupMenu1->hide();
+    EXPECT_TRUE(popupMenu(*form1)->isVisible());
+    EXPECT_EQ(popupMenu(*form1)->pos(), form1->pos() + QPoint(10, 25));
+    popupMenu(*form1)->hide();
 }
 
 } // namespace

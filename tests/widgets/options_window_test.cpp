@@ -181,38 +181,38 @@ TEST_F(OptionsWindow, ChoosingAnIntervalAppliesItAtOnceAndTheSameChoiceLeavesThe
     window->show();
     auto *combo = control<QComboBox>("ComboBox1");
     combo->setCurrentIndex(4);
-    EXPECT_EQ(form1->TimerCalcul->interval(), 300000);
-    EXPECT_TRUE(form1->TimerCalcul->isActive());
+    EXPECT_EQ(program->session().TimerCalcul->interval(), 300000);
+    EXPECT_TRUE(program->session().TimerCalcul->isActive());
     QTest::qWait(60);
-    const int left = form1->TimerCalcul->remainingTime();
+    const int left = program->session().TimerCalcul->remainingTime();
     combo->setCurrentIndex(4);
     program->options().setRefreshIndex(4);
-    form1->setRefreshInterval(300000);
-    EXPECT_EQ(form1->TimerCalcul->interval(), 300000);
-    EXPECT_LE(form1->TimerCalcul->remainingTime(), left); // not restarted
+    program->session().setRefreshInterval(300000);
+    EXPECT_EQ(program->session().TimerCalcul->interval(), 300000);
+    EXPECT_LE(program->session().TimerCalcul->remainingTime(), left); // not restarted
 }
 
 TEST_F(OptionsWindow, StoredOptionsReachTheirControlsAndTheirEffects)
 {
     start("refresh=2\nminimize=1\nshowtray=0\ninterval=80\nstep=0\nmodernskin=1\nsuspend_count=1\n");
     EXPECT_EQ(control<QComboBox>("ComboBox1")->currentIndex(), 2);
-    EXPECT_EQ(form1->TimerCalcul->interval(), 180000);
-    EXPECT_TRUE(form1->CoolTrayIcon1->MinimizeToTray());
-    EXPECT_FALSE(form1->CoolTrayIcon1->IconVisible());
+    EXPECT_EQ(program->session().TimerCalcul->interval(), 180000);
+    EXPECT_TRUE(trayIcon(*form1)->MinimizeToTray());
+    EXPECT_FALSE(trayIcon(*form1)->IconVisible());
     EXPECT_EQ(control<QSlider>("TrackBar1")->value(), 50);
     EXPECT_EQ(control<QLabel>("LabelInterval")->text(), "50");
     EXPECT_EQ(control<QSlider>("TrackBarStep")->value(), 1);
     EXPECT_EQ(control<QLabel>("LabelStep")->text(), "1");
     EXPECT_TRUE(control<QCheckBox>("CheckBoxSuspend")->isChecked());
     EXPECT_TRUE(control<QCheckBox>("CheckBoxUseModernSkin")->isChecked());
-    EXPECT_TRUE(form1->timeKeeping().CountSleep);
+    EXPECT_TRUE(program->session().timeKeeping().CountSleep);
 
     // "Default" puts them back, and the record with them; nothing is written.
     const QByteArray before = readAll(t.env.dataFilePath);
     QTest::mouseClick(control("LabelCenter9"), Qt::LeftButton);
-    EXPECT_EQ(form1->TimerCalcul->interval(), 60000);
-    EXPECT_TRUE(form1->CoolTrayIcon1->IconVisible());
-    EXPECT_FALSE(form1->CoolTrayIcon1->MinimizeToTray());
+    EXPECT_EQ(program->session().TimerCalcul->interval(), 60000);
+    EXPECT_TRUE(trayIcon(*form1)->IconVisible());
+    EXPECT_FALSE(trayIcon(*form1)->MinimizeToTray());
     EXPECT_FALSE(control<QCheckBox>("CheckBoxUseModernSkin")->isChecked());
     EXPECT_FALSE(control<QSlider>("TrackBar1")->isEnabled()); // the fade group greys in the classic skin
     EXPECT_EQ(control<QSlider>("TrackBar1")->value(), 10);
@@ -297,7 +297,7 @@ TEST_F(OptionsWindow, AFailedSaveKeepsTheWindowOpenAndSaysWhy)
 {
     start();
     window->show();
-    horolan::TimeKeeping &tk = form1->timeKeeping();
+    horolan::TimeKeeping &tk = program->session().timeKeeping();
     const QString unwritable = t.dir.filePath("missing-folder/tester.ini");
     tk.DataFile = std::make_unique<horolan::IniStore>(unwritable);
     MessageBoxAnswer error;

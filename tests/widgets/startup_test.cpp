@@ -34,8 +34,8 @@ TEST(StartUp, FiguresShowRefreshingUntilTheFirstTickThenTheTallies)
 {
     {
         TestEnvironment early;
-        horolan::Options options;
-        TForm1 form(early.env, options);
+        Program program(early.env);
+        TForm1 &form = program.mainWindow();
         form.ensureBuilt();
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(editText(form, ModernEdits[i]), "Refreshing");
@@ -44,24 +44,24 @@ TEST(StartUp, FiguresShowRefreshingUntilTheFirstTickThenTheTallies)
     }
     TestEnvironment t;
     writeAll(t.env.dataFilePath, "[init]\nstartdata=01.03.2026\n[data]\n01.03.2026=10\n15.03.2026=1.5\n");
-    horolan::Options options;
-    TForm1 form(t.env, options);
+    Program program(t.env);
+    TForm1 &form = program.mainWindow();
     t.ticks.advanceMinutes(1);
     form.TimerInitTimer();
-    EXPECT_EQ(form.CoolTrayIcon1->Hint(), "         Horolan\nToday= 01:31:00\nTotal  = 11:31:00");
+    EXPECT_EQ(trayIcon(form)->Hint(), "         Horolan\nToday= 01:31:00\nTotal  = 11:31:00");
     EXPECT_FALSE(form.isBuilt());
     EXPECT_TRUE(form.findChildren<QLineEdit *>().isEmpty()) << "no field made while hidden";
     EXPECT_TRUE(form.findChildren<QLabel *>().isEmpty()) << "no label made while hidden";
-    form.CoolTrayIcon1->ShowMainWindow();
+    trayIcon(form)->ShowMainWindow();
     EXPECT_EQ(editText(form, "Edit_SinceRestart"), "00:01:01");
     EXPECT_EQ(editText(form, "Edit_Today"), "01:31:00");
     EXPECT_EQ(editText(form, "Edit_ThisMonth"), "11:31:00");
     EXPECT_EQ(editText(form, "Edit_Total"), "11:31:00");
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(editText(form, ClassicEdits[i]), editText(form, ModernEdits[i]));
-    EXPECT_EQ(form.CoolTrayIcon1->Hint(), "         Horolan\nToday= 01:31:00\nTotal  = 11:31:00");
-    EXPECT_EQ(form.timeKeeping().CurrentDay, t.days.day);
-    EXPECT_FALSE(form.TimerInit->isActive());
+    EXPECT_EQ(trayIcon(form)->Hint(), "         Horolan\nToday= 01:31:00\nTotal  = 11:31:00");
+    EXPECT_EQ(program.session().timeKeeping().CurrentDay, t.days.day);
+    EXPECT_FALSE(timer(form, "TimerInit")->isActive());
     EXPECT_EQ(IniStore(t.env.dataFilePath).readString("data", "15.03.2026", ""), "1.516");
 }
 
@@ -71,15 +71,15 @@ TEST(StartUp, AnyArgumentKeepsTheMainWindowHidden)
     for (const QStringList &arguments : cases) {
         TestEnvironment t;
         t.env.arguments = arguments;
-        horolan::Options options;
-        TForm1 form(t.env, options);
+        Program program(t.env);
+        TForm1 &form = program.mainWindow();
         form.TimerInitTimer();
         EXPECT_FALSE(form.isVisible()) << arguments.join(' ').toStdString();
     }
     TestEnvironment t;
     t.env.arguments = {};
-    horolan::Options options;
-    TForm1 form(t.env, options);
+    Program program(t.env);
+    TForm1 &form = program.mainWindow();
     form.TimerInitTimer();
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.size(), QSize(400, 145));
@@ -89,9 +89,9 @@ TEST(StartUp, AnUnwritableDataFileReportsFileErrorWithoutTicking)
 {
     TestEnvironment t;
     QDir(t.dir.path()).mkdir("tester.ini");
-    horolan::Options options;
-    TForm1 form(t.env, options);
-    EXPECT_TRUE(form.timeKeeping().DataFileFailed);
+    Program program(t.env);
+    TForm1 &form = program.mainWindow();
+    EXPECT_TRUE(program.session().timeKeeping().DataFileFailed);
     MessageBoxAnswer answer;
     form.TimerInitTimer();
     ASSERT_TRUE(answer.seen);
@@ -99,17 +99,22 @@ TEST(StartUp, AnUnwritableDataFileReportsFileErrorWithoutTicking)
     EXPECT_EQ(answer.text, "Cannot write to " + t.env.dataFilePath);
     EXPECT_EQ(answer.icon, QMessageBox::Warning);
     EXPECT_EQ(editText(form, "Edit_Today"), "Refreshing");
-    EXPECT_FALSE(form.TimerCalcul->isActive());
+    EXPECT_FALSE(program.session().TimerCalcul->isActive());
 }
 
 // The start ends on the box, and leaves the file as the other format wrote it.
 TEST(StartUp, InitDatesInAnotherFormatReportHorolanErrorAndWriteNothing)
 {
     TestEnvironment t;
-    const QByteArray stored = "[init]\nstartdata=01/03/2026\nstopdata=14/03/2026\n[data]\n15.03.2026=2\n";
+    const QByteArray stored = "[init]
+startdata=01/03/2026
+stopdata=14/03/2026
+[data]
+15.03.2026=2
+";
     writeAll(t.env.dataFilePath, stored);
-    horolan::Options options;
-    auto form = std::make_unique<TForm1>(t.env, options);
+    auto program = std::make_unique<Program>(t.env);
+    TForm1 *form = &program->mainWindow();
     MessageBoxAnswer answer;
     t.ticks.advanceMinutes(1);
     form->TimerInitTimer();
@@ -118,23 +123,23 @@ TEST(StartUp, InitDatesInAnotherFormatReportHorolanErrorAndWriteNothing)
     EXPECT_EQ(answer.icon, QMessageBox::Critical);
     EXPECT_EQ(answer.text, "     Data format from file and Date format (15.03.2026) are different!\nYou may delete the file "
                                + t.env.dataFilePath + "\n or change the Regional Settings->DateSeparator to \".\"");
-    EXPECT_FALSE(form->TimerCalcul->isActive());
+    EXPECT_FALSE(program->session().TimerCalcul->isActive());
     t.ticks.advanceMinutes(1);
-    form.reset(); // the destroy handler's final tick
+    program.reset(); // the destroy handler's final tick
     EXPECT_EQ(readAll(t.env.dataFilePath), stored);
 }
 
 TEST(StartUp, TheDestroyHandlerBooksTheFinalTickOnce)
 {
     TestEnvironment t;
-    horolan::Options options;
-    auto form = std::make_unique<TForm1>(t.env, options);
+    auto program = std::make_unique<Program>(t.env);
+    TForm1 *form = &program->mainWindow();
     form->TimerInitTimer();
     t.ticks.advanceMinutes(1);
     form->FormDestroy();
     EXPECT_EQ(IniStore(t.env.dataFilePath).readString("data", "15.03.2026", ""), "0.016");
     t.ticks.advanceMinutes(1);
-    form.reset();
+    program.reset();
     EXPECT_EQ(IniStore(t.env.dataFilePath).readString("data", "15.03.2026", ""), "0.016");
 }
 
@@ -143,14 +148,14 @@ TEST(StartUp, TheDestroyHandlerBooksTheFinalTickOnce)
 TEST(StartUp, FailedTimedTicksAreShownOnceWhileTheTicksGoOnAndTheFirstGoodOneSavesAll)
 {
     TestEnvironment t;
-    horolan::Options options;
-    TForm1 form(t.env, options);
+    Program program(t.env);
+    TForm1 &form = program.mainWindow();
     form.TimerInitTimer();
     form.show();
     QFile::remove(t.env.dataFilePath);
     QDir(t.dir.path()).mkdir("tester.ini");
 
-    form.TimerCalcul->setInterval(5);
+    program.session().TimerCalcul->setInterval(5);
     const auto box = [] {
         QList<QMessageBox *> boxes;
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -159,7 +164,7 @@ TEST(StartUp, FailedTimedTicksAreShownOnceWhileTheTicksGoOnAndTheFirstGoodOneSav
         return boxes;
     };
     int failed = 0;
-    QObject::connect(form.TimerCalcul, &QTimer::timeout, [&] {
+    QObject::connect(program.session().TimerCalcul, &QTimer::timeout, [&] {
         t.ticks.advanceMinutes(1);
         ++failed;
     });
@@ -172,7 +177,7 @@ TEST(StartUp, FailedTimedTicksAreShownOnceWhileTheTicksGoOnAndTheFirstGoodOneSav
 
     QDir(t.dir.path()).rmdir("tester.ini"); // the disk has room again
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(t.env.dataFilePath), 3000);
-    form.TimerCalcul->stop();
+    program.session().TimerCalcul->stop();
     const double stored = horolan::IniStore(t.env.dataFilePath).readNumber("data", "15.03.2026", 0, t.env.format);
     EXPECT_GE(stored, (failed - 1) / 60.0 - 0.002); // every minute counted meanwhile, cut to 3 decimals
     EXPECT_EQ(box().size(), 1);

@@ -217,7 +217,7 @@ TEST_F(StatisticsWindow, EveryShowingRebuildsFromTheUsersFile)
     EXPECT_EQ(summary("Total h"), QStringLiteral("4"));
     window->close();
 
-    form1->timeKeeping().DataFileFailed = true;
+    program->session().timeKeeping().DataFileFailed = true;
     writeAll(t.env.dataFilePath, "[init]\nstartdata=01.02.2026\nstopdata=15.03.2026\n");
     window->showRebuilt();
     EXPECT_EQ(summary("Total h"), QStringLiteral("4")); // a failed data file is never read
@@ -312,7 +312,7 @@ TEST_F(StatisticsWindow, AChangeOfDayRebuildsTheVisibleWindow)
     window->showRebuilt();
     EXPECT_EQ(summary("Counting up to"), QStringLiteral("15.03.2026"));
     t.days.day = QDate(2026, 4, 1);
-    form1->TimerCalculTimer();
+    program->session().TimerCalculTimer();
     EXPECT_EQ(summary("Counting up to"), QStringLiteral("01.04.2026"));
     EXPECT_EQ(grid->model()->columnCount(), 5);
     EXPECT_EQ(cell(0, 4), QStringLiteral("4.2026"));
@@ -321,11 +321,11 @@ TEST_F(StatisticsWindow, AChangeOfDayRebuildsTheVisibleWindow)
 TEST_F(StatisticsWindow, TheIconOpensTheMenuUnderIt)
 {
     window->showRebuilt();
-    form1->PopupMenu1->addAction(QStringLiteral("Refresh"));
+    popupMenu(*form1)->addAction(QStringLiteral("Refresh"));
     QTest::mouseClick(control<QLabel>("ImageIcon"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form1->PopupMenu1->isVisible(); }, 1000));
-    EXPECT_EQ(form1->PopupMenu1->pos(), window->pos() + QPoint(10, 25));
-    form1->PopupMenu1->hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popupMenu(*form1)->isVisible(); }, 1000));
+    EXPECT_EQ(popupMenu(*form1)->pos(), window->pos() + QPoint(10, 25));
+    popupMenu(*form1)->hide();
 }
 
 } // namespace

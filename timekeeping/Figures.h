@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace horolan {
+
+// The four figures as the main window and the tray hint show them.
+struct Figures {
+    QString sinceRestart;
+    QString today;
+    QString thisMonth;
+    QString total;
+
+    // Three lines: the name, today's figure, the total figure.
+    QString trayHint() const;
+};
+
+} // namespace horolan
