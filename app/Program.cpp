@@ -216,7 +216,6 @@ void Program::end()
 {
     // The session goes last: it books the final tick.
     sleep_.reset();
-    skins_.reset(); // it points into the windows
     autorun_.reset();
     options_.reset();
     splash_.reset();

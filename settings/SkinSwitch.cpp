@@ -52,6 +52,13 @@ constexpr Qt::WindowFlags SingleBorder = Qt::Window | Qt::CustomizeWindowHint | 
                                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 constexpr Qt::WindowFlags Sizeable = SingleBorder | Qt::WindowMaximizeButtonHint;
 
+// A window that joined and still exists; one destroyed first is left alone.
+template <typename Parts>
+bool present(const std::optional<Parts> &parts)
+{
+    return parts && parts->window;
+}
+
 } // namespace
 
 void SkinSwitch::addMainWindow(MainWindowParts main)
@@ -106,28 +113,28 @@ void SkinSwitch::apply(bool modern)
     modern_ = modern;
     if (modern)
         outlined_ = true;
-    if (options_)
+    if (present(options_))
         setEnabled(options_->modernGroup, modern);
-    if (main_)
+    if (present(main_))
         mainTo(modern);
-    if (about_)
+    if (present(about_))
         aboutTo(modern);
-    if (options_)
+    if (present(options_))
         optionsTo(modern);
-    if (statistics_)
+    if (present(statistics_))
         statisticsTo(modern);
 }
 
 void SkinSwitch::installOutlines()
 {
     outlined_ = true;
-    if (options_)
+    if (present(options_))
         ShapeWindow(options_->window);
-    if (main_)
+    if (present(main_))
         ShapeMainWindow(main_->window);
-    if (about_)
+    if (present(about_))
         ShapeWindow(about_->window);
-    if (statistics_)
+    if (present(statistics_))
         ShapeWindow(statistics_->window);
 }
 
@@ -169,62 +176,56 @@ void SkinSwitch::mainTo(bool modern)
     }
 }
 
+// The about, options and statistics windows take a skin in one order; the
+// hooks carry what only one of them does, at its place in that order.
+void SkinSwitch::titledTo(const WindowParts &parts, bool modern, const TitledHooks &hooks)
+{
+    QWidget *window = parts.window;
+    const int shift = shiftOf(parts.line);
+    if (modern) {
+        walkWindow(window, Skin::Modern, shift);
+        setVisible(parts.titleStrip, true);
+        setModernBackground(window, parts.modernBackground);
+        setBorder(window, Borderless);
+        if (hooks.framed)
+            hooks.framed();
+        ShapeWindow(window);
+        setVisible(parts.modernButtons, true);
+        setVisible(parts.classicButtons, false);
+    } else {
+        setVisible(parts.titleStrip, false);
+        setDesktopBackground(window);
+        setBorder(window, parts.classicSizeable ? Sizeable : SingleBorder);
+        setVisible(parts.modernButtons, false);
+        setVisible(parts.classicButtons, true);
+        walkWindow(window, Skin::Classic, shift);
+    }
+    if (hooks.done)
+        hooks.done(shift);
+}
+
 void SkinSwitch::aboutTo(bool modern)
 {
-    WindowParts &about = *about_;
-    const int shift = shiftOf(about.line);
-    if (modern) {
-        walkWindow(about.window, Skin::Modern, shift);
-        setVisible(about.titleStrip, true);
-        setModernBackground(about.window, about.modernBackground);
-        setBorder(about.window, Borderless);
-        ShapeWindow(about.window);
-    } else {
-        setVisible(about.titleStrip, false);
-        setDesktopBackground(about.window);
-        setBorder(about.window, SingleBorder);
-        walkWindow(about.window, Skin::Classic, shift);
-    }
+    titledTo(*about_, modern);
 }
 
 void SkinSwitch::optionsTo(bool modern)
 {
-    OptionsParts &options = *options_;
-    const int shift = shiftOf(options.line);
-    if (modern) {
-        walkWindow(options.window, Skin::Modern, shift);
-        setVisible(options.titleStrip, true);
-        setModernBackground(options.window, options.modernBackground);
-        setBorder(options.window, Borderless);
-        ShapeWindow(options.window);
-        setVisible(options.modernButtons, true);
-        setVisible(options.classicButtons, false);
-    } else {
-        setVisible(options.titleStrip, false);
-        setDesktopBackground(options.window);
-        setBorder(options.window, SingleBorder);
-        setVisible(options.modernButtons, false);
-        setVisible(options.classicButtons, true);
-        walkWindow(options.window, Skin::Classic, shift);
-    }
+    titledTo(*options_, modern);
 }
 
 void SkinSwitch::statisticsTo(bool modern)
 {
-    StatisticsParts &parts = *statistics_;
+    const StatisticsParts &parts = *statistics_;
     QWidget *statistics = parts.window;
     QWidget *grid = parts.grid;
-    const int shift = shiftOf(parts.line);
-    if (modern) {
-        constexpr Qt::WindowStates stretched = Qt::WindowMaximized | Qt::WindowFullScreen;
-        // Where it stood before it was maximised; the maximised corner is no place of its own.
-        const std::optional<QPoint> place = statistics->windowState() & stretched
-                                                ? std::optional(statistics->normalGeometry().topLeft())
-                                                : std::nullopt;
-        walkWindow(statistics, Skin::Modern, shift);
-        setVisible(parts.titleStrip, true);
-        setModernBackground(statistics, parts.modernBackground);
-        setBorder(statistics, Borderless);
+    constexpr Qt::WindowStates stretched = Qt::WindowMaximized | Qt::WindowFullScreen;
+    // Where it stood before it was maximised; the maximised corner is no place of its own.
+    const std::optional<QPoint> place = modern && statistics->windowState() & stretched
+                                            ? std::optional(statistics->normalGeometry().topLeft())
+                                            : std::nullopt;
+    TitledHooks hooks;
+    hooks.framed = [&] {
         statistics->setWindowState(statistics->windowState() & ~stretched);
         // The client's place: the frame it was measured with is gone.
         if (place)
@@ -233,25 +234,15 @@ void SkinSwitch::statisticsTo(bool modern)
             statistics->resize(400, 300);
         if (parts.layout)
             parts.layout();
-        ShapeWindow(statistics);
-        setVisible(parts.modernButtons, true);
-        setVisible(parts.classicButtons, false);
-        grid->move(grid->x(), places_.top(grid, Skin::Modern, shift));
+    };
+    hooks.done = [&](int shift) {
+        grid->move(grid->x(), places_.top(grid, modern ? Skin::Modern : Skin::Classic, shift));
         if (parts.paintGrid)
-            parts.paintGrid(true);
-    } else {
-        setVisible(parts.titleStrip, false);
-        setDesktopBackground(statistics);
-        setBorder(statistics, Sizeable);
-        setVisible(parts.modernButtons, false);
-        setVisible(parts.classicButtons, true);
-        walkWindow(statistics, Skin::Classic, shift);
-        grid->move(grid->x(), places_.top(grid, Skin::Classic, shift));
-        if (parts.paintGrid)
-            parts.paintGrid(false);
-        if (parts.layout)
+            parts.paintGrid(modern);
+        if (!modern && parts.layout)
             parts.layout();
-    }
+    };
+    titledTo(parts, modern, hooks);
 }
 
 } // namespace horolan::skin

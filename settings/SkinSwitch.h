@@ -35,6 +35,11 @@ public:
 private:
     void join(QWidget *window, void (SkinSwitch::*to)(bool));
     void mainTo(bool modern);
+    struct TitledHooks {
+        std::function<void()> framed;       // modern: after the border, before the outline
+        std::function<void(int shift)> done; // last, in both skins
+    };
+    void titledTo(const WindowParts &parts, bool modern, const TitledHooks &hooks = {});
     void aboutTo(bool modern);
     void optionsTo(bool modern);
     void statisticsTo(bool modern);

@@ -2,17 +2,18 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
+#include <QWidget>
 
 #include <functional>
-
-class QWidget;
 
 // What the skin switch needs of each window: the windows describe their
 // parts, the switch (a folder above) shows, hides, walks and sizes them.
 namespace horolan::skin {
 
+// The windows are held as QPointer: the switch leaves alone one that is gone.
 struct MainWindowParts {
-    QWidget *window = nullptr;
+    QPointer<QWidget> window;
     QWidget *informations = nullptr;  // the modern pair
     QWidget *calc = nullptr;
     QWidget *informations2 = nullptr; // the classic pair
@@ -22,7 +23,7 @@ struct MainWindowParts {
 
 // The about, options and statistics windows.
 struct WindowParts {
-    QWidget *window = nullptr;
+    QPointer<QWidget> window;
     QWidget *line = nullptr;           // the rule under the title; gives the shift
     QList<QWidget *> titleStrip;       // shown in the modern skin only
     QList<QWidget *> modernButtons;    // label-buttons besides the "X"

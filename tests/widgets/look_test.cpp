@@ -1,5 +1,6 @@
 // The label-buttons, outlines, dragging and skins of the four real windows.
 #include "app/Program.h"
+#include "settings/SkinSwitch.h"
 #include "settings/TFormOptions.h"
 #include "shell/FadeButton.h"
 #include "shell/LinkLabel.h"
@@ -398,6 +399,21 @@ TEST_F(Look, TheMainWindowKeepsItsHeightWithThePanelOpenOrClosedAcrossSkins)
         EXPECT_EQ(form1.size(), QSize(401, height)) << "modern";
         EXPECT_FALSE(form1.findChild<QGroupBox *>("GroupBoxCalc")->isHidden());
     }
+}
+
+// The switch holds the windows it joined without owning them: one destroyed
+// first, whatever the order of a teardown, is left out of the next switch.
+TEST_F(Look, ASwitchAfterAWindowIsGoneLeavesItOut)
+{
+    skin::SkinSwitch skins;
+    auto about = std::make_unique<TFormAbout>();
+    about->ensureBuilt();
+    skins.addAbout(about->skinParts());
+    about.reset();
+    skins.apply(false);
+    skins.apply(true);
+    skins.installOutlines();
+    SUCCEED();
 }
 
 TEST_F(Look, SkinFailuresNameTheWindowAndTheError)
