@@ -5,6 +5,7 @@
 #include "app/SignalBridge.h"
 #include "app/StartupEnvironment.h"
 #include "app/Session.h"
+#include "shell/TForm1.h"
 
 #include <cstdio>
 

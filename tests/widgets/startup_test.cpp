@@ -106,12 +106,7 @@ TEST(StartUp, AnUnwritableDataFileReportsFileErrorWithoutTicking)
 TEST(StartUp, InitDatesInAnotherFormatReportHorolanErrorAndWriteNothing)
 {
     TestEnvironment t;
-    const QByteArray stored = "[init]
-startdata=01/03/2026
-stopdata=14/03/2026
-[data]
-15.03.2026=2
-";
+    const QByteArray stored = "[init]\nstartdata=01/03/2026\nstopdata=14/03/2026\n[data]\n15.03.2026=2\n";
     writeAll(t.env.dataFilePath, stored);
     auto program = std::make_unique<Program>(t.env);
     TForm1 *form = &program->mainWindow();
