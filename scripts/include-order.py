@@ -12,7 +12,7 @@ import sys
 # Low to high. Folders on one level know nothing of each other.
 LEVELS = [
     ['timekeeping'],                   # the counting core (statistics' builder joins its library)
-    ['report', 'shell'],               # the command-line report; the widget toolkit and the main window
+    ['report', 'presence', 'shell'],   # the command-line report; the time in use; the widget toolkit and the main window
     ['settings', 'statistics', 'resources'],  # the windows built on the toolkit; the build-time renderer
     ['app'],                           # start-up and the session: wires the rest
 ]

@@ -261,7 +261,7 @@ TEST_F(OptionsWindow, TheDesktopWatchesAreMadeOnlyWhileTheOptionIsOn)
     };
     start();
     window->show();
-    horolan::TimeKeeping &tk = form1->timeKeeping();
+    horolan::TimeKeeping &tk = program->session().timeKeeping();
     EXPECT_EQ(made, 0);
     EXPECT_EQ(tk.useMeter, nullptr);
     QTest::mouseClick(control("CheckBoxCountPresence"), Qt::LeftButton);
