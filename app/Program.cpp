@@ -2,7 +2,6 @@
 
 #include "app/Session.h"
 #include "app/SleepMonitor.h"
-#include "presence/PresenceMeter.h"
 #include "settings/Autorun.h"
 #include "settings/TFormOptions.h"
 #include "shell/TForm1.h"
@@ -36,17 +35,12 @@ Program::Program(const StartupEnvironment &env)
     wireWindows();
     wireLook();
     autorun_ = std::make_unique<horolan::AutorunEntry>(settings_, env.autostartEntry, env.executablePath);
-    ticks_ = env.ticks;
-    presenceWatches_ = env.presenceWatches;
     options_->setPresenceAvailability(env.presenceAvailable);
     loadSettings(env);
-    watchPresence(settings_.countPresence());
-    QObject::connect(&settings_, &horolan::Options::countPresenceChanged, session_.get(),
-                     [this](bool on) { watchPresence(on); });
-    QObject::connect(&settings_, &horolan::Options::awayMinutesChanged, session_.get(), [this](int minutes) {
-        if (presence_)
-            presence_->setThresholdMs(std::uint64_t(minutes) * 60000);
-    });
+    Session *session = session_.get();
+    session->watchPresence(settings_.countPresence());
+    QObject::connect(&settings_, &horolan::Options::countPresenceChanged, session, &Session::watchPresence);
+    QObject::connect(&settings_, &horolan::Options::awayMinutesChanged, session, &Session::setAwayMinutes);
     if (env.watchSleep)
         sleep_ = std::make_unique<SleepMonitor>();
     if (sleep_) {
@@ -186,25 +180,9 @@ void Program::loadSettings(const StartupEnvironment &env)
         splash_->show();
 }
 
-void Program::watchPresence(bool on)
+horolan::presence::PresenceMeter *Program::presenceMeter()
 {
-    horolan::TimeKeeping &tk = session_->timeKeeping();
-    if (!on && presence_) {
-        // What was held back is booked as the option said when it was spent.
-        tk.closeBooks();
-        session_->timedTick();
-        tk.useMeter = nullptr;
-        presence_.reset();
-        return;
-    }
-    if (!on || presence_ || !presenceWatches_ || tk.DataFileFailed)
-        return;
-    std::optional<horolan::presence::PresenceMeter::Watches> watches = presenceWatches_();
-    if (!watches)
-        return;
-    presence_ = std::make_unique<horolan::presence::PresenceMeter>(
-        *ticks_, std::move(*watches), std::uint64_t(settings_.awayMinutes()) * 60000);
-    tk.useMeter = presence_.get();
+    return session_->presenceMeter();
 }
 
 void Program::SaveSettings()
@@ -223,8 +201,4 @@ void Program::end()
     statistics_.reset();
     if (session_)
         session_->end();
-    // Asked by the final tick, it goes after it.
-    if (session_)
-        session_->timeKeeping().useMeter = nullptr;
-    presence_.reset();
 }

@@ -42,7 +42,7 @@ public:
     TFormOptions &optionsWindow() { return *options_; }
     horolan::Options &options() { return settings_; }
     SleepMonitor *sleepMonitor() { return sleep_.get(); }
-    horolan::presence::PresenceMeter *presenceMeter() { return presence_.get(); }
+    horolan::presence::PresenceMeter *presenceMeter();
     FadeButtons &fadeButtons() { return *fadeButtons_; }
     horolan::skin::SkinSwitch &skinSwitch() { return *skins_; }
 
@@ -55,9 +55,6 @@ public:
 
 private:
     void loadSettings(const StartupEnvironment &env);
-    // With "count_presence" on, the tick asks the desktop's watches; off,
-    // none are made and all time counts.
-    void watchPresence(bool on);
     void wireWindows();
     void wireLook();
     template <typename Window, typename Parts>
@@ -74,7 +71,4 @@ private:
     std::unique_ptr<FadeButtons> fadeButtons_;
     std::unique_ptr<horolan::skin::SkinSwitch> skins_;
     std::unique_ptr<horolan::AutorunEntry> autorun_;
-    const horolan::TickSource *ticks_ = nullptr;
-    std::function<std::optional<horolan::presence::PresenceMeter::Watches>()> presenceWatches_;
-    std::unique_ptr<horolan::presence::PresenceMeter> presence_;
 };

@@ -4,6 +4,7 @@
 #include "app/FinalTickAtExit.h"
 #include "app/SingleInstance.h"
 #include "app/WriteFailureNotice.h"
+#include "presence/PresenceMeter.h"
 #include "settings/Options.h"
 #include "shell/ErrorBox.h"
 
@@ -13,7 +14,11 @@
 #include <cstdio>
 
 Session::Session(const StartupEnvironment &env, const horolan::Options &options, QObject *parent)
-    : QObject(parent), options_(options), timeKeeping_(*env.ticks, *env.days, env.format)
+    : QObject(parent),
+      options_(options),
+      timeKeeping_(*env.ticks, *env.days, env.format),
+      ticks_(*env.ticks),
+      presenceWatches_(env.presenceWatches)
 {
     writeFailures_ = new WriteFailureNotice(this);
     TimerCalcul = new QTimer(this);
@@ -146,6 +151,33 @@ double Session::hours(horolan::CostPeriod period) const
     return timeKeeping_.TotalHours;
 }
 
+void Session::watchPresence(bool on)
+{
+    horolan::TimeKeeping &tk = timeKeeping_;
+    if (!on && presence_) {
+        // What was held back is booked as the option said when it was spent.
+        tk.closeBooks();
+        timedTick();
+        tk.useMeter = nullptr;
+        presence_.reset();
+        return;
+    }
+    if (!on || presence_ || !presenceWatches_ || tk.DataFileFailed)
+        return;
+    std::optional<horolan::presence::PresenceMeter::Watches> watches = presenceWatches_();
+    if (!watches)
+        return;
+    presence_ = std::make_unique<horolan::presence::PresenceMeter>(
+        ticks_, std::move(*watches), std::uint64_t(options_.awayMinutes()) * 60000);
+    tk.useMeter = presence_.get();
+}
+
+void Session::setAwayMinutes(int minutes)
+{
+    if (presence_)
+        presence_->setThresholdMs(std::uint64_t(minutes) * 60000);
+}
+
 void Session::bookTimeBeforeSleep()
 {
     if (options_.suspendCount() || !TimerCalcul->isActive())
@@ -204,6 +236,9 @@ void Session::end()
                 horolan::showErrorBox(QString::fromUtf8(error.what()));
         }
     }
+    // Asked by the final tick, it goes after it.
+    tk.useMeter = nullptr;
+    presence_.reset();
     tk.DataFile.reset();
     DataFileInUse.reset();
     InstanceMutex.reset();

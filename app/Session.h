@@ -10,6 +10,9 @@
 #include <memory>
 
 class DataFileLock;
+namespace horolan::presence {
+class PresenceMeter;
+}
 class QTimer;
 class SingleInstance;
 class WriteFailureNotice;
@@ -57,6 +60,12 @@ public:
     // The timer's tick: a failed write is told without stopping the ticks.
     void timedTick();
 
+    horolan::presence::PresenceMeter *presenceMeter() { return presence_.get(); }
+    // With "count_presence" on, the tick asks the desktop's watches; off,
+    // none are made and all time counts.
+    void watchPresence(bool on);
+    void setAwayMinutes(int minutes);
+
     // Power events: with suspended time not counted, the time up to the
     // suspend is booked and the timer paused; every resume restarts it.
     void bookTimeBeforeSleep();
@@ -83,6 +92,9 @@ private:
     std::unique_ptr<SingleInstance> InstanceMutex;
     std::unique_ptr<DataFileLock> DataFileInUse;
     WriteFailureNotice *writeFailures_ = nullptr;
+    const horolan::TickSource &ticks_;
+    std::function<std::optional<horolan::presence::PresenceMeter::Watches>()> presenceWatches_;
+    std::unique_ptr<horolan::presence::PresenceMeter> presence_;
     bool IsSecondInstance = false;
     bool ended_ = false;
     bool finalTickBooked_ = false;
