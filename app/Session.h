@@ -10,9 +10,6 @@
 #include <memory>
 
 class DataFileLock;
-namespace horolan::presence {
-class PresenceMeter;
-}
 class QTimer;
 class SingleInstance;
 class WriteFailureNotice;
@@ -23,8 +20,8 @@ class Options;
 
 // The counting session of the process: the single-instance and data-file
 // locks, the counting core and its data file, the accumulation tick and its
-// interval, the pause over a suspend, the final tick at every end and the
-// options' save. It tells the windows what to show through its signals and
+// interval, the presence meter it asks, the pause over a suspend, the final
+// tick at every end and the options' save. It tells the windows what to show through its signals and
 // never calls into one.
 class Session : public QObject, public CountingSession {
     Q_OBJECT
