@@ -11,10 +11,13 @@ import sys
 
 # Low to high. Folders on one level know nothing of each other.
 LEVELS = [
-    ['timekeeping'],                   # the counting core (statistics' builder joins its library)
-    ['report', 'presence', 'shell'],   # the command-line report; the time in use; the widget toolkit and the main window
+    ['timekeeping'],                          # the counting core
+    ['presence', 'shell'],                    # the time in use; the widget toolkit and the main window
     ['settings', 'statistics', 'resources'],  # the windows built on the toolkit; the build-time renderer
-    ['app'],                           # start-up and the session: wires the rest
+    # The command-line report takes the statistics' half without widgets (it
+    # joins the core's library, and the report links nothing else); start-up
+    # and the session wire the rest.
+    ['report', 'app'],
 ]
 OUTSIDE = {'tests', 'bench', 'docs', 'scripts', '.git', '.ci'}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"(([A-Za-z0-9_]+)/[^"]+)"', re.M)

@@ -1,6 +1,6 @@
 #include "statistics/ChartCanvas.h"
 
-#include "settings/SkinColours.h"
+#include "shell/SkinColours.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -139,13 +139,14 @@ ChartColours modernChartColours()
     using namespace horolan::skin::colour;
     ChartColours c;
     c.background = Qt::black;
-    c.bar = QColor(0, 128, 0);      // the label-buttons' face
-    c.selected = QColor(100, 255, 0); // the title
+    c.bar = ButtonGreen;      // the label-buttons' face
+    c.selected = TitleShade;  // the title
     c.text = Lime;
     c.rule = EditGreen;
     c.average = Aqua;
-    c.band = QColor(0, 40, 0);
-    c.heat = {QColor(0, 40, 0), QColor(0, 90, 0), QColor(0, 140, 0), QColor(0, 200, 0), QColor(100, 255, 0)};
+    const QColor night(0, 40, 0); // the chart's own, darker than any window's
+    c.band = night;
+    c.heat = {night, FigureBackground, QColor(0, 140, 0), QColor(0, 200, 0), TitleShade};
     return c;
 }
 

@@ -1,6 +1,6 @@
 #include "statistics/StatisticsChart.h"
 
-#include "settings/SkinColours.h"
+#include "shell/SkinColours.h"
 #include "shell/Fonts.h"
 #include "statistics/ChartCanvas.h"
 

@@ -168,7 +168,7 @@ TEST(StatisticsChart, ShowsWhatTheGridShowsInItsFormat)
     // A change of day redraws it: the new day is on the page.
     w.key(Qt::Key_PageDown);
     w.t.days.day = QDate(2026, 3, 16);
-    w.program->mainWindow().TimerCalculTimer();
+    w.program->session().TimerCalculTimer();
     EXPECT_EQ(w.items().size(), 16);
 
     // Every opening shows today's month again.
