@@ -156,20 +156,31 @@ class ChartTest(unittest.TestCase):
 
         # On the screen each bar is as high as its item, and the heights go with the hours.
         x0, y0 = self.session.geometry(window)[:2]
-        picture = pixels(self.shot(window, "chart-days.png"))
         tallest = max(DECEMBER.values())
-        full = next(i["h"] for i in items if i["name"].endswith(": " + hours_text(tallest)))
+        highest = next(i for i in items if i["name"].endswith(": " + hours_text(tallest)))
+        full = highest["h"]
         self.assertGreater(full, 60)
+
+        def drawn(picture, item):
+            x, bottom = item["x"] - x0 + item["w"] // 2, item["y"] - y0 + item["h"]
+            height = 0
+            while picture[bottom - 1 - height][x] in (BAR, SELECTED):
+                height += 1
+            return height, picture[bottom][x]
+
+        # On a loaded machine the chart's paint may land after the first screenshot.
+        def painted():
+            picture = pixels(self.shot(window, "chart-days.png"))
+            return picture if drawn(picture, highest)[0] == full else None
+
+        picture = wait_until(painted, what="the chart's bars on the screen")
         for day, item in enumerate(items[:19], start=1):
             hours = DECEMBER.get(day, 0)
             with self.subTest(day=day):
                 self.assertLessEqual(abs(item["h"] - hours / tallest * full), 1.0)
-                x, bottom = item["x"] - x0 + item["w"] // 2, item["y"] - y0 + item["h"]
-                drawn = 0
-                while picture[bottom - 1 - drawn][x] in (BAR, SELECTED):
-                    drawn += 1
-                self.assertEqual(drawn, item["h"])
-                self.assertNotIn(picture[bottom][x], (BAR, SELECTED))
+                height, below = drawn(picture, item)
+                self.assertEqual(height, item["h"])
+                self.assertNotIn(below, (BAR, SELECTED))
 
         # The arrows move the selection; Page Up and Page Down turn the month.
         chart = self.press(window, "Left", lambda c: [i["name"][:10] for i in self.selected(c)] == ["12/19/2026"],
