@@ -67,6 +67,7 @@ session_start() {
   # Each program in its own folder, as installed: the data file lives beside the binary.
   mkdir -p "$WORK/horolan" "$WORK/floor"
   cp "$HOROLAN_BIN" "$WORK/horolan/horolan"
+  cp "$(dirname "$HOROLAN_BIN")/horolan-wayland-idle.so" "$WORK/horolan/"
   cp "$FLOOR_BIN" "$WORK/floor/horolan_floor"
   DATA_FILE=$WORK/horolan/$(id -un).ini
 }

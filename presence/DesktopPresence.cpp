@@ -3,7 +3,7 @@
 #include "presence/LogindWatches.h"
 #include "presence/MutterIdleMonitor.h"
 #include "presence/ScreenSaverWatch.h"
-#include "presence/WaylandIdleNotify.h"
+#include "presence/WaylandIdleModule.h"
 #include "presence/X11IdleAlarms.h"
 
 #include <QDBusConnection>
@@ -26,9 +26,10 @@ IdleSource chooseIdleSource()
     if (session.isConnected() && session.interface()
         && session.interface()->isServiceRegistered(QLatin1String(MutterIdleMonitor::Service)))
         return IdleSource::MutterIdleMonitor;
-    // Through XWayland the X server sees the input of X clients only.
+    // Through XWayland the X server sees the input of X clients only. A watch
+    // made and dropped: the module loads and the compositor offers them.
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return WaylandIdleNotify::offeredHere() ? IdleSource::WaylandIdleNotify : IdleSource::None;
+        return waylandIdleWatch() ? IdleSource::WaylandIdleNotify : IdleSource::None;
     if (X11IdleAlarms::create(x11Connection()))
         return IdleSource::X11IdleAlarms;
     return IdleSource::None;
@@ -40,7 +41,7 @@ std::unique_ptr<IdleWatch> idleWatchOf(IdleSource source)
     case IdleSource::MutterIdleMonitor:
         return std::make_unique<MutterIdleMonitor>();
     case IdleSource::WaylandIdleNotify:
-        return WaylandIdleNotify::create();
+        return waylandIdleWatch();
     case IdleSource::X11IdleAlarms:
         return X11IdleAlarms::create(x11Connection());
     case IdleSource::None:

@@ -14,6 +14,7 @@ import unittest
 import time
 
 BINARY = os.environ.get("HOROLAN_BINARY", "")
+WAYLAND_MODULE = "horolan-wayland-idle.so"
 
 
 def faketime_env(spec):
@@ -384,6 +385,10 @@ class App:
         self.binary = os.path.join(self.folder, "horolan")
         if not os.path.exists(self.binary):
             shutil.copy2(binary, self.binary)
+            # The module it loads from beside it, when asked for Wayland's idle notifications.
+            module = os.path.join(os.path.dirname(binary), WAYLAND_MODULE)
+            if os.path.exists(module):
+                shutil.copy2(module, self.folder)
         self.data_file = os.path.join(self.folder, getpass.getuser() + ".ini")
         self.process = None
 

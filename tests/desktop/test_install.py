@@ -3,6 +3,7 @@ Debian package made by cpack from the same build, each started from where it
 was put. An installed program keeps its data under XDG_DATA_HOME."""
 
 import datetime
+import fnmatch
 import getpass
 import glob
 import os
@@ -21,6 +22,9 @@ INSTALLED = ["bin/horolan", "bin/horolan-report", "share/man/man1/horolan.1.gz",
              "share/horolan/history.txt", "share/horolan/artwork-2x.rcc", f"share/applications/{APP_ID}.desktop",
              f"share/metainfo/{APP_ID}.metainfo.xml", "share/icons/hicolor/scalable/apps/horolan.svg"] + [
              f"share/icons/hicolor/{n}x{n}/apps/horolan.png" for n in ICON_SIZES]
+
+# The presence option's Wayland module, in the program's private library folder (lib/<multiarch>/horolan).
+MODULE = "lib/*/horolan/horolan-wayland-idle.so"
 
 
 def today_c():
@@ -73,6 +77,7 @@ class InstalledProgramTest(unittest.TestCase):
         subprocess.run(["cmake", "--install", BUILD, "--prefix", prefix], check=True, capture_output=True)
         for path in INSTALLED:
             self.assertTrue(os.path.isfile(os.path.join(prefix, path)), path)
+        self.assertEqual(len(glob.glob(os.path.join(prefix, MODULE))), 1, MODULE)
 
         desktop = os.path.join(prefix, "share/applications", APP_ID + ".desktop")
         metainfo = os.path.join(prefix, "share/metainfo", APP_ID + ".metainfo.xml")
@@ -113,6 +118,7 @@ class InstalledProgramTest(unittest.TestCase):
         files = {line.split()[-1].lstrip(".") for line in listing.splitlines()}
         for path in INSTALLED:
             self.assertIn("/usr/" + path, files)
+        self.assertEqual(len(fnmatch.filter(files, "/usr/" + MODULE)), 1, MODULE)
         depends = subprocess.run(["dpkg-deb", "-f", deb[0], "Depends"], capture_output=True, text=True,
                                  check=True).stdout
         for library in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libstdc++6"):

@@ -11,7 +11,7 @@ import sys
 import time
 import unittest
 
-from desktop import App, Session, StandIn, faketime_env, ini_value, wait_until
+from desktop import WAYLAND_MODULE, App, Session, StandIn, faketime_env, ini_value, wait_until
 
 SPEED = 10
 FAKETIME = f"+0 x{SPEED}"
@@ -55,10 +55,14 @@ class PresenceTest(unittest.TestCase):
         value = ini_value(self.app.read_data(), "data", self.day)
         return float(value.replace(",", ".")) if value else None
 
+    def prepare(self, app):
+        """The copy of the program as it is to start."""
+
     def run_program(self, count_presence, script, extra_env=None):
         """Starts the program, plays the script and ends it with SIGTERM (the final tick). Returns the
         seconds it booked and the seconds of its clock from its first tick to its end."""
         self.app = App(self.session)
+        self.prepare(self.app)
         with open(self.app.data_file, "w") as f:
             f.write(f"[init]\ncount_presence={count_presence}\naway_minutes=1\n")
         self.day = today()
@@ -261,6 +265,28 @@ class WaylandWithoutIdleNotificationsTest(WaylandTest):
         self.assertAlmostEqual(booked, ran, delta=SLACK)
         self.assertEqual(ini_value(self.app.read_data(), "init", "count_presence"), "1")
         self.assertEqual(self.clients(), "clients 1")  # asked once, at the start
+
+    test_three_minutes_idle_add_nothing_of_them_and_input_counts_again = None
+    test_with_the_option_off_all_counts_and_the_compositor_is_not_asked = None
+
+
+class WaylandWithoutTheModuleTest(WaylandTest):
+    """A copy of the program without its Wayland module beside it: the compositor's idle notifications
+    cannot be asked, so all of it counts, the stored choice stays, and the compositor sees no client."""
+
+    def prepare(self, app):
+        os.remove(os.path.join(app.folder, WAYLAND_MODULE))
+
+    def test_the_option_on_counts_all_is_kept_and_the_compositor_is_not_asked(self):
+        def script():
+            self.use(30)
+            time.sleep(180 / SPEED)
+            self.use(30)
+
+        booked, ran = self.run_on_wayland(1, script)
+        self.assertAlmostEqual(booked, ran, delta=SLACK)
+        self.assertEqual(ini_value(self.app.read_data(), "init", "count_presence"), "1")
+        self.assertEqual(self.clients(), "clients 0")
 
     test_three_minutes_idle_add_nothing_of_them_and_input_counts_again = None
     test_with_the_option_off_all_counts_and_the_compositor_is_not_asked = None

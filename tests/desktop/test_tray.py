@@ -146,7 +146,8 @@ class MinimizeToTrayTest(AppTestCase):
 
 class HiddenStartTest(unittest.TestCase):
     """Started hidden, with its splash strip shown as the defaults say, the
-    program draws only pictures: no vector renderer and no font is loaded."""
+    program draws only pictures: no vector renderer and no font is loaded;
+    nor, the presence option off, the Wayland client library."""
 
     def test_hidden_in_the_tray_the_program_maps_no_svg_library_and_no_font(self):
         with Session() as session:
@@ -154,6 +155,7 @@ class HiddenStartTest(unittest.TestCase):
             try:
                 linked = subprocess.run(["ldd", app.binary], capture_output=True, text=True).stdout
                 self.assertNotIn("Svg", linked)
+                self.assertNotIn("libwayland-client", linked)
                 app.start("hide")
                 wait_until(lambda: app.windows(name="^FormSplash$", visible=True), what="splash")
                 wait_until(lambda: app.windows(name="^Horolan tray icon$", visible=True), what="embedded tray icon")
@@ -164,6 +166,8 @@ class HiddenStartTest(unittest.TestCase):
                                  sorted(files))
                 self.assertFalse([path for path in files if path.lower().endswith((".ttf", ".otf", ".pfb", ".pcf"))],
                                  sorted(files))
+                # The presence option is off: its Wayland module and what that links stay unloaded.
+                self.assertFalse([path for path in files if "wayland" in path], sorted(files))
             finally:
                 app.stop()
 
