@@ -14,7 +14,8 @@ import unittest
 import time
 
 BINARY = os.environ.get("HOROLAN_BINARY", "")
-WAYLAND_MODULE = "horolan-wayland-idle.so"
+# The module a copy loads from beside it for Wayland's idle notifications; not copied unless asked for.
+WAYLAND_MODULE = os.path.join(os.path.dirname(BINARY), "horolan-wayland-idle.so")
 
 
 def faketime_env(spec):
@@ -385,10 +386,6 @@ class App:
         self.binary = os.path.join(self.folder, "horolan")
         if not os.path.exists(self.binary):
             shutil.copy2(binary, self.binary)
-            # The module it loads from beside it, when asked for Wayland's idle notifications.
-            module = os.path.join(os.path.dirname(binary), WAYLAND_MODULE)
-            if os.path.exists(module):
-                shutil.copy2(module, self.folder)
         self.data_file = os.path.join(self.folder, getpass.getuser() + ".ini")
         self.process = None
 

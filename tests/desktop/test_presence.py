@@ -7,6 +7,7 @@ at ten times the speed of the wall clock, so a minute's threshold takes 6 s."""
 
 import datetime
 import os
+import shutil
 import sys
 import time
 import unittest
@@ -203,6 +204,9 @@ class WaylandTest(PresenceTest):
         super().tearDown()
         self.compositor.close()
 
+    def prepare(self, app):
+        shutil.copy2(WAYLAND_MODULE, app.folder)
+
     def run_on_wayland(self, count_presence, script):
         return self.run_program(count_presence, script, self.wayland)
 
@@ -275,7 +279,7 @@ class WaylandWithoutTheModuleTest(WaylandTest):
     cannot be asked, so all of it counts, the stored choice stays, and the compositor sees no client."""
 
     def prepare(self, app):
-        os.remove(os.path.join(app.folder, WAYLAND_MODULE))
+        """The copy alone, as a user may make it."""
 
     def test_the_option_on_counts_all_is_kept_and_the_compositor_is_not_asked(self):
         def script():
