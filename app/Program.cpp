@@ -161,7 +161,9 @@ void Program::wireLook()
     about->setBackgroundSource([form1] { return form1->mainPicture(); });
     QObject::connect(about, &TFormAbout::menuRequested, form1, &TForm1::popupMenuAt);
     splash->setVersionSource(&TFormAbout::version);
-    QObject::connect(splash, &TFormSplash::closedByPress, form1, &TForm1::stopSplashTimer);
+    // The splash's timer runs only while there is a splash to close.
+    QObject::connect(splash, &TFormSplash::shown, form1, &TForm1::startSplashTimer);
+    QObject::connect(splash, &TFormSplash::hidden, form1, &TForm1::stopSplashTimer);
     QObject::connect(splash, &TFormSplash::menuRequested, form1, &TForm1::popupMenuAt);
 }
 

@@ -24,6 +24,8 @@ Session::Session(const StartupEnvironment &env, const horolan::Options &options,
     TimerCalcul = new QTimer(this);
     TimerCalcul->setObjectName(QStringLiteral("TimerCalcul"));
     TimerCalcul->setInterval(60000);
+    // Each tick measures its own interval: it may come a little late and share a wake-up.
+    TimerCalcul->setTimerType(Qt::VeryCoarseTimer);
     connect(TimerCalcul, &QTimer::timeout, this, &Session::timedTick);
     open(env);
     if (!IsSecondInstance)

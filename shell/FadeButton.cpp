@@ -312,7 +312,8 @@ bool FadeButton::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == face_) {
-        // Hidden with its window, or by the skin: shown again at rest.
+        // Hidden with its window, or by the skin: shown again at rest, and
+        // no fade timer wakes the process meanwhile.
         if (type == QEvent::Hide)
             rest();
         else if (type == QEvent::Enter)

@@ -68,15 +68,14 @@ TForm1::TForm1(CountingSession &session, QStringList arguments, const horolan::R
     CoolTrayIcon1->setPopupMenu(PopupMenu1);
     connect(CoolTrayIcon1, &TCoolTrayIcon::MouseDown, this, &TForm1::CoolTrayIcon1MouseDown);
 
-    TimerInit = makeTimer("TimerInit", 1, true);
-    TimerTime = makeTimer("TimerTime", 1000, false);
-    TimerSplash = makeTimer("TimerSplash", 3500, true);
+    // The clock line's timer runs while the window is shown and may not be
+    // late; the splash's while the splash is.
+    TimerInit = makeTimer("TimerInit", 1, true, Qt::CoarseTimer);
+    TimerTime = makeTimer("TimerTime", 1000, false, Qt::PreciseTimer);
+    TimerSplash = makeTimer("TimerSplash", 3500, true, Qt::CoarseTimer);
     connect(TimerInit, &QTimer::timeout, this, &TForm1::TimerInitTimer);
-    connect(TimerTime, &QTimer::timeout, this, &TForm1::TimerTimeTimer);
+    connect(TimerTime, &QTimer::timeout, this, &TForm1::clockLineTimeout);
     connect(TimerSplash, &QTimer::timeout, this, &TForm1::splashCloseRequested);
-
-    TimerTime->start();
-    TimerSplash->start();
 }
 
 TForm1::~TForm1() = default;
@@ -87,12 +86,13 @@ void TForm1::startSequenceInLoop()
         TimerInit->start();
 }
 
-QTimer *TForm1::makeTimer(const char *name, int interval, bool singleShot)
+QTimer *TForm1::makeTimer(const char *name, int interval, bool singleShot, Qt::TimerType type)
 {
     auto *timer = new QTimer(this);
     timer->setObjectName(QLatin1String(name));
     timer->setInterval(interval);
     timer->setSingleShot(singleShot);
+    timer->setTimerType(type);
     return timer;
 }
 
@@ -247,6 +247,21 @@ void TForm1::TimerTimeTimer()
     LabelTime2->setText(LabelTime->text());
 }
 
+// The first timeout comes just after a change of second, and from then on
+// every second, so the line changes with the system's clock.
+void TForm1::startClockLine()
+{
+    TimerTimeTimer();
+    TimerTime->start(ClockLinePeriod - QTime::currentTime().msec() + 1);
+}
+
+void TForm1::clockLineTimeout()
+{
+    if (TimerTime->interval() != ClockLinePeriod)
+        TimerTime->setInterval(ClockLinePeriod);
+    TimerTimeTimer();
+}
+
 const QPixmap &TForm1::mainPicture()
 {
     if (bodyPicture_.isNull())
@@ -262,6 +277,11 @@ void TForm1::popupMenuUnder(const QWidget *window, const QWidget *icon)
 void TForm1::popupMenuAt(const QPoint &globalPosition)
 {
     PopupMenu1->popup(globalPosition);
+}
+
+void TForm1::startSplashTimer()
+{
+    TimerSplash->start();
 }
 
 void TForm1::stopSplashTimer()
@@ -312,8 +332,15 @@ void TForm1::showEvent(QShowEvent *event)
             centreOnDesktop(this);
     }
     fillFigureFields();
-    TimerTimeTimer();
+    startClockLine();
     QWidget::showEvent(event);
+}
+
+// Hidden or minimised, nobody reads the clock line: the process sleeps until its tick.
+void TForm1::hideEvent(QHideEvent *event)
+{
+    TimerTime->stop();
+    QWidget::hideEvent(event);
 }
 
 // FormClose: hiding is the normal end of a close; only a confirmed exit

@@ -111,7 +111,8 @@ public slots:
     // A fatal start error: the main window comes up behind its box.
     void showStartFailure(const horolan::StartFailure &failure);
     void popupMenuAt(const QPoint &globalPosition);
-    // The splash was closed early: its timer has nothing left to close.
+    // The splash's timer runs while the splash is shown.
+    void startSplashTimer();
     void stopSplashTimer();
     void setMinimizeToTray(bool on);
     void setTrayIconVisible(bool visible);
@@ -120,6 +121,7 @@ protected:
     void buildContents() override;
     void closeEvent(QCloseEvent *event) override; // FormClose
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void buildModernLayout();
@@ -132,7 +134,11 @@ private:
     void bindDragging();
     void recordButtonBases();
     void fillFigureFields();
-    QTimer *makeTimer(const char *name, int interval, bool singleShot);
+    QTimer *makeTimer(const char *name, int interval, bool singleShot, Qt::TimerType type);
+    void startClockLine();
+    void clockLineTimeout();
+
+    static constexpr int ClockLinePeriod = 1000;
 
     CountingSession &session_;
     const QStringList arguments_;

@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QHideEvent>
+#include <QShowEvent>
 
 TFormSplash::TFormSplash(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -63,12 +65,20 @@ void TFormSplash::showEvent(QShowEvent *event)
     if (versionSource_)
         LabelVersion->setText(versionSource_());
     QWidget::showEvent(event);
+    if (!event->spontaneous())
+        emit shown();
+}
+
+void TFormSplash::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        emit hidden();
 }
 
 bool TFormSplash::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Image1 && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
-        emit closedByPress();
         close();
         return true;
     }

@@ -26,12 +26,14 @@ public:
     ClickLabel *ImageIcon = nullptr;
 
 signals:
-    // A press closed the splash; whatever would close it later can stop.
-    void closedByPress();
+    // Whatever closes it later runs between these two.
+    void shown();
+    void hidden();
     void menuRequested(const QPoint &globalPosition);
 
 protected:
     void showEvent(QShowEvent *event) override; // FormShow
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,10 +1,11 @@
 // A minimal Qt tray utility: a tray icon and a hidden frameless 400 x 145
 // window whose label is updated every second.
 //
-//   horolan_floor [--shown-file PATH]
+//   horolan_floor [--shown-file PATH] [--show]
 //
 // With --shown-file the file is created once the tray icon has been shown
-// and the event loop runs, which marks the end of the start-up.
+// and the event loop runs, which marks the end of the start-up. With --show
+// the window is shown, so that its label is drawn every second.
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
 
     QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
     window.setFixedSize(400, 145);
+    window.setWindowTitle(QStringLiteral("floor"));
     QLabel label(&window);
     label.setGeometry(0, 27, 400, 13);
     label.setAlignment(Qt::AlignCenter);
@@ -41,6 +43,8 @@ int main(int argc, char **argv)
     QSystemTrayIcon tray{QIcon(picture)};
     tray.setToolTip(QStringLiteral("floor"));
     tray.show();
+    if (args.contains(QStringLiteral("--show")))
+        window.show();
     if (!shownFile.isEmpty())
         QTimer::singleShot(0, [shownFile] {
             QFile file(shownFile);

@@ -10,15 +10,24 @@
 #include "statistics/TFormStatistics.h"
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <functional>
+#include <set>
+#include <string>
 
 namespace horolan::test {
 
@@ -79,6 +88,112 @@ inline void leave(QWidget *widget)
     QCoreApplication::sendEvent(widget, &event);
 }
 
+// The objects of the application that have a timer running, by objectName
+// (class name where they have none), whatever kind of timer they started:
+// the windows' and the application's objects, and those under the roots given.
+inline std::multiset<std::string> runningTimers(std::initializer_list<QObject *> roots = {})
+{
+    QSet<QObject *> objects;
+    for (QObject *child : qApp->findChildren<QObject *>())
+        objects.insert(child);
+    QList<QObject *> tops(roots);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        tops << window; // a window's own windows are top-level too: each once
+    for (QObject *top : tops) {
+        objects.insert(top);
+        for (QObject *child : top->findChildren<QObject *>())
+            objects.insert(child);
+    }
+    std::multiset<std::string> names;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    for (QObject *object : objects)
+        for (qsizetype i = 0, n = dispatcher->registeredTimers(object).size(); i < n; ++i)
+            names.insert(object->objectName().isEmpty() ? object->metaObject()->className()
+                                                        : object->objectName().toStdString());
+    return names;
+}
+
+// Answers the next modal dialog that `claim` accepts: looks at it once, then
+// answers it again and again until it is gone (a loaded machine may not let
+// the first answer through, as a file dialog still gathering its list). A
+// dialog still up after the bound is closed and fails the test, so that no
+// test waits for ever. Answers made at once each take a dialog of their own.
+class ModalAnswer {
+public:
+    using Claim = std::function<bool(QWidget *)>; // true: ours; reads what the test checks
+    using Answer = std::function<void(QWidget *)>;
+
+    ModalAnswer(Claim claim, Answer answer, int boundMs = 30000)
+        : claim_(std::move(claim)), answer_(std::move(answer)), boundMs_(boundMs)
+    {
+        QObject::connect(&poll_, &QTimer::timeout, [this] { step(); });
+        poll_.start(10);
+    }
+    ~ModalAnswer() { release(); }
+    ModalAnswer(const ModalAnswer &) = delete;
+    ModalAnswer &operator=(const ModalAnswer &) = delete;
+
+    bool seen() const { return seen_; }
+
+private:
+    static constexpr const char *Claimed = "horolanTestAnswered";
+
+    void release()
+    {
+        if (dialog_)
+            dialog_->setProperty(Claimed, QVariant());
+    }
+
+    void step()
+    {
+        if (!seen_) {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal->property(Claimed).toBool() || !claim_(modal))
+                return;
+            modal->setProperty(Claimed, true);
+            dialog_ = modal;
+            seen_ = true;
+            clock_.start();
+        }
+        if (!dialog_ || !dialog_->isVisible()) {
+            poll_.stop();
+            release(); // a window may open its dialog again
+            return;
+        }
+        QWidget *top = QApplication::activeModalWidget();
+        if (clock_.elapsed() > boundMs_) {
+            if (!failed_)
+                ADD_FAILURE() << "the dialog \"" << dialog_->windowTitle().toStdString() << "\" did not go within "
+                              << boundMs_ << " ms";
+            failed_ = true;
+            close(top ? top : dialog_.data()); // whatever holds it open first
+            return;
+        }
+        // From the loop, not from this timer: a box the answer opens (a file
+        // not found) leaves this poll running. Ours only while it is on top.
+        if (top == dialog_)
+            QMetaObject::invokeMethod(
+                &poll_, [this] { if (dialog_ && dialog_->isVisible()) answer_(dialog_); }, Qt::QueuedConnection);
+    }
+
+    static void close(QWidget *window)
+    {
+        if (auto *dialog = qobject_cast<QDialog *>(window))
+            dialog->done(QDialog::Rejected);
+        else
+            window->close();
+    }
+
+    Claim claim_;
+    Answer answer_;
+    int boundMs_;
+    QTimer poll_;
+    QPointer<QWidget> dialog_;
+    QElapsedTimer clock_;
+    bool seen_ = false;
+    bool failed_ = false;
+};
+
 // Answers the next modal message box with the given button and hands back
 // its title and text.
 struct MessageBoxAnswer {
@@ -88,28 +203,29 @@ struct MessageBoxAnswer {
     bool seen = false;
 
     explicit MessageBoxAnswer(QMessageBox::StandardButton button = QMessageBox::Ok)
+        : answer_(
+              [this](QWidget *modal) {
+                  auto *box = qobject_cast<QMessageBox *>(modal);
+                  if (!box)
+                      return false;
+                  title = box->windowTitle();
+                  text = box->text();
+                  icon = box->icon();
+                  seen = true;
+                  return true;
+              },
+              [button](QWidget *modal) {
+                  auto *box = static_cast<QMessageBox *>(modal);
+                  if (QAbstractButton *b = box->button(button))
+                      b->click();
+                  else
+                      box->reject();
+              })
     {
-        poll_ = new QTimer;
-        QObject::connect(poll_, &QTimer::timeout, [this, button] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            title = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            seen = true;
-            poll_->stop();
-            if (QAbstractButton *b = box->button(button))
-                b->click();
-            else
-                box->reject();
-        });
-        poll_->start(10);
     }
-    ~MessageBoxAnswer() { delete poll_; }
 
 private:
-    QTimer *poll_;
+    ModalAnswer answer_;
 };
 
 } // namespace horolan::test

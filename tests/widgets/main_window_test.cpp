@@ -3,6 +3,7 @@
 #include "shell/TCoolTrayIcon.h"
 #include "shell/TFormAbout.h"
 #include "settings/TFormOptions.h"
+#include "shell/FadeButton.h"
 #include "shell/TFormSplash.h"
 #include "statistics/TFormStatistics.h"
 #include <QAbstractButton>
@@ -175,14 +176,52 @@ TEST_F(MainWindow, ClockLineIsTheSameInBothLayoutsAndCurrentWhenShown)
 {
     start();
     EXPECT_FALSE(form1->isVisible());
-    EXPECT_TRUE(timer(*form1, "TimerTime")->isActive());
-    EXPECT_EQ(timer(*form1, "TimerTime")->interval(), 1000);
+    EXPECT_FALSE(timer(*form1, "TimerTime")->isActive());
     trayIcon(*form1)->ShowMainWindow();
+    EXPECT_TRUE(timer(*form1, "TimerTime")->isActive());
+    EXPECT_EQ(timer(*form1, "TimerTime")->timerType(), Qt::PreciseTimer);
     const QString line = control<QLabel>("LabelTime")->text();
     EXPECT_TRUE(line.startsWith("  Informations on ")) << line.toStdString();
     EXPECT_TRUE(line.endsWith("  "));
     EXPECT_TRUE(line.contains(" at "));
     EXPECT_EQ(control<QLabel>("LabelTime2")->text(), line);
+    // After its first timeout, at the next change of second, it keeps to seconds.
+    QTRY_COMPARE_WITH_TIMEOUT(timer(*form1, "TimerTime")->interval(), 1000, 5000);
+    EXPECT_TRUE(timer(*form1, "TimerTime")->isActive());
+    trayIcon(*form1)->HideMainWindow();
+    EXPECT_FALSE(timer(*form1, "TimerTime")->isActive());
+}
+
+// Hidden in the tray the process wakes for its tick alone: the splash's
+// timer ends with the splash, a fade with its window, the clock line with
+// the main window.
+TEST_F(MainWindow, HiddenOnlyTheTickRuns)
+{
+    writeAll(t.env.dataFilePath, "[init]\nmodernskin=1\n");
+    start();
+    ASSERT_TRUE(splash->isVisible()); // started with "hide", the splash on
+    EXPECT_TRUE(timer(*form1, "TimerSplash")->isActive());
+    splash->close();
+    EXPECT_FALSE(timer(*form1, "TimerSplash")->isActive());
+
+    trayIcon(*form1)->ShowMainWindow();
+    for (QWidget *window : std::initializer_list<QWidget *>{statistics, options, about})
+        window->show();
+    FadeButton *refresh = form1->fadeButtons().at(1);
+    enter(refresh->face()); // the pointer over a face when the window goes
+    EXPECT_TRUE(runningTimers({&program->session()}).count("TimerFadeOut2"));
+    EXPECT_TRUE(runningTimers({&program->session()}).count("TimerTime"));
+    form1->CloseWindow1Click();
+    ASSERT_FALSE(form1->isVisible());
+    EXPECT_FALSE(timer(*form1, "TimerTime")->isActive());
+    QList<FadeButton *> buttons = form1->fadeButtons() + options->fadeButtons() + statistics->fadeButtons()
+                                  + about->fadeButtons();
+    for (FadeButton *button : buttons)
+        EXPECT_TRUE(button->atRest()) << button->objectName().toStdString();
+    // What the windows' own views left to do at the next turn of the loop.
+    const std::multiset<std::string> tick{"TimerCalcul"};
+    static_cast<void>(QTest::qWaitFor([&] { return runningTimers({&program->session()}) == tick; }, 2000));
+    EXPECT_EQ(runningTimers({&program->session()}), tick);
 }
 
 struct CostCase {

@@ -31,29 +31,34 @@ struct FileDialogAnswer {
     bool seen = false;
 
     explicit FileDialogAnswer(const QString &path)
+        : answer_(
+              [this](QWidget *modal) {
+                  auto *dialog = qobject_cast<QFileDialog *>(modal);
+                  if (!dialog)
+                      return false;
+                  seen = true;
+                  title = dialog->windowTitle();
+                  filter = dialog->nameFilters().join(u';');
+                  mode = dialog->fileMode();
+                  return true;
+              },
+              [path](QWidget *modal) {
+                  auto *dialog = static_cast<QFileDialog *>(modal);
+                  if (path.isEmpty()) {
+                      dialog->reject();
+                      return;
+                  }
+                  // Its name field ignores a selection while it has the focus.
+                  if (QWidget *focused = dialog->focusWidget())
+                      focused->clearFocus();
+                  dialog->selectFile(path);
+                  static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides its override
+              })
     {
-        poll_ = std::make_unique<QTimer>();
-        QObject::connect(poll_.get(), &QTimer::timeout, [this, path] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll_->stop();
-            seen = true;
-            title = dialog->windowTitle();
-            filter = dialog->nameFilters().join(u';');
-            mode = dialog->fileMode();
-            if (path.isEmpty()) {
-                dialog->reject();
-                return;
-            }
-            dialog->selectFile(path);
-            static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides its override
-        });
-        poll_->start(10);
     }
 
 private:
-    std::unique_ptr<QTimer> poll_;
+    ModalAnswer answer_;
 };
 
 class StatisticsWindow : public ::testing::Test {
