@@ -9,7 +9,9 @@ import os
 import shutil
 import signal
 import subprocess
+import select
 import tempfile
+import threading
 import unittest
 import time
 
@@ -17,6 +19,9 @@ BINARY = os.environ.get("HOROLAN_BINARY", "")
 # The module a copy loads from beside it for Wayland's idle notifications; not copied unless asked for.
 WAYLAND_MODULE = os.path.join(os.path.dirname(BINARY), "horolan-wayland-idle.so")
 
+# A loaded machine (CI, many sessions side by side) may take this long to map
+# a window; a condition that holds ends the wait at once.
+WAIT = 60.0
 
 def faketime_env(spec):
     """libfaketime in the process itself, not through the faketime wrapper, which forks: a signal
@@ -25,7 +30,7 @@ def faketime_env(spec):
             "FAKETIME_NO_CACHE": "1"}
 
 
-def wait_until(predicate, timeout=15.0, interval=0.05, what="condition"):
+def wait_until(predicate, timeout=WAIT, interval=0.05, what="condition"):
     """Polls predicate until it returns a true value; fails after timeout."""
     deadline = time.monotonic() + timeout
     while True:
@@ -35,6 +40,33 @@ def wait_until(predicate, timeout=15.0, interval=0.05, what="condition"):
         if time.monotonic() > deadline:
             raise AssertionError(f"timed out after {timeout} s waiting for {what}")
         time.sleep(interval)
+
+
+def read_line(stream, timeout=WAIT, what="a line"):
+    """The next line of a pipe, read within the timeout (its buffer may hold it already)."""
+    result = []
+    reader = threading.Thread(target=lambda: result.append(stream.readline()), daemon=True)
+    reader.start()
+    reader.join(timeout)
+    if not result:
+        raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+    return result[0]
+
+
+def read_first_line(fd, timeout=WAIT, what="a line"):
+    """The first line written to a raw pipe, as Xvfb and dbus-daemon announce themselves."""
+    deadline = time.monotonic() + timeout
+    data = b""
+    with os.fdopen(fd, "rb", buffering=0) as pipe:
+        while not data.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([pipe], [], [], left)[0]:
+                raise RuntimeError(f"timed out after {timeout} s waiting for {what}")
+            chunk = pipe.read(1)
+            if not chunk:
+                raise RuntimeError(f"{what}: the pipe closed first")
+            data += chunk
+    return data.decode().strip()
 
 
 class _ClientMessage(ctypes.Structure):
@@ -145,14 +177,7 @@ class Session:
             env=dict(os.environ, **faketime_env(faketime)) if faketime else None)
         os.close(write_fd)
         self.processes.append(xvfb)
-        number = b""
-        with os.fdopen(read_fd, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
-                if not chunk:
-                    raise RuntimeError("Xvfb did not start")
-                number += chunk
-        self.display = ":" + number.decode().strip()
+        self.display = ":" + read_first_line(read_fd, what="Xvfb's display number")
         self.env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "DISPLAY": self.display,
@@ -199,19 +224,16 @@ class Session:
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         self.processes.append(daemon)
-        with os.fdopen(read_fd, "rb") as pipe:
-            address = pipe.readline().decode().strip()
-        if not address:
-            raise RuntimeError("dbus-daemon did not start")
-        return address
+        return read_first_line(read_fd, what="dbus-daemon's address")
 
     def _start(self, command):
         process = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(process)
         return process
 
-    def run(self, *command, check=True):
-        return subprocess.run(list(command), env=self.env, capture_output=True, text=True, check=check)
+    def run(self, *command, check=True, timeout=WAIT):
+        return subprocess.run(list(command), env=self.env, capture_output=True, text=True, check=check,
+                              timeout=timeout)
 
     def window_manager_running(self):
         out = self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout
@@ -278,26 +300,45 @@ class Session:
         self.run("import", "-window", target, path)
         return path
 
+    def active(self, window):
+        return self.run("xdotool", "getactivewindow", check=False).stdout.strip() == str(window)
+
+    def focus(self, window, timeout=WAIT):
+        """Activates the window, asking again until the window manager has done it."""
+        def asked():
+            self.run("xdotool", "windowactivate", str(window), check=False)
+            self.run("xdotool", "windowfocus", str(window), check=False)
+            try:
+                return wait_until(lambda: self.active(window), timeout=2, what="focus")
+            except AssertionError:
+                return False
+
+        wait_until(asked, timeout=timeout, what=f"focus on window {window}")
+
     def key(self, window, *keys):
         """Focuses the window and types the keys through XTEST, as a user would."""
-        self.run("xdotool", "windowactivate", str(window), check=False)
-        self.run("xdotool", "windowfocus", str(window), check=False)
-        wait_until(lambda: self.run("xdotool", "getactivewindow", check=False).stdout.strip() == str(window),
-                   timeout=5, what="focus")
+        self.focus(window)
         self.run("xdotool", "key", "--clearmodifiers", *keys)
 
-    def answer(self, find, *keys, timeout=15.0):
-        """Types the keys into the dialog that find() returns until it is gone."""
-        def gone():
-            dialogs = find()
-            if not dialogs:
-                return True
-            self.run("xdotool", "windowactivate", str(dialogs[0]), check=False)
-            self.run("xdotool", "windowfocus", str(dialogs[0]), check=False)
-            if self.run("xdotool", "getactivewindow", check=False).stdout.strip() == str(dialogs[0]):
-                self.run("xdotool", "key", "--clearmodifiers", *keys)
-            return False
-        wait_until(gone, timeout, interval=0.3, what="dialog answered")
+    def answer(self, dialog, *keys, timeout=WAIT):
+        """Answers a box or dialog with the keys, again and again until it is gone:
+        on a loaded desktop a key may come before the box takes it. dialog is
+        its window, or a function that finds it (a list, empty once it is gone).
+        The keys go only to the box while it is the active window."""
+        find = dialog if callable(dialog) else (lambda: [dialog] if self.is_mapped(dialog) else [])
+        deadline = time.monotonic() + timeout
+        while windows := find():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"window {windows[0]} still up after {timeout} s of answering {keys}")
+            try:
+                self.focus(windows[0], timeout=5)
+            except AssertionError:
+                continue  # gone meanwhile, or the window manager is slow: look again
+            self.run("xdotool", "key", "--clearmodifiers", *keys)
+            try:
+                wait_until(lambda: windows[0] not in find(), timeout=5, what="the box to go")
+            except AssertionError:
+                pass
 
     def wm_state(self, window):
         """The ICCCM state the window manager gives the window: "Normal", "Iconic", or None when withdrawn."""
@@ -356,6 +397,7 @@ class StandIn:
         self.process = subprocess.Popen(
             command or ["/usr/bin/python3", "-B", os.path.join(os.path.dirname(os.path.abspath(__file__)), script)],
             env=dict(session.env, **bus_env), stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.script = script
         session.processes.append(self.process)
         if self.heard() != "ready":
             raise RuntimeError(f"{script} did not start")
@@ -365,7 +407,7 @@ class StandIn:
         self.process.stdin.flush()
 
     def heard(self):
-        return self.process.stdout.readline().strip()
+        return read_line(self.process.stdout, what=f"a report of {self.script}").strip()
 
     def cue(self, command):
         """Tells it and waits until it reports that command done."""
@@ -409,7 +451,7 @@ class App:
     def running(self):
         return self.process is not None and self.process.poll() is None
 
-    def wait_exit(self, timeout=15.0):
+    def wait_exit(self, timeout=WAIT):
         return self.process.wait(timeout)
 
     def signal(self, number=signal.SIGTERM):
@@ -418,7 +460,7 @@ class App:
     def windows(self, name=None, visible=False):
         return self.session.find_windows(name=name, pid=self.pid, visible=visible)
 
-    def main_window(self, timeout=15.0):
+    def main_window(self, timeout=WAIT):
         """The window titled "Horolan" of this process."""
         return wait_until(lambda: self.session.find_windows(name="^Horolan$", pid=self.pid), timeout,
                           what="main window")[0]

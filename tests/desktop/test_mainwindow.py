@@ -75,7 +75,7 @@ class MainWindowTest(AppTestCase):
             time.sleep(0.5)
             self.session.run("xdotool", "key", "Up", "Return")  # the last item: "Exit program"
             box = wait_until(lambda: self.app.windows(name=r"^Realy Exit\?\?\?$", visible=True), what="exit box")[0]
-            self.session.key(box, key)
+            self.session.answer(box, key)
 
         answer_exit("Escape")
         wait_until(lambda: not self.app.windows(name="^Realy Exit", visible=True), what="box closed")

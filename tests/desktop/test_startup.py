@@ -120,7 +120,7 @@ class StartupTest(unittest.TestCase):
             box = self.answer_file_error(app.pid)
             wait_until(lambda: b"is not UTF-8 text" in read_bytes(os.path.join(folder, "output.log")),
                        what="the reason on stderr")
-            self.session.key(box, "Return")
+            self.session.answer(box, "Return")
             app.wait_exit(10)
 
         self.assert_counts_nowhere_else(run)
@@ -150,7 +150,7 @@ class StartupTest(unittest.TestCase):
             try:
                 box = self.answer_file_error(process.pid)
                 wait_until(lambda: b"File name too long" in read_bytes(log_path), what="the reason on stderr")
-                self.session.key(box, "Return")
+                self.session.answer(box, "Return")
                 process.wait(10)
             finally:
                 if process.poll() is None:
