@@ -431,10 +431,11 @@ class App:
         self.data_file = os.path.join(self.folder, getpass.getuser() + ".ini")
         self.process = None
 
-    def start(self, *args, locale="C.UTF-8", faketime=None, extra_env=None):
+    def start(self, *args, locale="C.UTF-8", faketime=None, extra_env=None, wrapper=()):
+        """wrapper: a command the program runs under (a profiler); faketime goes outside it."""
         env = dict(self.session.env)
         env["LC_ALL"] = locale
-        command = [self.binary, *args]
+        command = [*wrapper, self.binary, *args]
         if faketime:
             command = ["faketime", "-f", faketime, *command]  # e.g. "+0 x10": ten times the speed
         if extra_env:
@@ -447,6 +448,22 @@ class App:
     @property
     def pid(self):
         return self.process.pid
+
+    def program_pid(self, timeout=WAIT):
+        """The program's own process: faketime and wrappers run it as a child."""
+        def find():
+            pending = [self.process.pid]
+            while pending:
+                pid = pending.pop()
+                try:
+                    if os.path.realpath(f"/proc/{pid}/exe") == os.path.realpath(self.binary):
+                        return pid
+                    with open(f"/proc/{pid}/task/{pid}/children") as f:
+                        pending += [int(child) for child in f.read().split()]
+                except OSError:
+                    pass
+            return None
+        return wait_until(find, timeout=timeout, what="the program's process")
 
     def running(self):
         return self.process is not None and self.process.poll() is None
