@@ -12,9 +12,9 @@ minutes are four fake days, an hour is 25, month ends included (the fake
 clock starts on 30 January, 20:00). Checked, between the first quiet moment
 after the first fake midnight and the last one before the end:
 
-- RSS, USS and PSS differ by less than 1 MiB (PSS: the program's anonymous
-  and shared-memory share; the share of the libraries moves with whatever
-  else maps them and is shown beside it); the program's open file
+- RSS and PSS differ by less than 1 MiB (PSS: the program's anonymous and
+  shared-memory share; the libraries' share moves with whatever else maps
+  them, and is shown beside it with USS); the program's open file
   descriptors, threads and X windows are as many;
 - the data file grew by the lines of the new days and nothing else;
 
@@ -269,9 +269,8 @@ class Soak:
                                   f"{first['pss_own_kib'] / 1024:.2f} -> {last['pss_own_kib'] / 1024:.2f} MiB "
                                   f"({grew:+.2f} MiB); all PSS {first['pss_kib'] / 1024:.2f} -> "
                                   f"{last['pss_kib'] / 1024:.2f} MiB")
-        grew = (last["uss_kib"] - first["uss_kib"]) / 1024
-        self.check(abs(grew) < 1, f"USS {first['uss_kib'] / 1024:.2f} -> {last['uss_kib'] / 1024:.2f} MiB "
-                                  f"({grew:+.2f} MiB)")
+        # USS moves with the libraries too: a page another process drops becomes ours alone.
+        print(f"      USS {first['uss_kib'] / 1024:.2f} -> {last['uss_kib'] / 1024:.2f} MiB", flush=True)
         for key in ("fds", "threads", "x_windows"):
             self.check(first[key] == last[key], f"{key}: {first[key]} -> {last[key]}")
         self.check(last["other_lines"] == first["other_lines"],
