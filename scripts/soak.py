@@ -5,7 +5,7 @@ trayer), while xdotool opens, refreshes and closes the statistics window,
 opens and closes the options window and switches the skin, over and over.
 
     scripts/soak.py [--minutes 10] [--speed 600] [--build build] [--out DIR]
-                    [--years 1] [--heaptrack]
+                    [--years 1] [--massif]
 
 At x600 a fake minute (one tick) passes every tenth of a second: ten real
 minutes are four fake days, an hour is 25, month ends included (the fake
@@ -22,8 +22,10 @@ and at the end, from the data file: each whole fake day holds 24 hours, the
 first and the last day the time the program ran on them (every tick booked
 what passed), the seeded days are unchanged, no day is missing or doubled.
 
---heaptrack runs the program under heaptrack (no memory checks then: its
-figures are heaptrack's); the recording is kept in the output folder.
+--massif runs the program under valgrind's massif (heaptrack does not run
+beside libfaketime's preload: it crashes at start); the memory checks are
+then on the heap massif saw, at the first quiet moment after the first fake
+day and at the end, and ms_print's report is kept in the output folder.
 Exit status 0 when every check holds. Samples go to <out>/samples.csv.
 """
 
@@ -31,9 +33,9 @@ import argparse
 import csv
 import datetime
 import getpass
-import glob
 import os
 import signal
+import subprocess
 import sys
 import time
 
@@ -73,7 +75,6 @@ class Soak:
         binary = os.environ.get("HOROLAN_BINARY") or os.path.join(args.build, "app", "horolan")
         self.app = App(self.session, binary=os.path.abspath(binary))
         self.pid = None
-        self.modern = True  # as seeded
         self.cycles = 0
         self.failures = []
         self.samples = []
@@ -172,19 +173,22 @@ class Soak:
         return "=" in out and any(int(v) > 0 for v in out.split("=")[1].replace(",", " ").split())
 
     def switch_skin(self, options):
-        """Clicks "Use modern skin". The classic skin drops the 30-pixel title
-        strip (the controls move up) and gives the window a frame."""
-        y = 255 if self.modern else 225
+        """Clicks "Use modern skin". The classic skin gives the window a frame
+        and drops the 30-pixel title strip (the controls move up). The skin
+        is read from the frame before every click: a click the program took
+        late is not clicked again."""
+        classic = self.framed(options)
 
         def switched():
-            self.session.click(options, 20, y)
+            if self.framed(options) != classic:
+                return True
+            self.session.click(options, 20, 225 if classic else 255)
             try:
-                return wait_until(lambda: self.framed(options) == self.modern, timeout=5, what="skin")
+                return wait_until(lambda: self.framed(options) != classic, timeout=10, what="skin")
             except AssertionError:
                 return False
 
         wait_until(switched, what="the skin switch")
-        self.modern = not self.modern
 
     def cycle(self):
         self.toggle(self.STATISTICS, "Statistics", True)
@@ -220,8 +224,9 @@ class Soak:
     def run(self):
         seeded = self.seed()
         wrapper = ()
-        if self.args.heaptrack:
-            wrapper = ("heaptrack", "-o", os.path.join(self.args.out, "heaptrack.horolan"))
+        if self.args.massif:
+            wrapper = ("valgrind", "--tool=massif", "--time-unit=ms", "--detailed-freq=5", "--max-snapshots=200",
+                       f"--massif-out-file={self.massif_file()}")
         faketime = f"@{FAKE_START:%Y-%m-%d %H:%M:%S} x{self.args.speed}"
         self.launched = time.monotonic()
         self.app.start("hide", faketime=faketime, wrapper=wrapper)
@@ -234,8 +239,6 @@ class Soak:
         while time.monotonic() < deadline:
             self.cycle()
             self.quiet()
-            if self.args.heaptrack:
-                continue
             row = self.sample("after a cycle")
             if first is None and self.fake_now() > first_midnight + datetime.timedelta(hours=1):
                 first = row
@@ -244,7 +247,9 @@ class Soak:
         os.kill(self.pid, signal.SIGTERM)
         self.app.wait_exit(120)
         self.check_file(seeded, ended, first)
-        if not self.args.heaptrack:
+        if self.args.massif:
+            self.check_heap(first, last)
+        else:
             self.check_growth(first, last)
         self.write_samples()
         return not self.failures
@@ -275,6 +280,37 @@ class Soak:
             self.check(first[key] == last[key], f"{key}: {first[key]} -> {last[key]}")
         self.check(last["other_lines"] == first["other_lines"],
                    f"lines besides the days: {first['other_lines']} -> {last['other_lines']}")
+
+    def massif_file(self):
+        return os.path.join(self.args.out, "massif.out")
+
+    def check_heap(self, first, last):
+        """The heap massif recorded near the two samples (its clock is the program's real one)."""
+        snapshots, current = [], {}
+        with open(self.massif_file()) as f:
+            for line in f:
+                key, _, value = line.strip().partition("=")
+                if key in ("time", "mem_heap_B", "mem_heap_extra_B"):
+                    current[key] = int(value)
+                if len(current) == 3:
+                    snapshots.append((current["time"] / 1000, current["mem_heap_B"] + current["mem_heap_extra_B"]))
+                    current = {}
+        if first is None or not snapshots:
+            self.check(False, "massif recorded nothing after the first fake day; run longer")
+            return
+
+        def near(seconds):
+            return min(snapshots, key=lambda s: abs(s[0] - seconds))
+
+        a, b = near(first["real_s"]), near(last["real_s"])
+        peak = max(size for _, size in snapshots)
+        grew = (b[1] - a[1]) / MIB
+        self.check(abs(grew) < 1, f"heap (massif) at {a[0]:.0f} s {a[1] / MIB:.2f} MiB -> at {b[0]:.0f} s "
+                                  f"{b[1] / MIB:.2f} MiB ({grew:+.2f} MiB); peak {peak / MIB:.2f} MiB, "
+                                  f"{len(snapshots)} snapshots")
+        report = subprocess.run(["ms_print", self.massif_file()], capture_output=True, text=True).stdout
+        with open(os.path.join(self.args.out, "ms_print.txt"), "w") as f:
+            f.write(report)
 
     def check_file(self, seeded, ended, first):
         pairs, _ = data_section(self.app.read_data() or "")
@@ -329,12 +365,10 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--out", default=None)
     parser.add_argument("--years", type=int, default=1, help="years of days seeded before the fake start")
-    parser.add_argument("--heaptrack", action="store_true")
+    parser.add_argument("--massif", action="store_true")
     args = parser.parse_args()
     args.out = os.path.abspath(args.out or os.path.join(args.build, "soak"))
     os.makedirs(args.out, exist_ok=True)
-    for old in glob.glob(os.path.join(args.out, "heaptrack.horolan*")) if args.heaptrack else []:
-        os.remove(old)
     print(f"soak: {args.minutes:g} real minutes at x{args.speed} (user {getpass.getuser()}), output in {args.out}",
           flush=True)
     soak = Soak(args)
@@ -342,9 +376,6 @@ def main():
         ok = soak.run()
     finally:
         soak.close()
-    if args.heaptrack:
-        recorded = glob.glob(os.path.join(args.out, "heaptrack.horolan*"))
-        print("heaptrack recording: " + (", ".join(recorded) or "none"))
     print("soak " + ("passed" if ok else "FAILED: " + "; ".join(soak.failures)))
     sys.exit(0 if ok else 1)
 

@@ -450,19 +450,21 @@ class App:
         return self.process.pid
 
     def program_pid(self, timeout=WAIT):
-        """The program's own process: faketime and wrappers run it as a child."""
+        """The program's own process: faketime and wrappers (valgrind) run it as a
+        child; the deepest process that names the binary is the program."""
         def find():
-            pending = [self.process.pid]
+            found, pending = None, [self.process.pid]
             while pending:
-                pid = pending.pop()
+                pid = pending.pop(0)
                 try:
-                    if os.path.realpath(f"/proc/{pid}/exe") == os.path.realpath(self.binary):
-                        return pid
+                    with open(f"/proc/{pid}/cmdline", "rb") as f:
+                        if os.fsencode(self.binary) in f.read().split(b"\0"):
+                            found = pid
                     with open(f"/proc/{pid}/task/{pid}/children") as f:
                         pending += [int(child) for child in f.read().split()]
                 except OSError:
                     pass
-            return None
+            return found
         return wait_until(find, timeout=timeout, what="the program's process")
 
     def running(self):
