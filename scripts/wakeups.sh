@@ -13,7 +13,8 @@
 # (the data file's fsync and rename, all within one tick). Timer expiries are
 # the poll and ppoll calls that returned on their timeout. perf only counts,
 # it does not stop the process the way strace would; without perf (or its
-# tracepoints) those columns read "n/a".
+# tracepoints) those columns read "n/a". CPU is the time on the CPU of all
+# threads (/proc/PID/task/*/schedstat).
 #
 # Environment: YEARS=N seeds Horolan's data file with N years of days (default 30),
 # SETTLE=S seconds left to each phase's start before measuring (default 10),
@@ -33,6 +34,9 @@ seed_data_file
 switches() { # all threads of a process
   cat /proc/"$1"/task/*/status 2>/dev/null |
     awk '$1 == "voluntary_ctxt_switches:" || $1 == "nonvoluntary_ctxt_switches:" { s += $2 } END { print s + 0 }'
+}
+cpu_ms() { # time on the CPU of all threads, in ms
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.3f", s / 1e6 }'
 }
 per_thread() { # "comm switches" of each thread
   local task
@@ -71,8 +75,12 @@ measure() { # phase name, horolan pid, floor pid
   fi
   [ "${THREADS:-0}" = 1 ] && per_thread "$h" >"$WORK/threads0-$phase-horolan" && per_thread "$f" >"$WORK/threads0-$phase-floor"
   h0=$(switches "$h"); f0=$(switches "$f")
+  local hc0 fc0
+  hc0=$(cpu_ms "$h"); fc0=$(cpu_ms "$f")
   sleep "$duration"
   h1=$(switches "$h"); f1=$(switches "$f")
+  printf -v "${phase}_h_cpu" %s "$(awk -v a="$hc0" -v b="$(cpu_ms "$h")" 'BEGIN { print b - a }')"
+  printf -v "${phase}_f_cpu" %s "$(awk -v a="$fc0" -v b="$(cpu_ms "$f")" 'BEGIN { print b - a }')"
   [ "${THREADS:-0}" = 1 ] && per_thread "$h" >"$WORK/threads1-$phase-horolan" && per_thread "$f" >"$WORK/threads1-$phase-floor"
   local pid
   for pid in "${PERF_PIDS[@]}"; do wait "$pid" || true; done
@@ -130,7 +138,8 @@ printf '%-38s %9s %9s %7s %6s\n' "per minute" Horolan floor limit holds
 for phase in hidden shown; do
   limit=2
   [ $phase = shown ] && limit=70
-  for what in wake:wake-ups exp:"timer expiries" disk:"disk waits (inside a tick)" cs:"context switches, all"; do
+  for what in wake:wake-ups exp:"timer expiries" disk:"disk waits (inside a tick)" cs:"context switches, all" \
+              cpu:"CPU ms"; do
     h=${phase}_h_${what%%:*} f=${phase}_f_${what%%:*}
     row "$phase: ${what#*:}" "${!h}" "${!f}" "$([ "${what%%:*}" = wake ] && echo $limit)"
   done
