@@ -231,7 +231,8 @@ class Soak:
         self.launched = time.monotonic()
         self.app.start("hide", faketime=faketime, wrapper=wrapper)
         self.pid = self.app.program_pid()
-        wait_until(lambda: self.window("Horolan tray icon"), what="tray icon")
+        # Under valgrind, and beside other runs, a start takes its time.
+        wait_until(lambda: self.window("Horolan tray icon"), timeout=300, what="tray icon")
         deadline = self.launched + self.args.minutes * 60
         first_midnight = datetime.datetime.combine(FAKE_START.date() + datetime.timedelta(days=1),
                                                    datetime.time())
