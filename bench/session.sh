@@ -2,6 +2,10 @@
 # (Xvfb + openbox + trayer) and the build of the programs under test.
 # Sets WORK, DISPLAY, XDG_RUNTIME_DIR; session_end stops what it started.
 
+# The defaults of the measuring scripts: 30 years of days, ten seconds of settling.
+YEARS=${YEARS:-30}
+SETTLE=${SETTLE:-10}
+
 # Configures BUILD (default build-bench) with the benchmarks and builds the
 # given targets there; sets BUILD_DIR.
 bench_targets() {
@@ -95,4 +99,13 @@ while day <= today:
     day += datetime.timedelta(days=1)
 open(path, "w").write("\n".join(lines) + "\n")
 PY
+}
+
+# What a measuring script does first: builds, starts the session (ended when
+# the script exits) and seeds the data file.
+session_begin() {
+  bench_build
+  trap session_end EXIT
+  session_start
+  seed_data_file
 }

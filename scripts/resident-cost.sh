@@ -15,13 +15,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 duration=${1:-${DURATION:-120}}
-settle=${SETTLE:-10}
-YEARS=${YEARS:-30}
 . bench/session.sh
-bench_build
-trap session_end EXIT
-session_start
-seed_data_file
+session_begin
 if [ -n "${INIT_KEYS:-}" ]; then
   [ -f "$DATA_FILE" ] || printf '[init]\n' >"$DATA_FILE"
   sed -i "0,/^\[init\]/s//[init]\n$(printf '%s\\n' ${INIT_KEYS})/" "$DATA_FILE"
@@ -56,7 +51,7 @@ switches() { # context switches of all its threads: its wake-ups
 }
 kb() { awk -v key="$2:" '$1 == key { print $2 }' "$1"; }
 
-sleep "$settle"
+sleep "$SETTLE"
 for pid in "$horolan_pid" "$floor_pid"; do
   kill -0 "$pid" 2>/dev/null || { echo "a program ended during start-up; see $WORK/*.log" >&2; cat "$WORK"/*.log >&2; exit 1; }
 done

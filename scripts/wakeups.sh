@@ -23,13 +23,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 duration=${1:-${DURATION:-120}}
-settle=${SETTLE:-10}
-YEARS=${YEARS:-30}
 . bench/session.sh
-bench_build
-trap "${KEEP:+cp -r \$WORK /tmp/h5-wake-keep;} session_end" EXIT
-session_start
-seed_data_file
+session_begin
 
 switches() { # all threads of a process
   cat /proc/"$1"/task/*/status 2>/dev/null |
@@ -108,7 +103,7 @@ start_floor() {
 horolan_pid=$!
 SESSION_PIDS=("$horolan_pid" "${SESSION_PIDS[@]}")
 start_floor
-sleep "$settle"
+sleep "$SETTLE"
 measure hidden "$horolan_pid" "$floor_pid"
 
 # Shown: a second start brings the first one's main window up, and the
@@ -121,7 +116,7 @@ wait "$floor_pid" 2>/dev/null || true
 start_floor --show
 wait_for 15 xdotool search --onlyvisible --pid "$floor_pid" --name '^floor$' ||
   { echo "the floor's window did not show" >&2; exit 1; }
-sleep "$settle"
+sleep "$SETTLE"
 measure shown "$horolan_pid" "$floor_pid"
 
 row() { # label, horolan, floor, limit
