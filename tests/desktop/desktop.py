@@ -458,8 +458,10 @@ class App:
                 pid = pending.pop(0)
                 try:
                     with open(f"/proc/{pid}/cmdline", "rb") as f:
-                        if os.fsencode(self.binary) in f.read().split(b"\0"):
-                            found = pid
+                        names = os.fsencode(self.binary) in f.read().split(b"\0")
+                    # faketime names it too, before and after it has started it
+                    if names and os.path.basename(os.readlink(f"/proc/{pid}/exe")) != "faketime":
+                        found = pid
                     with open(f"/proc/{pid}/task/{pid}/children") as f:
                         pending += [int(child) for child in f.read().split()]
                 except OSError:
