@@ -5,7 +5,7 @@ trayer), while xdotool opens, refreshes and closes the statistics window,
 opens and closes the options window and switches the skin, over and over.
 
     scripts/soak.py [--minutes 10] [--speed 600] [--build build] [--out DIR]
-                    [--years 1] [--massif]
+                    [--years 1] [--massif] [--idle]
 
 At x600 a fake minute (one tick) passes every tenth of a second: ten real
 minutes are four fake days, an hour is 25, month ends included (the fake
@@ -42,7 +42,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "desktop"))
 
-from desktop import App, Session, wait_until  # noqa: E402
+from desktop import WAIT, App, Session, wait_until  # noqa: E402
 
 FAKE_START = datetime.datetime(2026, 1, 30, 20, 0, 0)
 MIB = 1024 * 1024
@@ -75,6 +75,8 @@ class Soak:
         binary = os.environ.get("HOROLAN_BINARY") or os.path.join(args.build, "app", "horolan")
         self.app = App(self.session, binary=os.path.abspath(binary))
         self.pid = None
+        # Under valgrind every step takes several times as long.
+        self.patience = 5 if args.massif else 1
         self.cycles = 0
         self.failures = []
         self.samples = []
@@ -130,24 +132,24 @@ class Soak:
     def menu(self, *keys):
         """Right-clicks the tray icon and types the keys into its menu; "Right"
         opens a submenu, which is waited for."""
-        icon = wait_until(lambda: self.window("Horolan tray icon"), what="tray icon")
+        icon = wait_until(lambda: self.window("Horolan tray icon"), WAIT * self.patience, what="tray icon")
 
         def opened():
             before = self.shown()
             _, _, w, h = self.session.geometry(icon)
             self.session.click(icon, w // 2, h // 2, button=3)
             try:
-                return wait_until(lambda: len(self.shown() - before) > 0, timeout=3, what="menu")
+                return wait_until(lambda: len(self.shown() - before) > 0, timeout=3 * self.patience, what="menu")
             except AssertionError:
                 self.escape_menus()
                 return False
 
-        wait_until(opened, what="the tray icon's menu")
+        wait_until(opened, WAIT * self.patience, what="the tray icon's menu")
         for key in keys:
             before = self.shown()
             self.session.run("xdotool", "key", key)
             if key == "Right":
-                wait_until(lambda: len(self.shown() - before) > 0, timeout=10, what="submenu")
+                wait_until(lambda: len(self.shown() - before) > 0, timeout=10 * self.patience, what="submenu")
 
     def toggle(self, keys, title, want_shown):
         def done():
@@ -156,12 +158,12 @@ class Soak:
         def tried():
             self.menu(*keys)
             try:
-                return wait_until(done, timeout=10, what=f"{title} {'shown' if want_shown else 'closed'}")
+                return wait_until(done, timeout=10 * self.patience, what=f"{title} {'shown' if want_shown else 'closed'}")
             except AssertionError:
                 self.escape_menus()
                 return done()
 
-        wait_until(tried, what=f"{title} {'shown' if want_shown else 'closed'}")
+        wait_until(tried, WAIT * self.patience, what=f"{title} {'shown' if want_shown else 'closed'}")
         return self.window(title)
 
     STATISTICS = ("Down", "Down", "Down", "Right", "Down", "Down", "Return")
@@ -184,11 +186,11 @@ class Soak:
                 return True
             self.session.click(options, 20, 225 if classic else 255)
             try:
-                return wait_until(lambda: self.framed(options) != classic, timeout=10, what="skin")
+                return wait_until(lambda: self.framed(options) != classic, timeout=10 * self.patience, what="skin")
             except AssertionError:
                 return False
 
-        wait_until(switched, what="the skin switch")
+        wait_until(switched, WAIT * self.patience, what="the skin switch")
 
     def cycle(self):
         self.toggle(self.STATISTICS, "Statistics", True)
@@ -204,7 +206,7 @@ class Soak:
         """No window of the program shown but the tray icon, its fades over."""
         wait_until(lambda: self.shown() <= set(map(str, self.session.find_windows(name="^Horolan tray icon$",
                                                                                   pid=self.pid))),
-                   what="only the tray icon shown")
+                   WAIT * self.patience, what="only the tray icon shown")
         time.sleep(1)
 
     # ---- the run ----------------------------------------------------------
@@ -238,9 +240,12 @@ class Soak:
                                                    datetime.time())
         first = last = None
         while time.monotonic() < deadline:
-            self.cycle()
-            self.quiet()
-            row = self.sample("after a cycle")
+            if self.args.idle:
+                time.sleep(10)
+            else:
+                self.cycle()
+                self.quiet()
+            row = self.sample("idle" if self.args.idle else "after a cycle")
             if first is None and self.fake_now() > first_midnight + datetime.timedelta(hours=1):
                 first = row
             last = row
@@ -367,6 +372,7 @@ def main():
     parser.add_argument("--out", default=None)
     parser.add_argument("--years", type=int, default=1, help="years of days seeded before the fake start")
     parser.add_argument("--massif", action="store_true")
+    parser.add_argument("--idle", action="store_true", help="no windows driven: the ticks alone, sampled every 10 s")
     args = parser.parse_args()
     args.out = os.path.abspath(args.out or os.path.join(args.build, "soak"))
     os.makedirs(args.out, exist_ok=True)

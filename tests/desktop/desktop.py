@@ -459,8 +459,10 @@ class App:
                 try:
                     with open(f"/proc/{pid}/cmdline", "rb") as f:
                         names = os.fsencode(self.binary) in f.read().split(b"\0")
-                    # faketime names it too, before and after it has started it
-                    if names and os.path.basename(os.readlink(f"/proc/{pid}/exe")) != "faketime":
+                    # faketime and a profiler's script name it too, before and
+                    # after they have started it; valgrind runs it in its own process
+                    exe = os.path.realpath(f"/proc/{pid}/exe")
+                    if names and (exe == os.path.realpath(self.binary) or "valgrind" in exe):
                         found = pid
                     with open(f"/proc/{pid}/task/{pid}/children") as f:
                         pending += [int(child) for child in f.read().split()]
