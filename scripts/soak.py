@@ -381,6 +381,9 @@ def main():
     soak = Soak(args)
     try:
         ok = soak.run()
+    except Exception:
+        soak.session.screenshot(os.path.join(args.out, "failed.png"))  # what the desktop showed
+        raise
     finally:
         soak.close()
     print("soak " + ("passed" if ok else "FAILED: " + "; ".join(soak.failures)))
