@@ -28,16 +28,7 @@ int main(int argc, char **argv)
     case horolan::EarlyAnswer::None: break;
     }
 
-    // On X11 the windows' pixels go over the display socket, not through
-    // shared memory: every shared-memory put sends back a completion event,
-    // which wakes two more threads each second the clock line is drawn.
-    // Read when the display opens; the programs we start do not inherit it.
-    const bool shmChosen = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
-    if (!shmChosen)
-        qputenv("QT_XCB_NO_MITSHM", "1");
     HorolanApplication app(argc, argv);
-    if (!shmChosen)
-        qunsetenv("QT_XCB_NO_MITSHM");
     StartupEnvironment env = StartupEnvironment::fromProcess(app.arguments().mid(1));
     env.watchSleep = true;
 
