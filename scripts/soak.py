@@ -180,6 +180,13 @@ class Soak:
         is read from the frame before every click: a click the program took
         late is not clicked again."""
         classic = self.framed(options)
+        # Each round trip leaves the window a frame's height lower: brought
+        # back up before it leaves the screen.
+        x, y, _, _ = self.session.geometry(options)
+        if y + 280 > self.session.screen_size()[1]:
+            self.session.run("xdotool", "windowmove", str(options), str(x), "100")
+            wait_until(lambda: self.session.geometry(options)[1] + 280 <= self.session.screen_size()[1],
+                       WAIT * self.patience, what="the options window back on the screen")
 
         def switched():
             if self.framed(options) != classic:
@@ -336,7 +343,7 @@ class Soak:
             return
         # A fake minute passes in 60 / speed real seconds: the start-up and the
         # end are known to a few real tenths of a second.
-        slack = max(0.05, 0.5 * self.args.speed / 3600)
+        slack = max(0.05, 0.5 * self.args.speed / 3600) * self.patience
         wrong = []
         for d in days:
             start = max(FAKE_START, datetime.datetime.combine(d, datetime.time()))
