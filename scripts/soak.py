@@ -5,11 +5,11 @@ trayer), while xdotool opens, refreshes and closes the statistics window,
 opens and closes the options window and switches the skin, over and over.
 
     scripts/soak.py [--minutes 10] [--speed 600] [--build build] [--out DIR]
-                    [--years 1] [--massif] [--idle]
+                    [--start "2026-01-30 20:00"] [--years 1] [--massif] [--idle]
 
 At x600 a fake minute (one tick) passes every tenth of a second: ten real
 minutes are four fake days, an hour is 25, month ends included (the fake
-clock starts on 30 January, 20:00). Checked, between the first quiet moment
+clock starts on 30 January, 20:00, unless --start says otherwise). Checked, between the first quiet moment
 after the first fake midnight and the last one before the end:
 
 - RSS and PSS differ by less than 1 MiB (PSS: the program's anonymous and
@@ -26,7 +26,7 @@ what passed), the seeded days are unchanged, no day is missing or doubled.
 beside libfaketime's preload: it crashes at start); the memory checks are
 then on the heap massif saw, at the first quiet moment after the first fake
 day and at the end, and ms_print's report is kept in the output folder.
-Exit status 0 when every check holds. Samples go to <out>/samples.csv.
+Exit status 0 when every check holds. Samples go to <out>/<run>/samples.csv.
 """
 
 import argparse
@@ -44,7 +44,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "desktop"))
 
 from desktop import WAIT, App, Session, wait_until  # noqa: E402
 
-FAKE_START = datetime.datetime(2026, 1, 30, 20, 0, 0)
+FAKE_START = datetime.datetime(2026, 1, 30, 20, 0, 0)  # --start changes it
 MIB = 1024 * 1024
 
 
@@ -75,6 +75,7 @@ class Soak:
         binary = os.environ.get("HOROLAN_BINARY") or os.path.join(args.build, "app", "horolan")
         self.app = App(self.session, binary=os.path.abspath(binary))
         self.pid = None
+        self.start = datetime.datetime.fromisoformat(args.start)
         # Under valgrind every step takes several times as long.
         self.patience = 5 if args.massif else 1
         self.cycles = 0
@@ -83,7 +84,7 @@ class Soak:
 
     # ---- the fake clock -------------------------------------------------
     def fake_now(self):
-        return FAKE_START + datetime.timedelta(seconds=(time.monotonic() - self.launched) * self.args.speed)
+        return self.start + datetime.timedelta(seconds=(time.monotonic() - self.launched) * self.args.speed)
 
     # ---- the program's state as the system sees it -------------------------
     def sample(self, label):
@@ -98,13 +99,21 @@ class Soak:
             "rss_kib": kib["Rss"], "pss_kib": kib["Pss"],
             "pss_own_kib": kib.get("Pss_Anon", 0) + kib.get("Pss_Shmem", 0),
             "uss_kib": kib["Private_Clean"] + kib["Private_Dirty"],
-            "fds": len(os.listdir(f"/proc/{pid}/fd")), "threads": len(os.listdir(f"/proc/{pid}/task")),
+            "fds": self.lasting_fds(), "threads": len(os.listdir(f"/proc/{pid}/task")),
             "x_windows": self.x_windows(), "lines": len(text.splitlines()), "data_lines": len(pairs),
             "other_lines": other,
         }
         self.samples.append(row)
         print("  ".join(f"{k}={v}" for k, v in row.items()), flush=True)
         return row
+
+    def lasting_fds(self):
+        """Open descriptors, leaving out those of a moment (a tick's write of the data file)."""
+        counts = []
+        for _ in range(5):
+            counts.append(len(os.listdir(f"/proc/{self.pid}/fd")))
+            time.sleep(0.05)
+        return min(counts)
 
     def x_windows(self):
         """Windows the program's X client made, mapped or not (one resource-id base per client)."""
@@ -219,9 +228,9 @@ class Soak:
     # ---- the run ----------------------------------------------------------
     def seed(self):
         lines = ["[init]", "modernskin=1", "[data]"]
-        first = FAKE_START.date() - datetime.timedelta(days=365 * self.args.years)
+        first = self.start.date() - datetime.timedelta(days=365 * self.args.years)
         day, seeded = first, {}
-        while day < FAKE_START.date():
+        while day < self.start.date():
             value = f"{(day.toordinal() * 7919 % 12000) / 1000:g}"
             lines.append(f"{date_key(day)}={value}")
             seeded[date_key(day)] = value
@@ -236,14 +245,14 @@ class Soak:
         if self.args.massif:
             wrapper = ("valgrind", "--tool=massif", "--time-unit=ms", "--detailed-freq=5", "--max-snapshots=200",
                        f"--massif-out-file={self.massif_file()}")
-        faketime = f"@{FAKE_START:%Y-%m-%d %H:%M:%S} x{self.args.speed}"
+        faketime = f"@{self.start:%Y-%m-%d %H:%M:%S} x{self.args.speed}"
         self.launched = time.monotonic()
         self.app.start("hide", faketime=faketime, wrapper=wrapper)
         self.pid = self.app.program_pid()
         # Under valgrind, and beside other runs, a start takes its time.
         wait_until(lambda: self.window("Horolan tray icon"), timeout=300, what="tray icon")
         deadline = self.launched + self.args.minutes * 60
-        first_midnight = datetime.datetime.combine(FAKE_START.date() + datetime.timedelta(days=1),
+        first_midnight = datetime.datetime.combine(self.start.date() + datetime.timedelta(days=1),
                                                    datetime.time())
         first = last = None
         while time.monotonic() < deadline:
@@ -332,7 +341,7 @@ class Soak:
         values = dict(pairs)
         changed = [key for key, value in seeded.items() if values.get(key) != value]
         self.check(not changed, f"{len(seeded)} seeded days unchanged" + (f"; changed: {changed[:3]}" if changed else ""))
-        day = FAKE_START.date()
+        day = self.start.date()
         days = []
         while day <= ended.date():
             days.append(day)
@@ -346,7 +355,7 @@ class Soak:
         slack = max(0.05, 0.5 * self.args.speed / 3600) * self.patience
         wrong = []
         for d in days:
-            start = max(FAKE_START, datetime.datetime.combine(d, datetime.time()))
+            start = max(self.start, datetime.datetime.combine(d, datetime.time()))
             end = min(ended, datetime.datetime.combine(d + datetime.timedelta(days=1), datetime.time()))
             expected = (end - start).total_seconds() / 3600
             stored = float(values[date_key(d)])
@@ -356,7 +365,7 @@ class Soak:
         self.check(not wrong, "every fake day holds the time its ticks booked (24 h for whole days)"
                    + (f"; {wrong}" if wrong else ""))
         print(f"fake days: {len(days)} ({days[0]} to {days[-1]}), cycles: {self.cycles}, "
-              f"ticks: about {int((ended - FAKE_START).total_seconds() // 60)}", flush=True)
+              f"ticks: about {int((ended - self.start).total_seconds() // 60)}", flush=True)
 
     def write_samples(self):
         if not self.samples:
@@ -375,13 +384,16 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--minutes", type=float, default=10)
     parser.add_argument("--speed", type=int, default=600)
+    parser.add_argument("--start", default=f"{FAKE_START:%Y-%m-%d %H:%M}", help="where the fake clock starts")
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--out", default=None)
     parser.add_argument("--years", type=int, default=1, help="years of days seeded before the fake start")
     parser.add_argument("--massif", action="store_true")
     parser.add_argument("--idle", action="store_true", help="no windows driven: the ticks alone, sampled every 10 s")
     args = parser.parse_args()
-    args.out = os.path.abspath(args.out or os.path.join(args.build, "soak"))
+    # A folder of each run's own: runs side by side do not mix their samples.
+    args.out = os.path.join(os.path.abspath(args.out or os.path.join(args.build, "soak")),
+                            f"{datetime.datetime.now():%Y%m%d-%H%M%S}-{os.getpid()}")
     os.makedirs(args.out, exist_ok=True)
     print(f"soak: {args.minutes:g} real minutes at x{args.speed} (user {getpass.getuser()}), output in {args.out}",
           flush=True)
