@@ -402,6 +402,7 @@ def main():
         ok = soak.run()
     except Exception:
         soak.session.screenshot(os.path.join(args.out, "failed.png"))  # what the desktop showed
+        print("the program's output:\n" + open(os.path.join(soak.app.folder, "output.log"), errors="replace").read()[-3000:])
         raise
     finally:
         soak.close()

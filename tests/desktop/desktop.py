@@ -453,6 +453,8 @@ class App:
         """The program's own process: faketime and wrappers (valgrind) run it as a
         child; the deepest process that names the binary is the program."""
         def find():
+            if self.process.poll() is not None:
+                raise AssertionError(f"the program ended with status {self.process.returncode} before it was found")
             found, pending = None, [self.process.pid]
             while pending:
                 pid = pending.pop(0)
