@@ -34,6 +34,7 @@ import csv
 import datetime
 import getpass
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -403,6 +404,9 @@ def main():
     except Exception:
         soak.session.screenshot(os.path.join(args.out, "failed.png"))  # what the desktop showed
         print("the program's output:\n" + open(os.path.join(soak.app.folder, "output.log"), errors="replace").read()[-3000:])
+        if soak.pid and shutil.which("gdb"):  # where it was
+            print(subprocess.run(["gdb", "-batch", "-p", str(soak.pid), "-ex", "thread apply all bt 25"],
+                                 capture_output=True, text=True, timeout=120).stdout[-6000:])
         raise
     finally:
         soak.close()
