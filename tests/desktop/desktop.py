@@ -23,10 +23,10 @@ WAYLAND_MODULE = os.path.join(os.path.dirname(BINARY), "horolan-wayland-idle.so"
 # a window; a condition that holds ends the wait at once.
 WAIT = 60.0
 
-def faketime_env(spec):
+def faketime_env(clock):
     """libfaketime in the process itself, not through the faketime wrapper, which forks: a signal
     then reaches the program, and ending it ends the program."""
-    return {"LD_PRELOAD": "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1", "FAKETIME": spec,
+    return {"LD_PRELOAD": "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1", "FAKETIME": clock,
             "FAKETIME_NO_CACHE": "1"}
 
 
