@@ -73,17 +73,7 @@ bool replaceWith(const QByteArray &path, const QByteArray &image)
     const int fd = ops.createTemp(temp);
     if (fd < 0)
         return false;
-    bool ok = ops.writeAll(fd, image) && ops.setMode(fd, mode) && ops.sync(fd);
-    ok = ops.close(fd) && ok;
-    ok = ok && ops.rename(temp, path);
-    if (!ok) {
-        const int why = errno;
-        ops.remove(temp);
-        errno = why;
-        return false;
-    }
-    ops.syncDirectory(folder);
-    return true;
+    return renameFilledTemporary(ops, fd, temp, path, image, mode, folder);
 }
 
 } // namespace

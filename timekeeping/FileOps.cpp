@@ -201,17 +201,22 @@ bool replaceFileContent(const QString &path, const QByteArray &content, FileOps 
         return false;
     }
     const mode_t mode = exists ? (existing.st_mode & 07777) : NewFileMode;
+    return renameFilledTemporary(ops, fd, temp, target, content, mode, dir);
+}
+
+bool renameFilledTemporary(FileOps &ops, int fd, const QByteArray &temp, const QByteArray &target,
+                           const QByteArray &content, mode_t mode, const QByteArray &folder)
+{
     bool ok = ops.writeAll(fd, content) && ops.setMode(fd, mode) && ops.sync(fd);
     ok = ops.close(fd) && ok;
-    if (ok)
-        ok = ops.rename(temp, target);
+    ok = ok && ops.rename(temp, target);
     if (!ok) {
         const int why = errno;
         ops.remove(temp);
         errno = why;
         return false;
     }
-    ops.syncDirectory(dir);
+    ops.syncDirectory(folder);
     return true;
 }
 

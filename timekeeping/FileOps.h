@@ -47,6 +47,11 @@ bool replaceFileContent(const QString &path, const QByteArray &content, FileOps 
 // Removes the file a chain of symbolic links at path ends at (path itself when
 // it is no link); the links stay, so the next rewrite makes the file anew
 // where they point. True when no such file is left.
+// Fills the temporary file fd (made beside target) with content, gives it
+// mode, reaches the disk and renames it over target; on failure the
+// temporary goes and errno says why.
+bool renameFilledTemporary(FileOps &ops, int fd, const QByteArray &temp, const QByteArray &target,
+                           const QByteArray &content, mode_t mode, const QByteArray &folder);
 bool removeFileThroughLinks(const QString &path, FileOps &ops);
 
 // The file a chain of symbolic links at path ends at (path itself when it is
