@@ -309,7 +309,6 @@ void TFormOptions::showEvent(QShowEvent *event)
     if (!shownBefore_) {
         shownBefore_ = true;
         horolan::fitCaptions(this);
-        centreOnDesktop(this);
     }
     if (notificationArea_) {
         const QString note = notificationArea_() ? QString() : NoAreaNote;

@@ -14,9 +14,24 @@ void DeferredWindow::ensureBuilt()
 
 void DeferredWindow::setVisible(bool visible)
 {
-    if (visible)
+    if (visible) {
         ensureBuilt();
+        // Placed while it has no X window yet, the window is created there. Moved
+        // between creating and mapping, Qt reads the place back while the window
+        // manager reparents it and may keep the frame's place before it is put:
+        // every global position (accessible places, popups) is then off by the
+        // window's own place.
+        if (!placed_) {
+            placed_ = true;
+            placeForFirstShowing();
+        }
+    }
     QWidget::setVisible(visible);
+}
+
+void DeferredWindow::placeForFirstShowing()
+{
+    centreOnDesktop(this);
 }
 
 void centreOnDesktop(QWidget *window)

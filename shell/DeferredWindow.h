@@ -21,9 +21,12 @@ signals:
 
 protected:
     virtual void buildContents() = 0;
+    // Where the window first shows; by default the middle of the desktop.
+    virtual void placeForFirstShowing();
 
 private:
     bool built_ = false;
+    bool placed_ = false;
 };
 
 // Moves a window to the middle of the desktop's work area (the primary

@@ -315,6 +315,13 @@ void TForm1::FormDestroy()
     session_.end();
 }
 
+void TForm1::placeForFirstShowing()
+{
+    // Qt restores a minimised window that is moved; its place was set before.
+    if (!isMinimized())
+        centreOnDesktop(this);
+}
+
 void TForm1::showEvent(QShowEvent *event)
 {
     if (!shownOnce_) {
@@ -327,9 +334,6 @@ void TForm1::showEvent(QShowEvent *event)
         ImageTitle->setPixmap(horolan::artwork::titleStrip(devicePixelRatioF()));
         ImageMain->setPixmap(mainPicture());
         ImageCalc->setPixmap(mainPicture());
-        // Qt restores a minimised window that is moved; its place was set before.
-        if (!isMinimized())
-            centreOnDesktop(this);
     }
     fillFigureFields();
     startClockLine();

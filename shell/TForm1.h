@@ -119,6 +119,7 @@ public slots:
 
 protected:
     void buildContents() override;
+    void placeForFirstShowing() override;
     void closeEvent(QCloseEvent *event) override; // FormClose
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

@@ -148,7 +148,6 @@ void TFormAbout::showEvent(QShowEvent *event)
         shownBefore_ = true;
         // Drawn at the first showing: a program hidden in the tray never pays for it.
         ImageBigIcon->setPixmap(bigIcon(devicePixelRatioF()));
-        centreOnDesktop(this);
     }
     if (dataFilePath_) {
         EditDataFile->setText(dataFilePath_());

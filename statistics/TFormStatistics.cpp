@@ -379,15 +379,6 @@ void TFormStatistics::ButtonLoadFileClick()
     LabelCenter13Click();
 }
 
-void TFormStatistics::showEvent(QShowEvent *event)
-{
-    if (!shownBefore_) {
-        shownBefore_ = true;
-        centreOnDesktop(this);
-    }
-    QWidget::showEvent(event);
-}
-
 void TFormStatistics::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -65,7 +65,6 @@ public slots:
 
 protected:
     void buildContents() override;
-    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -80,7 +79,6 @@ private:
 
     const horolan::TimeKeeping &timeKeeping_;
     std::function<QPixmap()> background_;
-    bool shownBefore_ = false;
     bool modernSkin_ = true;
 
     QLabel *ImageStatistics = nullptr;

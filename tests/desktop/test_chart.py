@@ -1,6 +1,7 @@
 """The statistics window's chart in a real session: its bars measured on the
 screen, its items read over the accessibility bus as a screen reader reads
-them, and its scales and months turned with the keyboard."""
+them, and its scales and months turned with the keyboard; and the windows'
+places on that bus."""
 
 import datetime
 import json
@@ -119,6 +120,12 @@ class ChartTest(unittest.TestCase):
                              capture_output=True, text=True, timeout=60)
         return json.loads(out.stdout) if out.returncode == 0 and out.stdout.strip() else None
 
+    def shown_windows(self):
+        """The program's shown windows by name, with their places as the accessibility bus gives them."""
+        out = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "atspi_chart.py"), self.a11y_bus, "--windows"],
+                             capture_output=True, text=True, timeout=60)
+        return {w["name"]: w for w in json.loads(out.stdout)} if out.returncode == 0 and out.stdout.strip() else {}
+
     def chart_where(self, predicate, what):
         return wait_until(lambda: (lambda c: c if c and predicate(c) else None)(self.chart()), timeout=20,
                           interval=0.2, what=what)
@@ -214,6 +221,26 @@ class ChartTest(unittest.TestCase):
 
         # "Table" brings the grid back.
         self.click_until(window, 261, 12, lambda: self.chart() is None, "table")
+
+    def test_a_screen_reader_finds_each_window_where_it_shows(self):
+        main = self.start(modern=True)
+        self.session.click(main, 320, 55)  # "Options", a window first shown now
+        options = wait_until(lambda: self.session.find_windows(name="^Options$", pid=self.pid, visible=True),
+                             what="options window")[0]
+        for name, window in [("Horolan", main), ("Options", options)]:
+            with self.subTest(window=name):
+                on_screen = self.session.geometry(window)
+                read = []
+
+                def agree():
+                    place = self.shown_windows().get(name)
+                    read.append(place and (place["x"], place["y"], place["w"], place["h"]))
+                    return read[-1] == on_screen
+
+                try:
+                    wait_until(agree, timeout=10, interval=0.2, what=name)
+                except AssertionError:
+                    self.fail(f"{name} reads at {read[-1]}, shows at {on_screen}")
 
     def test_in_the_classic_skin_it_follows_the_window_maximised(self):
         main = self.start(modern=False)
