@@ -7,7 +7,11 @@
 #include "app/Session.h"
 #include "shell/TForm1.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -15,6 +19,23 @@ int print(std::string_view text)
 {
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     return std::fflush(stdout) == 0 && written ? 0 : 1;
+}
+
+// Unless the user has chosen them: the window system "xcb;wayland" (through
+// XWayland on a Wayland session, where the outlines and the window placing
+// work; Wayland only where no X server answers) and no MIT-SHM (every
+// shared-memory put answers with an event that wakes the X reader thread and
+// then the main thread, twice more a second for the clock line; the pixels over
+// the socket cost no more in all). Qt reads both while the application object
+// is built; the names set here are taken out again after that, so that what the
+// program opens (a browser) starts with the user's own environment.
+std::vector<const char *> setQtDefaultsUnlessChosen()
+{
+    std::vector<const char *> set;
+    for (const auto &[name, value] : {std::pair{"QT_QPA_PLATFORM", "xcb;wayland"}, std::pair{"QT_XCB_NO_MITSHM", "1"}})
+        if (!qEnvironmentVariableIsSet(name) && qputenv(name, value))
+            set.push_back(name);
+    return set;
 }
 
 } // namespace
@@ -28,7 +49,10 @@ int main(int argc, char **argv)
     case horolan::EarlyAnswer::None: break;
     }
 
+    const std::vector<const char *> qtDefaults = setQtDefaultsUnlessChosen();
     HorolanApplication app(argc, argv);
+    for (const char *name : qtDefaults)
+        qunsetenv(name);
     StartupEnvironment env = StartupEnvironment::fromProcess(app.arguments().mid(1));
     env.watchSleep = true;
 

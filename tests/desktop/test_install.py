@@ -49,7 +49,11 @@ class InstalledProgramTest(unittest.TestCase):
         self.opened = os.path.join(self.session.root, "opened.txt")
         opener = os.path.join(tools, "xdg-open")
         with open(opener, "w") as f:
-            f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.opened}"\n')
+            # With the Qt settings it was started with: the program's own presets stay in the program.
+            f.write(f'#!/bin/sh\n'
+                    f'printf "%s\\n" "QT_QPA_PLATFORM=${{QT_QPA_PLATFORM-}} QT_XCB_NO_MITSHM=${{QT_XCB_NO_MITSHM-}}" '
+                    f'>> "{self.opened}.env"\n'
+                    f'printf "%s\\n" "$1" >> "{self.opened}"\n')
         os.chmod(opener, 0o755)
         env = {"PATH": tools + os.pathsep + self.session.env["PATH"], **(extra_env or {})}
         app.start("hide", extra_env=env)
@@ -103,6 +107,8 @@ class InstalledProgramTest(unittest.TestCase):
         self.assertIn(f'TryExec={prefix}/bin/horolan\n', entry)
         opened = self.open_whats_new(app)
         self.assertEqual(opened, "file://" + os.path.join(prefix, "share/horolan/history.txt"))
+        with open(self.opened + ".env") as f:
+            self.assertEqual(f.readline().strip(), "QT_QPA_PLATFORM=xcb QT_XCB_NO_MITSHM=")
 
     def test_the_debian_package_lists_its_files_runs_unpacked_and_passes_lintian(self):
         packages = os.path.join(self.session.root, "packages")
