@@ -103,6 +103,15 @@ class XDisplay:
         self.x11.XGetSelectionOwner.restype = ctypes.c_ulong
         self.x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         self.x11.XFree.argtypes = [ctypes.c_void_p]
+        self.x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+        self.x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                                 ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                                 ctypes.c_ulong]
+        self.x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                                             ctypes.c_int, ctypes.c_int, ctypes.c_char_p, ctypes.c_int]
+        self.x11.XDeleteProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
         self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.xext.XShapeGetRectangles.restype = ctypes.POINTER(_Rectangle)
         self.xext.XShapeGetRectangles.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
@@ -125,6 +134,28 @@ class XDisplay:
         substructure = (1 << 19) | (1 << 20)  # notify and redirect
         self.x11.XSendEvent(self.display, self.x11.XDefaultRootWindow(self.display), 0, substructure,
                             ctypes.byref(event))
+        self.x11.XFlush(self.display)
+
+    def map_new_window(self):
+        """A small top-level window of this connection, mapped: it lives as long as the connection."""
+        window = self.x11.XCreateSimpleWindow(self.display, self.x11.XDefaultRootWindow(self.display),
+                                              0, 0, 16, 16, 0, 0, 0)
+        self.x11.XMapWindow(self.display, window)
+        self.x11.XFlush(self.display)
+        return window
+
+    def destroy_window(self, window):
+        self.x11.XDestroyWindow(self.display, window)
+        self.x11.XFlush(self.display)
+
+    def touch_root(self, name):
+        """Sets a property on the root window: an event for whoever watches the root's properties."""
+        root = self.x11.XDefaultRootWindow(self.display)
+        self.x11.XChangeProperty(self.display, root, self.atom(name), 31, 8, 0, b"1", 1)  # STRING, replace
+        self.x11.XFlush(self.display)
+
+    def delete_root_property(self, name):
+        self.x11.XDeleteProperty(self.display, self.x11.XDefaultRootWindow(self.display), self.atom(name))
         self.x11.XFlush(self.display)
 
     def selection_owner(self, selection):
@@ -188,7 +219,7 @@ class Session:
             "LC_ALL": "C.UTF-8",
         }
         self._start(["openbox", "--sm-disable"])
-        wait_until(lambda: self.window_manager_running(), what="openbox")
+        self.wait_for_window_manager()
         self.tray = None
         if tray:
             self.start_tray(panel_strut)
@@ -238,6 +269,28 @@ class Session:
     def window_manager_running(self):
         out = self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout
         return "window id" in out
+
+    def wait_for_window_manager(self):
+        """Returns once openbox manages windows, not merely once it has claimed the screen.
+        On a loaded machine openbox may finish its start with a window's map request
+        read but not handled, and then sleeps until some other event comes: the
+        window stays unmapped for good. So a window of our own must be managed
+        first, and while it is not, a property change on the root wakes openbox."""
+        wait_until(self.window_manager_running, what="openbox")
+        wake = "_HOROLAN_TEST_WAKE"
+        with XDisplay(self.display) as x:
+            probe = x.map_new_window()
+
+            def managed():
+                if probe in self.managed_windows():
+                    return True
+                x.touch_root(wake)
+                return False
+
+            wait_until(managed, interval=0.1, what="openbox to manage a window")
+            x.destroy_window(probe)
+            x.delete_root_property(wake)
+        wait_until(lambda: probe not in self.managed_windows(), what="openbox to let its first window go")
 
     def find_windows(self, name=None, class_name=None, pid=None, visible=False):
         command = ["xdotool", "search", "--all"]  # every condition, not any of them
