@@ -7,7 +7,7 @@ import subprocess
 import time
 import unittest
 
-from desktop import App, AppTestCase, Session, wait_until
+from desktop import WAIT, App, AppTestCase, Session, faketime_env, wait_until
 
 LOCALE = "de_DE.UTF-8"
 
@@ -20,10 +20,10 @@ def pixel(path, x, y):
 
 
 class LookTest(AppTestCase):
-    def start(self, *args, modern=True):
+    def start(self, *args, modern=True, extra_env=None):
         with open(self.app.data_file, "w") as f:
             f.write(f"[init]\nmodernskin={1 if modern else 0}\n")
-        self.app.start(*args, locale=LOCALE)
+        self.app.start(*args, locale=LOCALE, extra_env=extra_env)
 
     def mapped(self, title):
         return wait_until(lambda: self.app.windows(name=f"^{title}$", visible=True), what=f"{title} window")[0]
@@ -142,20 +142,24 @@ class LookTest(AppTestCase):
         self.shot("classic.png")
 
     def test_a_start_with_hide_shows_the_splash_centred_on_top_for_about_three_and_a_half_seconds(self):
-        self.start("hide")
+        # The program's clock at a tenth of the speed: its 3.5 s take 35 s here, so
+        # a loaded machine, slow to map the window or to look, still sees it whole.
+        speed = 0.1
+        self.start("hide", extra_env=faketime_env(f"+0 x{speed}"))
         splash = self.mapped("FormSplash")
         seen = time.monotonic()
         self.assert_centred(splash, (400, 25))
         state = self.session.run("xprop", "-id", str(splash), "_NET_WM_STATE", check=False).stdout
         self.assertIn("_NET_WM_STATE_ABOVE", state)
         self.assertFalse(self.app.windows(name="^Horolan$", visible=True))
-        time.sleep(0.3)
         self.shot("splash.png", splash)
-        wait_until(lambda: not self.app.windows(name="^FormSplash$", visible=True), timeout=8, what="splash closed")
-        shown = time.monotonic() - seen
+        wait_until(lambda: not self.app.windows(name="^FormSplash$", visible=True), timeout=WAIT + 4.5 / speed,
+                   interval=0.5, what="splash closed")  # a twentieth of the program's second
+        shown = (time.monotonic() - seen) * speed  # in the program's seconds
         self.assertGreater(shown, 2.0)
         self.assertLess(shown, 4.5)
         self.assertFalse(self.app.windows(name="^Horolan$", visible=True))
+        self.assertTrue(self.app.running())
 
     def test_the_about_window_opens_from_the_menu_centred(self):
         self.start()
