@@ -6,7 +6,7 @@ import signal
 import time
 import unittest
 
-from desktop import AppTestCase, ini_value, wait_until
+from desktop import WAIT, AppTestCase, faketime_env, ini_value, wait_until
 
 LOCALE = "de_DE.UTF-8"
 
@@ -89,35 +89,70 @@ class MainWindowTest(AppTestCase):
 
 
 class EndingTest(AppTestCase):
+    """At ten times the speed of the wall clock: the minute's tick comes every 6 s."""
+
+    SPEED = 10
+
+    def start(self, *args):
+        self.started = time.monotonic()  # no entry yet: the data file is made by the start
+        self.app.start(*args, locale=LOCALE, extra_env=faketime_env(f"+0 x{self.SPEED}"))
+
+    def next_entry(self, after=None, since=None):
+        """Waits for today's entry to differ from after, which it was at the
+        monotonic time since (by default the start); returns it with the times
+        between which it changed: the last look that still saw after, the end of
+        the first that did not."""
+        unchanged = self.started if since is None else since
+        deadline = time.monotonic() + WAIT
+        while True:
+            looked = time.monotonic()
+            value = entry(self.app)
+            if value != after:
+                return value, unchanged, time.monotonic()
+            if looked > deadline:
+                raise AssertionError(f"today's entry still {after} after {WAIT} s")
+            unchanged = looked
+            time.sleep(0.1)
+
+    def assert_booked(self, grown, since, until):
+        """grown hours are the program's time within the wall-clock bounds (pairs of
+        monotonic times: the least it ran, the most), at its speed. Each stored
+        tally is cut to three decimals, so a difference of two is off by less than 0.001 h."""
+        seconds = grown * 3600
+        self.assertGreater(seconds, (since[1] - since[0]) * self.SPEED - 3.6)
+        self.assertLess(seconds, (until[1] - until[0]) * self.SPEED + 3.6)
+
     def test_closed_to_the_tray_it_keeps_ticking_and_sigterm_books_the_final_tick(self):
-        self.app.start(locale=LOCALE)
+        self.start()
         window = wait_until(lambda: self.app.windows(name="^Horolan$", visible=True), what="main window")[0]
         self.session.click(window, 381, 14)  # "X": Close Window(s)
         wait_until(lambda: not self.session.is_mapped(window), what="hidden main window")
         self.assertTrue(self.app.running())
 
         # The minute's tick still comes while the window is hidden.
-        wait_until(lambda: (entry(self.app) or 0) >= 0.015, timeout=80, interval=0.5, what="tick while hidden")
-        ticked = entry(self.app)
-        time.sleep(45)
+        first, _, shown = self.next_entry()
+        ticked, unchanged, seen = self.next_entry(first, shown)
+        self.assertGreaterEqual(ticked - first, 0.015)
+        time.sleep(4.5)  # 45 s of the program's, less than its interval
+        sent = time.monotonic()
         self.app.signal(signal.SIGTERM)
         self.assertEqual(self.app.wait_exit(15), 0)
+        ended = time.monotonic()
         grown = entry(self.app) - ticked
-        self.assertGreaterEqual(grown, 0.011)  # 45 s are 0.0125 h
-        self.assertLess(grown, 0.02)
+        self.assert_booked(grown, (seen, sent), (unchanged, ended))
 
     def test_losing_the_display_books_the_final_tick(self):
-        self.app.start("hide", locale=LOCALE)
-        wait_until(lambda: entry(self.app) is not None, what="first tick")
-        ticked = entry(self.app)
-        time.sleep(8)
+        self.start("hide")
+        ticked, unchanged, seen = self.next_entry()
+        time.sleep(0.8)  # 8 s of the program's
         xvfb = self.session.processes[0]
+        lost = time.monotonic()
         xvfb.kill()
         xvfb.wait()
         self.app.wait_exit(15)
+        ended = time.monotonic()
         grown = entry(self.app) - ticked
-        self.assertGreaterEqual(grown, 0.002)  # 8 s are 0.0022 h
-        self.assertLess(grown, 0.01)
+        self.assert_booked(grown, (seen, lost), (unchanged, ended))
 
 
 if __name__ == "__main__":
