@@ -47,6 +47,12 @@ wait_for() { # seconds command...
   done
 }
 
+# Not merely once openbox has claimed the screen: on a loaded machine it may
+# leave the first window mapped unmanaged for good (see the desktop tests' session).
+wait_for_window_manager() {
+  python3 "$(dirname "${BASH_SOURCE[0]}")/../tests/desktop/wait_for_wm.py"
+}
+
 session_start() {
   WORK=$(mktemp -d)
   export XDG_RUNTIME_DIR=$WORK/runtime
@@ -63,6 +69,7 @@ session_start() {
   export DISPLAY=:$(head -n1 "$WORK/display")
   openbox >"$WORK/openbox.log" 2>&1 &
   SESSION_PIDS+=($!)
+  wait_for_window_manager || { echo "openbox did not start" >&2; return 1; }
   trayer --edge top --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
     >"$WORK/trayer.log" 2>&1 &
   SESSION_PIDS+=($!)

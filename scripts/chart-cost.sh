@@ -44,6 +44,6 @@ wait_for 10 test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; 
 export DISPLAY=:$(head -n1 "$work/display")
 openbox >/dev/null 2>&1 &
 pids+=($!)
-wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || { echo "openbox did not start" >&2; exit 1; }
+wait_for_window_manager || { echo "openbox did not start" >&2; exit 1; }
 echo "== Xvfb, $runs runs"
 QT_QPA_PLATFORM=xcb run_all

@@ -35,7 +35,7 @@ wait_for 10 test -s "$WORK/display" || { echo "Xvfb did not start" >&2; exit 1; 
 export DISPLAY=:$(head -n1 "$WORK/display")
 openbox >"$WORK/openbox.log" 2>&1 &
 SESSION_PIDS+=($!)
-wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || { echo "openbox did not start" >&2; exit 1; }
+wait_for_window_manager || { echo "openbox did not start" >&2; exit 1; }
 
 mkdir "$WORK/horolan"
 cp "$BINARY" "$WORK/horolan/horolan"
