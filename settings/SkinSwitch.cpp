@@ -34,13 +34,21 @@ void setDesktopBackground(QWidget *window)
 // A new border drops the outline and, in Qt, hides the window: a window on
 // the screen stays there. Qt keeps the native window, so the outline comes
 // off before the flags change, while the window still has it.
+// The corner of the window with its frame stays where it is. Qt would place
+// the client by the old frame's margins, which it still holds after a
+// re-show: a frameless window then came a frame's height lower.
 void setBorder(QWidget *window, Qt::WindowFlags flags)
 {
     if (window->windowFlags() == flags)
         return;
     const bool shown = window->isVisible();
+    const QPoint place = window->pos();
     UnshapeWindow(window);
     window->setWindowFlags(flags);
+    if (flags & Qt::FramelessWindowHint)
+        window->setGeometry(QRect(place, window->size())); // no frame: the client's corner is the window's
+    else
+        window->move(place);
     if (shown)
         window->show();
 }
