@@ -6,6 +6,7 @@ opens and closes the options window and switches the skin, over and over.
 
     scripts/soak.py [--minutes 10] [--speed 600] [--build build] [--out DIR]
                     [--start "2026-01-30 20:00"] [--years 1] [--massif] [--idle]
+                    [--heaptrack] [--rounds N]
 
 At x600 a fake minute (one tick) passes every tenth of a second: ten real
 minutes are four fake days, an hour is 25, month ends included (the fake
@@ -22,10 +23,14 @@ and at the end, from the data file: each whole fake day holds 24 hours, the
 first and the last day the time the program ran on them (every tick booked
 what passed), the seeded days are unchanged, no day is missing or doubled.
 
---massif runs the program under valgrind's massif (heaptrack does not run
-beside libfaketime's preload: it crashes at start); the memory checks are
+--massif runs the program under valgrind's massif; the memory checks are
 then on the heap massif saw, at the first quiet moment after the first fake
 day and at the end, and ms_print's report is kept in the output folder.
+--heaptrack runs it under heaptrack on the real clock (its preload crashes
+beside libfaketime's), --rounds N stops after N rounds: two runs of
+different lengths, compared with heaptrack_print --diff, show who holds
+what the rounds add. Its report lies in the output folder; nothing else is
+checked then.
 Exit status 0 when every check holds. Samples go to <out>/<run>/samples.csv.
 """
 
@@ -69,16 +74,34 @@ def data_section(text):
     return pairs, other
 
 
+def session_with_tray(tries=3):
+    """A desktop session whose notification area is on the screen. Now and
+    then, beside other sessions, trayer's panel is never mapped, and the
+    program's icon with it: such a session is closed and another one started."""
+    for attempt in range(tries):
+        session = Session()
+        try:
+            wait_until(lambda: session.find_windows(name="^panel$", visible=True), timeout=20,
+                       what="the notification area mapped")
+            return session
+        except AssertionError:
+            session.close()
+            if attempt == tries - 1:
+                raise
+            print("the notification area was never mapped: a new session", flush=True)
+
+
 class Soak:
     def __init__(self, args):
         self.args = args
-        self.session = Session()
+        self.session = session_with_tray()
         binary = os.environ.get("HOROLAN_BINARY") or os.path.join(args.build, "app", "horolan")
         self.app = App(self.session, binary=os.path.abspath(binary))
         self.pid = None
-        self.start = datetime.datetime.fromisoformat(args.start)
+        self.start = (datetime.datetime.now().replace(microsecond=0) if args.heaptrack
+                      else datetime.datetime.fromisoformat(args.start))
         # Under valgrind every step takes several times as long.
-        self.patience = 5 if args.massif else 1
+        self.patience = 5 if args.massif else 2 if args.heaptrack else 1
         self.cycles = 0
         self.failures = []
         self.samples = []
@@ -190,13 +213,6 @@ class Soak:
         is read from the frame before every click: a click the program took
         late is not clicked again."""
         classic = self.framed(options)
-        # Each round trip leaves the window a frame's height lower: brought
-        # back up before it leaves the screen.
-        x, y, _, _ = self.session.geometry(options)
-        if y + 280 > self.session.screen_size()[1]:
-            self.session.run("xdotool", "windowmove", str(options), str(x), "100")
-            wait_until(lambda: self.session.geometry(options)[1] + 280 <= self.session.screen_size()[1],
-                       WAIT * self.patience, what="the options window back on the screen")
 
         def switched():
             if self.framed(options) != classic:
@@ -243,10 +259,13 @@ class Soak:
     def run(self):
         seeded = self.seed()
         wrapper = ()
-        if self.args.massif:
+        if self.args.heaptrack:
+            wrapper = ("heaptrack", "-o", os.path.join(self.args.out, "heaptrack"))
+        elif self.args.massif:
             wrapper = ("valgrind", "--tool=massif", "--time-unit=ms", "--detailed-freq=5", "--max-snapshots=200",
                        f"--massif-out-file={self.massif_file()}")
-        faketime = f"@{self.start:%Y-%m-%d %H:%M:%S} x{self.args.speed}"
+        # heaptrack's preload crashes beside libfaketime's: it runs on the real clock.
+        faketime = None if self.args.heaptrack else f"@{self.start:%Y-%m-%d %H:%M:%S} x{self.args.speed}"
         self.launched = time.monotonic()
         self.app.start("hide", faketime=faketime, wrapper=wrapper)
         self.pid = self.app.program_pid()
@@ -256,7 +275,7 @@ class Soak:
         first_midnight = datetime.datetime.combine(self.start.date() + datetime.timedelta(days=1),
                                                    datetime.time())
         first = last = None
-        while time.monotonic() < deadline:
+        while time.monotonic() < deadline and (self.args.rounds is None or self.cycles < self.args.rounds):
             if self.args.idle:
                 time.sleep(10)
             else:
@@ -269,6 +288,10 @@ class Soak:
         ended = self.fake_now()
         os.kill(self.pid, signal.SIGTERM)
         self.app.wait_exit(120)
+        if self.args.heaptrack:
+            self.report_heaptrack()
+            self.write_samples()
+            return not self.failures
         self.check_file(seeded, ended, first)
         if self.args.massif:
             self.check_heap(first, last)
@@ -303,6 +326,21 @@ class Soak:
             self.check(first[key] == last[key], f"{key}: {first[key]} -> {last[key]}")
         self.check(last["other_lines"] == first["other_lines"],
                    f"lines besides the days: {first['other_lines']} -> {last['other_lines']}")
+
+    def report_heaptrack(self):
+        """heaptrack_print's report beside its data: the peak's stacks, and what was left at the end."""
+        found = [name for name in os.listdir(self.args.out) if name.startswith("heaptrack.")]
+        if not found:
+            self.check(False, "heaptrack wrote no data")
+            return
+        data = os.path.join(self.args.out, found[0])
+        report = subprocess.run(["heaptrack_print", "-f", data, "-p", "1", "-n", "25", "-l", "1"],
+                                capture_output=True, text=True).stdout
+        with open(os.path.join(self.args.out, "heaptrack.txt"), "w") as f:
+            f.write(report)
+        tail = [line for line in report.splitlines() if line.startswith(("peak heap memory", "total memory leaked",
+                                                                          "total runtime", "calls to allocation"))]
+        print("\n".join(tail) + f"\nheaptrack after {self.cycles} rounds: {data}", flush=True)
 
     def massif_file(self):
         return os.path.join(self.args.out, "massif.out")
@@ -390,8 +428,12 @@ def main():
     parser.add_argument("--out", default=None)
     parser.add_argument("--years", type=int, default=1, help="years of days seeded before the fake start")
     parser.add_argument("--massif", action="store_true")
+    parser.add_argument("--heaptrack", action="store_true", help="under heaptrack, on the real clock")
+    parser.add_argument("--rounds", type=int, default=None, help="stop after this many rounds")
     parser.add_argument("--idle", action="store_true", help="no windows driven: the ticks alone, sampled every 10 s")
     args = parser.parse_args()
+    if args.heaptrack:
+        args.speed = 1
     # A folder of each run's own: runs side by side do not mix their samples.
     args.out = os.path.join(os.path.abspath(args.out or os.path.join(args.build, "soak")),
                             f"{datetime.datetime.now():%Y%m%d-%H%M%S}-{os.getpid()}")
