@@ -2,6 +2,8 @@
 
 #include "shell/ErrorBox.h"
 
+#include <QPixmapCache>
+
 #include <exception>
 
 HorolanApplication::HorolanApplication(int &argc, char **argv)
@@ -9,6 +11,13 @@ HorolanApplication::HorolanApplication(int &argc, char **argv)
 {
     setApplicationName(QStringLiteral("Horolan"));
     setQuitOnLastWindowClosed(false);
+    // No style pixmap is kept. The style names each one after the palette's
+    // identity, and a palette is new after every skin switch and at every
+    // paint of a highlighted submenu item; this Qt keeps the name of every
+    // pixmap it ever held, dropped or cleared ones too, so a cache of any
+    // size grows for as long as the program runs. The pixmaps are small and
+    // quickly drawn again.
+    QPixmapCache::setCacheLimit(0);
 }
 
 bool HorolanApplication::notify(QObject *receiver, QEvent *event)
