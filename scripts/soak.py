@@ -74,6 +74,21 @@ def data_section(text):
     return pairs, other
 
 
+def massif_snapshots(path, units_per_second):
+    """(seconds, heap bytes) of every snapshot in a massif file."""
+    snapshots, current = [], {}
+    with open(path) as f:
+        for line in f:
+            key, _, value = line.strip().partition("=")
+            if key in ("time", "mem_heap_B", "mem_heap_extra_B"):
+                current[key] = float(value)
+            if len(current) == 3:
+                snapshots.append((current["time"] / units_per_second,
+                                  current["mem_heap_B"] + current["mem_heap_extra_B"]))
+                current = {}
+    return snapshots
+
+
 def session_with_tray(tries=3):
     """A desktop session whose notification area is on the screen. Now and
     then, beside other sessions, trayer's panel is never mapped, and the
@@ -286,6 +301,7 @@ class Soak:
                 first = row
             last = row
         ended = self.fake_now()
+        self.stopped = time.monotonic() - self.launched
         os.kill(self.pid, signal.SIGTERM)
         self.app.wait_exit(120)
         if self.args.heaptrack:
@@ -328,18 +344,24 @@ class Soak:
                    f"lines besides the days: {first['other_lines']} -> {last['other_lines']}")
 
     def report_heaptrack(self):
-        """heaptrack_print's report beside its data: the peak's stacks, and what was left at the end."""
+        """heaptrack_print's report beside its data (the peak's stacks, what was left at
+        the end), and the heap when the program was told to end, after its last round."""
         found = [name for name in os.listdir(self.args.out) if name.startswith("heaptrack.")]
         if not found:
             self.check(False, "heaptrack wrote no data")
             return
         data = os.path.join(self.args.out, found[0])
-        report = subprocess.run(["heaptrack_print", "-f", data, "-p", "1", "-n", "25", "-l", "1"],
+        history = os.path.join(self.args.out, "heaptrack.massif")
+        report = subprocess.run(["heaptrack_print", "-f", data, "-p", "1", "-n", "25", "-l", "1", "-M", history],
                                 capture_output=True, text=True).stdout
         with open(os.path.join(self.args.out, "heaptrack.txt"), "w") as f:
             f.write(report)
         tail = [line for line in report.splitlines() if line.startswith(("peak heap memory", "total memory leaked",
                                                                           "total runtime", "calls to allocation"))]
+        # Its clock starts with the program's, in seconds; a second before the end the program stood quiet.
+        before = [size for seconds, size in massif_snapshots(history, 1) if seconds <= self.stopped - 1]
+        if before:
+            tail.append(f"heap when told to end: {before[-1] / MIB:.2f} MiB")
         print("\n".join(tail) + f"\nheaptrack after {self.cycles} rounds: {data}", flush=True)
 
     def massif_file(self):
@@ -347,15 +369,7 @@ class Soak:
 
     def check_heap(self, first, last):
         """The heap massif recorded near the two samples (its clock is the program's real one)."""
-        snapshots, current = [], {}
-        with open(self.massif_file()) as f:
-            for line in f:
-                key, _, value = line.strip().partition("=")
-                if key in ("time", "mem_heap_B", "mem_heap_extra_B"):
-                    current[key] = int(value)
-                if len(current) == 3:
-                    snapshots.append((current["time"] / 1000, current["mem_heap_B"] + current["mem_heap_extra_B"]))
-                    current = {}
+        snapshots = massif_snapshots(self.massif_file(), 1000)
         if first is None or not snapshots:
             self.check(False, "massif recorded nothing after the first fake day; run longer")
             return
