@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QWidget>
+#include <QWindow>
 
 #include <exception>
 
@@ -49,8 +50,13 @@ void setBorder(QWidget *window, Qt::WindowFlags flags)
         window->setGeometry(QRect(place, window->size())); // no frame: the client's corner is the window's
     else
         window->move(place);
-    if (shown)
-        window->show();
+    if (!shown)
+        return;
+    window->show();
+    // Mapped, it may still stand by the old margins: the platform window
+    // knows the frame it has now.
+    if (QWindow *handle = window->windowHandle())
+        handle->setFramePosition(place);
 }
 
 constexpr Qt::WindowFlags Borderless = Qt::Window | Qt::FramelessWindowHint;
