@@ -89,35 +89,10 @@ def massif_snapshots(path, units_per_second):
     return snapshots
 
 
-def session_with_tray(tries=3):
-    """A desktop session whose notification area is on the screen. Now and
-    then, beside other sessions, trayer's panel is left unmapped, and the
-    program's icon with it: it is asked for once more, and if it still does
-    not show the session is closed and another one started."""
-    def shown(session, timeout):
-        try:
-            return wait_until(lambda: session.find_windows(name="^panel$", visible=True), timeout=timeout,
-                              what="the notification area mapped")
-        except AssertionError:
-            return None
-
-    for attempt in range(tries):
-        session = Session()
-        if shown(session, 10):
-            return session
-        for panel in session.find_windows(name="^panel$"):
-            session.run("xdotool", "windowmap", str(panel), check=False)
-        if shown(session, 10):
-            return session
-        session.close()
-        print("the notification area was never mapped: a new session", flush=True)
-    raise AssertionError(f"no session with a notification area in {tries} tries")
-
-
 class Soak:
     def __init__(self, args):
         self.args = args
-        self.session = session_with_tray()
+        self.session = Session()
         binary = os.environ.get("HOROLAN_BINARY") or os.path.join(args.build, "app", "horolan")
         self.app = App(self.session, binary=os.path.abspath(binary))
         self.pid = None
