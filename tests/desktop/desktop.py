@@ -485,12 +485,19 @@ class App:
         self.process = None
 
     def start(self, *args, locale="C.UTF-8", faketime=None, extra_env=None, wrapper=()):
-        """wrapper: a command the program runs under (a profiler); faketime goes outside it."""
+        """faketime: the program's clock (e.g. "+0 x10": ten times the speed), by libfaketime's
+        preload in the program itself. wrapper: a command the program runs under (a profiler,
+        which does not run beside the preload); faketime's own wrapper then goes outside it."""
         env = dict(self.session.env)
         env["LC_ALL"] = locale
         command = [*wrapper, self.binary, *args]
-        if faketime:
-            command = ["faketime", "-f", faketime, *command]  # e.g. "+0 x10": ten times the speed
+        if faketime and wrapper:
+            command = ["faketime", "-f", faketime, *command]
+        elif faketime:
+            # Not through faketime's wrapper: it names its semaphore by its own pid and leaves it behind
+            # when it is killed, and a later wrapper given that pid again ends at once ("sem_open: File
+            # exists").
+            env.update(faketime_env(faketime))
         if extra_env:
             env.update(extra_env)
         self.log = open(os.path.join(self.folder, "output.log"), "ab")
@@ -526,6 +533,13 @@ class App:
             return found
         return wait_until(find, timeout=timeout, what="the program's process")
 
+    def children(self):
+        try:
+            with open(f"/proc/{self.process.pid}/task/{self.process.pid}/children") as f:
+                return [int(child) for child in f.read().split()]
+        except OSError:
+            return []
+
     def running(self):
         return self.process is not None and self.process.poll() is None
 
@@ -552,8 +566,19 @@ class App:
 
     def stop(self):
         if self.running():
-            self.process.kill()
-            self.process.wait()
+            # The program first: faketime's wrapper unlinks its semaphore and shared memory once its
+            # child has ended, but not when it is killed itself.
+            children = self.children()
+            for child in children:
+                try:
+                    os.kill(child, signal.SIGKILL)
+                except OSError:
+                    pass
+            try:
+                self.process.wait(10 if children else 0)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
         if getattr(self, "log", None):
             self.log.close()
 

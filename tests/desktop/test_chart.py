@@ -95,9 +95,7 @@ class ChartTest(unittest.TestCase):
             f.write("\n".join(lines) + "\n")
         self.app.start(locale=LOCALE, faketime=FAKETIME,
                        extra_env={"DBUS_SESSION_BUS_ADDRESS": self.session_bus, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
-        # faketime runs the program as its child.
-        self.pid = int(wait_until(lambda: self.session.run("pgrep", "-P", str(self.app.pid), check=False).stdout.split(),
-                                  what="the program under faketime")[0])
+        self.pid = self.app.program_pid()
         return wait_until(lambda: self.session.find_windows(name="^Horolan$", pid=self.pid), what="main window")[0]
 
     def statistics(self):
