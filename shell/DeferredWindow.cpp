@@ -1,7 +1,10 @@
 #include "shell/DeferredWindow.h"
 
+#include "shell/X11WindowPlace.h"
+
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 void DeferredWindow::ensureBuilt()
 {
@@ -27,6 +30,9 @@ void DeferredWindow::setVisible(bool visible)
         }
     }
     QWidget::setVisible(visible);
+    // A skin's change may give the widget a new native window: each is watched.
+    if (visible && windowHandle() && !windowHandle()->findChild<X11WindowPlace *>(QString(), Qt::FindDirectChildrenOnly))
+        X11WindowPlace::watch(windowHandle());
 }
 
 void DeferredWindow::placeForFirstShowing()

@@ -75,8 +75,15 @@ class _ClientMessage(ctypes.Structure):
                 ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
 
 
+class _ConfigureEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("event", ctypes.c_ulong), ("window", ctypes.c_ulong),
+                ("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("above", ctypes.c_ulong), ("override_redirect", ctypes.c_int)]
+
+
 class _Event(ctypes.Union):
-    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+    _fields_ = [("xclient", _ClientMessage), ("xconfigure", _ConfigureEvent), ("pad", ctypes.c_long * 24)]
 
 
 class _Rectangle(ctypes.Structure):
@@ -134,6 +141,17 @@ class XDisplay:
         substructure = (1 << 19) | (1 << 20)  # notify and redirect
         self.x11.XSendEvent(self.display, self.x11.XDefaultRootWindow(self.display), 0, substructure,
                             ctypes.byref(event))
+        self.x11.XFlush(self.display)
+
+    def tell_place(self, window, x, y, width, height):
+        """Tells the window it stands at (x, y), as a window manager does after moving its frame
+        (a sent ConfigureNotify), whether it is true or not."""
+        event = _Event()
+        event.xconfigure.type = 22  # ConfigureNotify
+        event.xconfigure.event = event.xconfigure.window = window
+        event.xconfigure.x, event.xconfigure.y = x, y
+        event.xconfigure.width, event.xconfigure.height = width, height
+        self.x11.XSendEvent(self.display, window, 0, 1 << 17, ctypes.byref(event))  # StructureNotify
         self.x11.XFlush(self.display)
 
     def map_new_window(self):

@@ -11,7 +11,7 @@ import subprocess
 import time
 import unittest
 
-from desktop import App, Session, wait_until
+from desktop import App, Session, XDisplay, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LOCALE = "en_US.UTF-8"  # 12/01/2026, decimal point
@@ -227,18 +227,30 @@ class ChartTest(unittest.TestCase):
                              what="options window")[0]
         for name, window in [("Horolan", main), ("Options", options)]:
             with self.subTest(window=name):
-                on_screen = self.session.geometry(window)
-                read = []
+                self.assert_read_where_shown(name, window)
 
-                def agree():
-                    place = self.shown_windows().get(name)
-                    read.append(place and (place["x"], place["y"], place["w"], place["h"]))
-                    return read[-1] == on_screen
+    def test_a_false_word_of_the_windows_place_is_put_right(self):
+        # What the program is told when its place is read back too early: the frame's first place.
+        main = self.start(modern=True)
+        self.assert_read_where_shown("Horolan", main)
+        with XDisplay(self.session.display) as x:
+            x.tell_place(main, 0, 0, *self.session.geometry(main)[2:])
+        self.assert_read_where_shown("Horolan", main)
 
-                try:
-                    wait_until(agree, timeout=10, interval=0.2, what=name)
-                except AssertionError:
-                    self.fail(f"{name} reads at {read[-1]}, shows at {on_screen}")
+    def assert_read_where_shown(self, name, window):
+        """The accessibility bus gives the window the place and size it has on the screen."""
+        on_screen = self.session.geometry(window)
+        read = []
+
+        def agree():
+            place = self.shown_windows().get(name)
+            read.append(place and (place["x"], place["y"], place["w"], place["h"]))
+            return read[-1] == on_screen
+
+        try:
+            wait_until(agree, timeout=10, interval=0.2, what=name)
+        except AssertionError:
+            self.fail(f"{name} reads at {read[-1]}, shows at {on_screen}")
 
     def test_in_the_classic_skin_it_follows_the_window_maximised(self):
         main = self.start(modern=False)
