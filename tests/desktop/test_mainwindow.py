@@ -129,10 +129,12 @@ class EndingTest(AppTestCase):
         wait_until(lambda: not self.session.is_mapped(window), what="hidden main window")
         self.assertTrue(self.app.running())
 
-        # The minute's tick still comes while the window is hidden.
-        first, _, shown = self.next_entry()
+        # The minute's tick still comes while the window is hidden, and books the
+        # time since the one before: a whole interval, less where that one came late.
+        first, before_first, shown = self.next_entry()
         ticked, unchanged, seen = self.next_entry(first, shown)
-        self.assertGreaterEqual(ticked - first, 0.015)
+        self.assert_booked(ticked - first, (shown, unchanged), (before_first, seen))
+        self.assertGreater((seen - before_first) * self.SPEED, 50, "a tick sooner than its interval")
         time.sleep(4.5)  # 45 s of the program's, less than its interval
         sent = time.monotonic()
         self.app.signal(signal.SIGTERM)
