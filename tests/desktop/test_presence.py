@@ -214,6 +214,19 @@ class WaylandTest(PresenceTest):
         self.compositor.tell("clients")
         return self.compositor.heard()
 
+    def assert_all_counts_with_the_option_kept(self, clients):
+        """Where idle notifications cannot be had: with the option on, three idle minutes count
+        all the same, the stored choice stays, and the compositor saw that many clients."""
+        def script():
+            self.use(30)
+            time.sleep(180 / SPEED)
+            self.use(30)
+
+        booked, ran = self.run_on_wayland(1, script)
+        self.assertAlmostEqual(booked, ran, delta=SLACK)
+        self.assertEqual(ini_value(self.app.read_data(), "init", "count_presence"), "1")
+        self.assertEqual(self.clients(), clients)
+
     def test_three_minutes_idle_add_nothing_of_them_and_input_counts_again(self):
         spans = {}
 
@@ -260,15 +273,7 @@ class WaylandWithoutIdleNotificationsTest(WaylandTest):
     COMPOSITOR_ARGS = ["--no-idle-notifier"]
 
     def test_the_option_on_counts_all_and_is_kept(self):
-        def script():
-            self.use(30)
-            time.sleep(180 / SPEED)
-            self.use(30)
-
-        booked, ran = self.run_on_wayland(1, script)
-        self.assertAlmostEqual(booked, ran, delta=SLACK)
-        self.assertEqual(ini_value(self.app.read_data(), "init", "count_presence"), "1")
-        self.assertEqual(self.clients(), "clients 1")  # asked once, at the start
+        self.assert_all_counts_with_the_option_kept(clients="clients 1")  # asked once, at the start
 
     test_three_minutes_idle_add_nothing_of_them_and_input_counts_again = None
     test_with_the_option_off_all_counts_and_the_compositor_is_not_asked = None
@@ -282,15 +287,7 @@ class WaylandWithoutTheModuleTest(WaylandTest):
         """The copy alone, as a user may make it."""
 
     def test_the_option_on_counts_all_is_kept_and_the_compositor_is_not_asked(self):
-        def script():
-            self.use(30)
-            time.sleep(180 / SPEED)
-            self.use(30)
-
-        booked, ran = self.run_on_wayland(1, script)
-        self.assertAlmostEqual(booked, ran, delta=SLACK)
-        self.assertEqual(ini_value(self.app.read_data(), "init", "count_presence"), "1")
-        self.assertEqual(self.clients(), "clients 0")
+        self.assert_all_counts_with_the_option_kept(clients="clients 0")
 
     test_three_minutes_idle_add_nothing_of_them_and_input_counts_again = None
     test_with_the_option_off_all_counts_and_the_compositor_is_not_asked = None
