@@ -4,6 +4,7 @@ temporary folder so that its data file lives beside it."""
 
 import ctypes
 import ctypes.util
+import datetime
 import getpass
 import os
 import shutil
@@ -28,6 +29,14 @@ def faketime_env(clock):
     then reaches the program, and ending it ends the program."""
     return {"LD_PRELOAD": "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1", "FAKETIME": clock,
             "FAKETIME_NO_CACHE": "1"}
+
+
+def clock_from_noon(speed):
+    """A program's clock at speed from noon of today, as libfaketime's FAKETIME, and that day. From
+    the wall clock's time, a clock ten times as fast started in the hour before midnight passes it,
+    and the time a test waits for is booked to the next day."""
+    day = datetime.date.today()
+    return f"@{day:%Y-%m-%d} 12:00:00 x{speed}", day
 
 
 def wait_until(predicate, timeout=WAIT, interval=0.05, what="condition"):

@@ -6,17 +6,13 @@ import signal
 import time
 import unittest
 
-from desktop import WAIT, AppTestCase, faketime_env, ini_value, wait_until
+from desktop import WAIT, AppTestCase, clock_from_noon, faketime_env, ini_value, wait_until
 
 LOCALE = "de_DE.UTF-8"
 
 
-def today():
-    return datetime.date.today().strftime("%d.%m.%Y")
-
-
-def entry(app):
-    value = ini_value(app.read_data(), "data", today())
+def entry(app, day=None):
+    value = ini_value(app.read_data(), "data", (day or datetime.date.today()).strftime("%d.%m.%Y"))
     return float(value.replace(",", ".")) if value else None
 
 
@@ -94,8 +90,9 @@ class EndingTest(AppTestCase):
     SPEED = 10
 
     def start(self, *args):
+        clock, self.day = clock_from_noon(self.SPEED)
         self.started = time.monotonic()  # no entry yet: the data file is made by the start
-        self.app.start(*args, locale=LOCALE, extra_env=faketime_env(f"+0 x{self.SPEED}"))
+        self.app.start(*args, locale=LOCALE, extra_env=faketime_env(clock))
 
     def next_entry(self, after=None, since=None):
         """Waits for today's entry to differ from after, which it was at the
@@ -106,7 +103,7 @@ class EndingTest(AppTestCase):
         deadline = time.monotonic() + WAIT
         while True:
             looked = time.monotonic()
-            value = entry(self.app)
+            value = entry(self.app, self.day)
             if value != after:
                 return value, unchanged, time.monotonic()
             if looked > deadline:
@@ -140,7 +137,7 @@ class EndingTest(AppTestCase):
         self.app.signal(signal.SIGTERM)
         self.assertEqual(self.app.wait_exit(15), 0)
         ended = time.monotonic()
-        grown = entry(self.app) - ticked
+        grown = entry(self.app, self.day) - ticked
         self.assert_booked(grown, (seen, sent), (unchanged, ended))
 
     def test_losing_the_display_books_the_final_tick(self):
@@ -153,7 +150,7 @@ class EndingTest(AppTestCase):
         xvfb.wait()
         self.app.wait_exit(15)
         ended = time.monotonic()
-        grown = entry(self.app) - ticked
+        grown = entry(self.app, self.day) - ticked
         self.assert_booked(grown, (seen, lost), (unchanged, ended))
 
 

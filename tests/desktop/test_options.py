@@ -6,7 +6,7 @@ import os
 import time
 import unittest
 
-from desktop import AppTestCase, StandIn, ini_value, wait_until
+from desktop import AppTestCase, StandIn, clock_from_noon, ini_value, wait_until
 
 LOCALE = "de_DE.UTF-8"
 
@@ -80,10 +80,10 @@ class SuspendTest(AppTestCase):
         return float(value.replace(",", ".")) if value else None
 
     def test_option_off_books_the_tick_at_suspend_and_restarts_the_interval_at_resume(self):
-        self.app.start("hide", faketime="+0 x10", locale=LOCALE,
-                       extra_env={"DBUS_SYSTEM_BUS_ADDRESS": self.bus})
+        clock, day = clock_from_noon(10)
+        self.day = day.strftime("%d.%m.%Y")
+        self.app.start("hide", faketime=clock, locale=LOCALE, extra_env={"DBUS_SYSTEM_BUS_ADDRESS": self.bus})
         self.assertEqual(self.heard(), "inhibit sleep delay")
-        self.day = today()
         wait_until(lambda: self.entry() is not None, what="first tick")
         first = self.entry()
 

@@ -5,28 +5,24 @@ screen saver on the test's own session bus; on another Wayland desktop, a
 compositor of the tests' own that sends idle notifications on cue. The X server and the program run
 at ten times the speed of the wall clock, so a minute's threshold takes 6 s."""
 
-import datetime
 import os
 import shutil
 import sys
 import time
 import unittest
 
-from desktop import WAYLAND_MODULE, App, Session, StandIn, faketime_env, ini_value, wait_until
+from desktop import WAYLAND_MODULE, App, Session, StandIn, clock_from_noon, faketime_env, ini_value, wait_until
 
 SPEED = 10
-FAKETIME = f"+0 x{SPEED}"
 SLACK = 12  # seconds of the program's clock: a tick's cut and the polling
 LOCALE = "de_DE.UTF-8"
 
 
-def today():
-    return datetime.date.today().strftime("%d.%m.%Y")
-
-
 class PresenceTest(unittest.TestCase):
     def setUp(self):
-        self.session = Session(tray=False, faketime=FAKETIME)
+        self.clock, day = clock_from_noon(SPEED)
+        self.day = day.strftime("%d.%m.%Y")
+        self.session = Session(tray=False, faketime=self.clock)
         self.bus = self.session.start_bus()
         self.logind = StandIn(self.session, "fake_logind.py", {"DBUS_SYSTEM_BUS_ADDRESS": self.bus})
         self.app = None
@@ -66,9 +62,8 @@ class PresenceTest(unittest.TestCase):
         self.prepare(self.app)
         with open(self.app.data_file, "w") as f:
             f.write(f"[init]\ncount_presence={count_presence}\naway_minutes=1\n")
-        self.day = today()
         self.input()  # the session's idle time so far is not the program's
-        self.app.start("hide", locale=LOCALE, extra_env={"DBUS_SYSTEM_BUS_ADDRESS": self.bus, **faketime_env(FAKETIME), **(extra_env or {})})
+        self.app.start("hide", locale=LOCALE, extra_env={"DBUS_SYSTEM_BUS_ADDRESS": self.bus, **faketime_env(self.clock), **(extra_env or {})})
         wait_until(lambda: self.entry() is not None, what="first tick")
         first, started = self.entry(), time.monotonic()
         script()
