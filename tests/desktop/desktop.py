@@ -245,11 +245,39 @@ class Session:
             "QT_QPA_PLATFORM": "xcb",
             "LC_ALL": "C.UTF-8",
         }
-        self._start(["openbox", "--sm-disable"])
-        self.wait_for_window_manager()
-        self.tray = None
-        if tray:
-            self.start_tray(panel_strut)
+        try:
+            self.start_window_manager()
+            self.wait_for_window_manager()
+            self.tray = None
+            if tray:
+                self.start_tray(panel_strut)
+        except BaseException:
+            self.close()  # a test whose set-up failed has no tear-down to end them
+            raise
+
+    def start_window_manager(self, starts=3):
+        """openbox, started again when it has not claimed the screen within its share of the wait:
+        one start in about ten thousand, 8 sessions side by side, never did. What it said goes to
+        a log in the session's folder, quoted with the state of both servers if no start did."""
+        log_name = os.path.join(self.root, "openbox.log")
+        for _ in range(starts):
+            with open(log_name, "ab") as log:
+                openbox = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=log, stderr=log)
+            self.processes.append(openbox)
+            try:
+                wait_until(self.window_manager_running, timeout=WAIT / starts, what="openbox")
+                return
+            except AssertionError:
+                if openbox.poll() is None:
+                    openbox.kill()
+                openbox.wait()
+                with open(log_name, "ab") as log:
+                    log.write(f"--- no claim on the screen; ended with {openbox.returncode}\n".encode())
+        xvfb = self.processes[0].poll()
+        with open(log_name, errors="replace") as log:
+            said = log.read()[-2000:]
+        raise AssertionError(f"openbox did not claim the screen in {starts} starts; Xvfb "
+                             f"{'running' if xvfb is None else f'ended with {xvfb}'}; openbox said:\n{said}")
 
     def start_tray(self, panel_strut=False):
         """The notification-area host (trayer), also into a session that runs without one."""
