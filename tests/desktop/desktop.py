@@ -257,8 +257,8 @@ class Session:
 
     def start_window_manager(self, starts=3):
         """openbox, started again when it has not claimed the screen within its share of the wait:
-        one start in about ten thousand, 8 sessions side by side, never did. What it said goes to
-        a log in the session's folder, quoted with the state of both servers if no start did."""
+        one start in some thousands, 8 sessions side by side, never did. What it said goes to a
+        log in the session's folder, quoted with whether Xvfb still runs if no start did."""
         log_name = os.path.join(self.root, "openbox.log")
         for _ in range(starts):
             with open(log_name, "ab") as log:
