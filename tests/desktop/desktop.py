@@ -612,6 +612,12 @@ class App:
         return wait_until(lambda: self.session.find_windows(name="^Horolan$", pid=self.pid), timeout,
                           what="main window")[0]
 
+    def stored_hours(self, day=None):
+        """The hours the data file holds for day (by default today), as the program stores them
+        under the German region (dd.MM.yyyy, a decimal comma); None while it holds none."""
+        value = ini_value(self.read_data(), "data", f"{day or datetime.date.today():%d.%m.%Y}")
+        return float(value.replace(",", ".")) if value else None
+
     def read_data(self):
         try:
             with open(self.data_file, "rb") as f:

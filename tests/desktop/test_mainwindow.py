@@ -1,6 +1,5 @@
 """The main window and the tray icon in a real session, and how the program ends."""
 
-import datetime
 import os
 import signal
 import time
@@ -11,15 +10,10 @@ from desktop import WAIT, AppTestCase, clock_from_noon, faketime_env, ini_value,
 LOCALE = "de_DE.UTF-8"
 
 
-def entry(app, day=None):
-    value = ini_value(app.read_data(), "data", (day or datetime.date.today()).strftime("%d.%m.%Y"))
-    return float(value.replace(",", ".")) if value else None
-
-
 class MainWindowTest(AppTestCase):
     def start(self, *args):
         self.app.start(*args, locale=LOCALE)
-        wait_until(lambda: entry(self.app) is not None, what="first tick")
+        wait_until(lambda: self.app.stored_hours() is not None, what="first tick")
 
     def visible_main_window(self):
         return wait_until(lambda: self.app.windows(name="^Horolan$", visible=True), what="mapped main window")[0]
@@ -103,7 +97,7 @@ class EndingTest(AppTestCase):
         deadline = time.monotonic() + WAIT
         while True:
             looked = time.monotonic()
-            value = entry(self.app, self.day)
+            value = self.app.stored_hours(self.day)
             if value != after:
                 return value, unchanged, time.monotonic()
             if looked > deadline:
@@ -137,7 +131,7 @@ class EndingTest(AppTestCase):
         self.app.signal(signal.SIGTERM)
         self.assertEqual(self.app.wait_exit(15), 0)
         ended = time.monotonic()
-        grown = entry(self.app, self.day) - ticked
+        grown = self.app.stored_hours(self.day) - ticked
         self.assert_booked(grown, (seen, sent), (unchanged, ended))
 
     def test_losing_the_display_books_the_final_tick(self):
@@ -150,7 +144,7 @@ class EndingTest(AppTestCase):
         xvfb.wait()
         self.app.wait_exit(15)
         ended = time.monotonic()
-        grown = entry(self.app, self.day) - ticked
+        grown = self.app.stored_hours(self.day) - ticked
         self.assert_booked(grown, (seen, lost), (unchanged, ended))
 
 

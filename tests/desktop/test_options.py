@@ -1,7 +1,6 @@
 """Options kept across closes and restarts, the options window, and suspend and
 resume announced by a stand-in logind on the test's own system bus."""
 
-import datetime
 import os
 import time
 import unittest
@@ -11,15 +10,7 @@ from desktop import AppTestCase, StandIn, clock_from_noon, ini_value, wait_until
 LOCALE = "de_DE.UTF-8"
 
 
-def today():
-    return datetime.date.today().strftime("%d.%m.%Y")
-
-
 class OptionsTest(AppTestCase):
-    def entry(self):
-        value = ini_value(self.app.read_data(), "data", today())
-        return float(value.replace(",", ".")) if value else None
-
     def write_init(self, **keys):
         with open(self.app.data_file, "w") as f:
             f.write("[init]\n" + "".join(f"{k}={v}\n" for k, v in keys.items()))
@@ -35,7 +26,7 @@ class OptionsTest(AppTestCase):
         self.write_init(modernskin="1", **kept)
         for run in range(2):
             self.app.start(locale=LOCALE)
-            wait_until(lambda: self.entry() is not None, what="first tick")
+            wait_until(lambda: self.app.stored_hours() is not None, what="first tick")
             self.close_main_window()
             text = self.app.read_data()
             for key, value in kept.items():
@@ -76,12 +67,10 @@ class SuspendTest(AppTestCase):
         self.logind.close()
 
     def entry(self):
-        value = ini_value(self.app.read_data(), "data", self.day)
-        return float(value.replace(",", ".")) if value else None
+        return self.app.stored_hours(self.day)
 
     def test_option_off_books_the_tick_at_suspend_and_restarts_the_interval_at_resume(self):
-        clock, day = clock_from_noon(10)
-        self.day = day.strftime("%d.%m.%Y")
+        clock, self.day = clock_from_noon(10)
         self.app.start("hide", faketime=clock, locale=LOCALE, extra_env={"DBUS_SYSTEM_BUS_ADDRESS": self.bus})
         self.assertEqual(self.heard(), "inhibit sleep delay")
         wait_until(lambda: self.entry() is not None, what="first tick")

@@ -20,8 +20,7 @@ LOCALE = "de_DE.UTF-8"
 
 class PresenceTest(unittest.TestCase):
     def setUp(self):
-        self.clock, day = clock_from_noon(SPEED)
-        self.day = day.strftime("%d.%m.%Y")
+        self.clock, self.day = clock_from_noon(SPEED)
         self.session = Session(tray=False, faketime=self.clock)
         self.bus = self.session.start_bus()
         self.logind = StandIn(self.session, "fake_logind.py", {"DBUS_SYSTEM_BUS_ADDRESS": self.bus})
@@ -49,8 +48,7 @@ class PresenceTest(unittest.TestCase):
             time.sleep(min(1.0, left))
 
     def entry(self):
-        value = ini_value(self.app.read_data(), "data", self.day)
-        return float(value.replace(",", ".")) if value else None
+        return self.app.stored_hours(self.day)
 
     def prepare(self, app):
         """The copy of the program as it is to start."""
