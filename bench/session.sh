@@ -53,7 +53,9 @@ wait_for_window_manager() {
   python3 "$(dirname "${BASH_SOURCE[0]}")/../tests/desktop/wait_for_wm.py"
 }
 
-session_start() {
+# The X server (its screen WxH, by default 1280x1024; its pid in XSERVER) and
+# openbox, with the environment every measured program sees.
+session_x_start() {
   WORK=$(mktemp -d)
   export XDG_RUNTIME_DIR=$WORK/runtime
   mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -63,13 +65,18 @@ session_start() {
   unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME
   export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-  SESSION_PIDS+=($!)
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  XSERVER=$!
+  SESSION_PIDS+=("$XSERVER")
   wait_for 10 test -s "$WORK/display" || { echo "Xvfb did not start" >&2; return 1; }
   export DISPLAY=:$(head -n1 "$WORK/display")
   openbox >"$WORK/openbox.log" 2>&1 &
   SESSION_PIDS+=($!)
   wait_for_window_manager || { echo "openbox did not start" >&2; return 1; }
+}
+
+session_start() {
+  session_x_start || return 1
   trayer --edge top --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
     >"$WORK/trayer.log" 2>&1 &
   SESSION_PIDS+=($!)

@@ -22,20 +22,11 @@ if [ -z "${BINARY:-}" ]; then
   BINARY=$BUILD_DIR/app/horolan
 fi
 
-WORK=$(mktemp -d)
 trap session_end EXIT
-export XDG_RUNTIME_DIR=$WORK/runtime XDG_CONFIG_HOME=$WORK/config
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME QT_XCB_NO_MITSHM
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-xserver=$!
-SESSION_PIDS+=("$xserver")
-wait_for 10 test -s "$WORK/display" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$WORK/display")
-openbox >"$WORK/openbox.log" 2>&1 &
-SESSION_PIDS+=($!)
-wait_for_window_manager || { echo "openbox did not start" >&2; exit 1; }
+# The program's own choice of how it draws, not one inherited from here.
+unset QT_XCB_NO_MITSHM
+session_x_start "$screen" || exit 1
+xserver=$XSERVER
 
 mkdir "$WORK/horolan"
 cp "$BINARY" "$WORK/horolan/horolan"
