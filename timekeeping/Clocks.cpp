@@ -1,7 +1,5 @@
 #include "timekeeping/Clocks.h"
 
-#include <QTime>
-
 #include <ctime>
 
 namespace horolan {
@@ -25,16 +23,24 @@ std::uint64_t TickSource::sleptMs() const
 
 QDate DayClock::today() const
 {
-    return QDate::currentDate();
+    return now().date();
 }
 
-} // namespace horolan
-
-namespace horolan {
-
-qint64 DayClock::msSinceMidnight() const
+qint64 DayClock::msSinceStartOfDay() const
 {
-    return QTime::currentTime().msecsSinceStartOfDay();
+    const QDateTime at = now();
+    // A day whose midnight was skipped starts at the first time it has.
+    return at.date().startOfDay().msecsTo(at);
+}
+
+qint64 DayClock::dayLengthMs(const QDate &day) const
+{
+    return day.startOfDay().msecsTo(day.addDays(1).startOfDay());
+}
+
+QDateTime DayClock::now() const
+{
+    return QDateTime::currentDateTime();
 }
 
 } // namespace horolan

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 
 #include <cstdint>
 
@@ -16,13 +17,21 @@ public:
     virtual std::uint64_t sleptMs() const;
 };
 
-// The calendar day the counted time belongs to.
+// The calendar day the counted time belongs to, on the local clock.
 class DayClock {
 public:
     virtual ~DayClock() = default;
     virtual QDate today() const;
-    // Milliseconds since the start of today on the wall clock.
-    virtual qint64 msSinceMidnight() const;
+    // Milliseconds that passed since today began: after a change to or from
+    // summer time today, or a midnight the change skipped, an hour less or
+    // more than the time of day.
+    virtual qint64 msSinceStartOfDay() const;
+    // 23 or 25 hours on the day summer time starts or ends.
+    virtual qint64 dayLengthMs(const QDate &day) const;
+
+protected:
+    // The local time the others read.
+    virtual QDateTime now() const;
 };
 
 } // namespace horolan

@@ -32,21 +32,24 @@ double storedHours(double tally)
     return std::isfinite(scaled) ? std::trunc(scaled) / 1000.0 : tally;
 }
 
-qint64 wallClockMs(const QDate &day, qint64 msSinceMidnight)
+qint64 wallClockMs(const QDate &day, qint64 msSinceStartOfDay)
 {
-    return day.toJulianDay() * MsPerDay + msSinceMidnight;
+    return day.toJulianDay() * MsPerDay + msSinceStartOfDay;
 }
 
-std::vector<DayShare> splitOverDays(std::uint64_t ms, const QDate &first, const QDate &last, qint64 msSinceMidnight)
+std::vector<DayShare> splitOverDays(std::uint64_t ms, const QDate &first, const QDate &last, qint64 msSinceStartOfDay,
+                                    const std::function<qint64(const QDate &)> &dayLengthMs)
 {
     std::vector<DayShare> shares;
-    const std::uint64_t lastShare = std::min<std::uint64_t>(ms, std::uint64_t(std::max<qint64>(0, msSinceMidnight)));
+    const std::uint64_t lastShare = std::min<std::uint64_t>(ms, std::uint64_t(std::max<qint64>(0, msSinceStartOfDay)));
     shares.push_back({last, lastShare});
     std::uint64_t left = ms - lastShare;
-    // Each step takes a whole day, so the walk ends within the interval's own length.
+    // Each step takes a whole day, as long as it was, so the walk ends within the interval's own length.
     for (QDate day = last.addDays(-1); left > 0 && day > first; day = day.addDays(-1)) {
-        const std::uint64_t share = std::min<std::uint64_t>(left, MsPerDay);
-        shares.push_back({day, share});
+        const qint64 length = dayLengthMs ? dayLengthMs(day) : MsPerDay;
+        const std::uint64_t share = std::min<std::uint64_t>(left, std::uint64_t(std::max<qint64>(0, length)));
+        if (share > 0)
+            shares.push_back({day, share}); // a day the calendar skipped has none
         left -= share;
     }
     if (left > 0 && first < last)
@@ -167,8 +170,8 @@ void TimeKeeping::tick(const std::function<void()> &refresh)
     if (!DataFile)
         return;
     const QDate today = days_.today();
-    const qint64 sinceMidnight = days_.msSinceMidnight();
-    const qint64 wallNow = wallClockMs(today, sinceMidnight);
+    const qint64 sinceStart = days_.msSinceStartOfDay();
+    const qint64 wallNow = wallClockMs(today, sinceStart);
     const qint64 wallMoved = wallNow - LastWall;
     LastWall = wallNow;
     std::uint64_t elapsedMs = elapsedMsSinceLastTick();
@@ -200,15 +203,15 @@ void TimeKeeping::tick(const std::function<void()> &refresh)
         if (previous.isValid() && previous < today && (previous.addDays(1) == today || wallMovedWithInterval)) {
             // The split applies to the time in use only, also to what is
             // still held back from before midnight.
-            const std::uint64_t midnight =
-                NowTick - std::min(std::uint64_t(std::max<qint64>(0, sinceMidnight)), NowTick);
+            const std::uint64_t midnight = NowTick - std::min(std::uint64_t(std::max<qint64>(0, sinceStart)), NowTick);
             const QDate yesterday = today.addDays(-1);
             if (useMeter)
                 heldDay_ = HeldDay{yesterday, midnight,
                                    yesterday == previous ? previousTally
                                                          : DataFile->readNumber(Data, dateText(yesterday, format_), 0, format_)};
             const std::vector<DayShare> shares =
-                splitOverDays(elapsedMs, previous, today, useMeter ? qint64(countedSince(midnight)) : sinceMidnight);
+                splitOverDays(elapsedMs, previous, today, useMeter ? qint64(countedSince(midnight)) : sinceStart,
+                              [this](const QDate &day) { return days_.dayLengthMs(day); });
             elapsedMs = shares.back().ms;
             for (auto share = shares.begin(); share + 1 != shares.end(); ++share) {
                 const double hours = double(share->ms) / 3.6e6;
@@ -247,7 +250,7 @@ void TimeKeeping::restartInterval()
 {
     LastTick = ticks_.nowMs();
     LastSlept = ticks_.sleptMs();
-    LastWall = wallClockMs(days_.today(), days_.msSinceMidnight());
+    LastWall = wallClockMs(days_.today(), days_.msSinceStartOfDay());
 }
 
 void TimeKeeping::closeBooks()

@@ -93,7 +93,7 @@ private:
     std::uint64_t spanLessSleep_ = 0;            // its length, less a sleep that does not count
     struct HeldDay {
         QDate day;
-        std::uint64_t midnight; // by the tick source
+        std::uint64_t midnight; // the day's start, by the tick source
         double tally;
     };
     std::optional<HeldDay> heldDay_;
@@ -103,8 +103,8 @@ private:
 double storedHours(double tally);
 
 // The wall clock as one number: days of 24 hours since the start of the
-// Julian calendar, in milliseconds.
-qint64 wallClockMs(const QDate &day, qint64 msSinceMidnight);
+// Julian calendar and the time since the day's start, in milliseconds.
+qint64 wallClockMs(const QDate &day, qint64 msSinceStartOfDay);
 
 // A day and the milliseconds of an interval that lay in it.
 struct DayShare {
@@ -113,10 +113,11 @@ struct DayShare {
     bool operator==(const DayShare &) const = default;
 };
 
-// An interval that ends msSinceMidnight into the day last, laid back from
-// there over the wall clock's midnights: last takes what lay after its
-// midnight, each day between a whole day at most, first whatever is left.
-// Ascending; last is always there, the others only with a share.
-std::vector<DayShare> splitOverDays(std::uint64_t ms, const QDate &first, const QDate &last, qint64 msSinceMidnight);
+// An interval that ends msSinceStartOfDay into the day last, laid back from
+// there over the starts of the days: last takes what lay after its start,
+// each day between its length (dayLengthMs; none: 24 hours) at most, first
+// whatever is left. Ascending; last is always there, the others only with a share.
+std::vector<DayShare> splitOverDays(std::uint64_t ms, const QDate &first, const QDate &last, qint64 msSinceStartOfDay,
+                                    const std::function<qint64(const QDate &)> &dayLengthMs = {});
 
 } // namespace horolan

@@ -28,11 +28,13 @@ struct FakeTicks : TickSource {
     }
 };
 
+// Days without summer time, read from the fields.
 struct FakeDays : DayClock {
     QDate day{2026, 3, 15};
     qint64 sinceMidnight = 12 * 3600 * 1000; // noon
     QDate today() const override { return day; }
-    qint64 msSinceMidnight() const override { return sinceMidnight; }
+    qint64 msSinceStartOfDay() const override { return sinceMidnight; }
+    qint64 dayLengthMs(const QDate &) const override { return 24 * 3600 * 1000; }
 };
 
 // A data file in a folder of its own, with the clocks and the format of a run.

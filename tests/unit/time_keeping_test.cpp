@@ -2,11 +2,14 @@
 #include "TestSupport.h"
 #include "timekeeping/TimeKeeping.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -183,6 +186,96 @@ TEST_F(TimeKeepingTest, AnIntervalOverSeveralMidnightsIsSplitOverTheDaysItSpans)
         const bool sameMonth = c.first.month() == c.last.month();
         EXPECT_NEAR(keeping.MonthHours - (sameMonth ? month : 0), c.month, 1e-9);
         EXPECT_NEAR(keeping.TodayHours, std::stod(c.stored.back().second), 1e-9);
+    }
+}
+
+// The process's local zone, as TZ names it, while this lives.
+class LocalZone {
+public:
+    explicit LocalZone(const char *zone) : had_(qEnvironmentVariableIsSet("TZ")), before_(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        had_ ? qputenv("TZ", before_) : qunsetenv("TZ");
+        tzset();
+    }
+    LocalZone(const LocalZone &) = delete;
+    LocalZone &operator=(const LocalZone &) = delete;
+
+private:
+    bool had_;
+    QByteArray before_;
+};
+
+// The program's own reading of the local clock, at an instant the test moves.
+struct PassingDays : DayClock {
+    QDateTime at;
+
+protected:
+    QDateTime now() const override { return at.toLocalTime(); }
+};
+
+// Summer time starts or ends at midnight (Beirut; also Santiago, Havana) or
+// at 02:00 (most of Europe and America) within an interval that crosses
+// midnight: each day gets the time that passed in it, not the wall clock's.
+TEST(SummerTime, EachDayGetsTheTimeThatPassedInItWhenTheClockChangesNearMidnight)
+{
+    struct Case {
+        const char *what, *zone;
+        const char *start; // with its offset, so that an hour seen twice is named
+        double awakeMinutes; // a tick each minute
+        double asleepHours;  // then asleep, counted, and one tick
+        std::vector<std::pair<QDate, double>> seconds;
+    } const cases[] = {
+        {"summer time from midnight", "Asia/Beirut", "2026-03-28T23:57:00+02:00", 6.5, 0,
+         {{{2026, 3, 28}, 180}, {{2026, 3, 29}, 210}}},
+        {"winter time at midnight: 23:00 twice", "Asia/Beirut", "2026-10-24T23:57:00+03:00", 66.5, 0,
+         {{{2026, 10, 24}, 63 * 60}, {{2026, 10, 25}, 210}}},
+        {"summer time from midnight, asleep over it", "America/Santiago", "2026-09-05T23:30:00-04:00", 0, 2,
+         {{{2026, 9, 5}, 1800}, {{2026, 9, 6}, 5400}}},
+        {"summer time from 02:00", "Europe/Berlin", "2026-03-28T23:00:00+01:00", 0, 4,
+         {{{2026, 3, 28}, 3600}, {{2026, 3, 29}, 3 * 3600}}},
+        {"winter time from 03:00", "Europe/Berlin", "2026-10-24T23:00:00+02:00", 0, 6,
+         {{{2026, 10, 24}, 3600}, {{2026, 10, 25}, 5 * 3600}}},
+        {"winter time from 02:00", "America/New_York", "2026-10-31T23:30:00-04:00", 0, 3,
+         {{{2026, 10, 31}, 1800}, {{2026, 11, 1}, 9000}}},
+        {"over the day of 23 hours", "Europe/Berlin", "2026-03-27T23:00:00+01:00", 0, 49,
+         {{{2026, 3, 27}, 3600}, {{2026, 3, 28}, 24 * 3600}, {{2026, 3, 29}, 23 * 3600}, {{2026, 3, 30}, 3600}}},
+        {"over the day of 25 hours", "Europe/Berlin", "2026-10-23T23:00:00+02:00", 0, 51,
+         {{{2026, 10, 23}, 3600}, {{2026, 10, 24}, 24 * 3600}, {{2026, 10, 25}, 25 * 3600}, {{2026, 10, 26}, 3600}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const LocalZone zone(c.zone);
+        DataFileSetting s;
+        PassingDays days;
+        days.at = QDateTime::fromString(QString::fromLatin1(c.start), Qt::ISODate);
+        ASSERT_TRUE(days.at.isValid());
+        TimeKeeping keeping(s.ticks, days, s.format);
+        keeping.CountSleep = true;
+        const auto run = [&] { keeping.tick([&] { keeping.tick({}); }); };
+        keeping.openDataFile(s.path);
+        run();
+        for (double passed = 0; passed < c.awakeMinutes; passed += 1) {
+            const double minutes = std::min(1.0, c.awakeMinutes - passed);
+            s.ticks.advanceMinutes(minutes);
+            days.at = days.at.addMSecs(qint64(minutes * 60000));
+            run();
+        }
+        if (c.asleepHours > 0) {
+            s.ticks.sleepMinutes(c.asleepHours * 60);
+            days.at = days.at.addMSecs(qint64(c.asleepHours * 3600 * 1000));
+            run();
+        }
+        const IniStore store(s.path);
+        // Each stored tally is cut to three decimals: 3.6 s at most.
+        for (const auto &[day, seconds] : c.seconds)
+            EXPECT_NEAR(store.readNumber("data", dateText(day, s.format), -1, s.format) * 3600, seconds, 3.7)
+                << day.toString(Qt::ISODate).toStdString();
+        EXPECT_NEAR(keeping.TotalHours * 60, c.awakeMinutes + c.asleepHours * 60, 1e-6);
     }
 }
 
