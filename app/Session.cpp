@@ -96,8 +96,9 @@ void Session::endStartSequence()
         TimerCalcul->stop();
         emit failed(*failure);
         // exit, not quit: a quit asks the windows to close, which the main
-        // window refuses unless the user chose "Exit program".
-        QCoreApplication::exit(0);
+        // window refuses unless the user chose "Exit program". Status 1, so
+        // that a script, the desktop's log or a service manager sees it.
+        QCoreApplication::exit(1);
     }
     timeKeeping_.CurrentDay = timeKeeping_.today();
 }
