@@ -2,6 +2,7 @@
 #include "app/FinalTickAtExit.h"
 #include "app/HorolanApplication.h"
 #include "app/Program.h"
+#include "app/SessionBusAddress.h"
 #include "app/SignalBridge.h"
 #include "app/StartupEnvironment.h"
 #include "app/Session.h"
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
     case horolan::EarlyAnswer::Kind::None: break;
     }
 
+    refuseSessionBusAutolaunch();
     const std::vector<const char *> qtDefaults = setQtDefaultsUnlessChosen();
     HorolanApplication app(argc, argv);
     for (const char *name : qtDefaults)
