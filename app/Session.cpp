@@ -9,9 +9,11 @@
 #include "shell/ErrorBox.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 Session::Session(const StartupEnvironment &env, const horolan::Options &options, QObject *parent)
     : QObject(parent),
@@ -94,8 +96,9 @@ void Session::endStartSequence()
         TimerCalcul->stop();
         emit failed(*failure);
         // exit, not quit: a quit asks the windows to close, which the main
-        // window refuses unless the user chose "Exit program".
-        QCoreApplication::exit(0);
+        // window refuses unless the user chose "Exit program". Status 1, so
+        // that a script, the desktop's log or a service manager sees it.
+        QCoreApplication::exit(1);
     }
     timeKeeping_.CurrentDay = timeKeeping_.today();
 }
@@ -220,6 +223,10 @@ void Session::endByExit()
     QCoreApplication::exit(0);
 }
 
+// Every end that books the final tick writes the choices too, as "Exit
+// program" does: one changed in an open options window would otherwise be
+// lost at a logout. Both writes are tried before anything is shown, since a
+// box may wait until the session kills the process.
 void Session::end()
 {
     if (ended_)
@@ -227,15 +234,25 @@ void Session::end()
     ended_ = true;
     horolan::TimeKeeping &tk = timeKeeping_;
     if (finalTickDue()) {
+        QStringList failures;
+        const auto attempt = [&failures](const std::function<void()> &write) {
+            try {
+                write();
+            } catch (const horolan::WriteError &error) {
+                // Both writes go to one file and fail alike: one report.
+                if (const QString text = QString::fromUtf8(error.what()); !failures.contains(text))
+                    failures << text;
+            }
+        };
         tk.closeBooks();
-        try {
-            tk.tick([&tk] { tk.tick({}); });
-        } catch (const horolan::WriteError &error) {
+        attempt([&tk] { tk.tick([&tk] { tk.tick({}); }); });
+        attempt([this] { saveSettings(); });
+        for (const QString &failure : failures) {
             // Without a display (lost connection) there is nobody to show a box to.
             if (FinalTickAtExit::running())
-                std::fprintf(stderr, "horolan: %s\n", error.what());
+                std::fprintf(stderr, "horolan: %s\n", failure.toLocal8Bit().constData());
             else
-                horolan::showErrorBox(QString::fromUtf8(error.what()));
+                horolan::showErrorBox(failure);
         }
     }
     // Asked by the final tick, it goes after it.

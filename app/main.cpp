@@ -2,6 +2,7 @@
 #include "app/FinalTickAtExit.h"
 #include "app/HorolanApplication.h"
 #include "app/Program.h"
+#include "app/SessionBusAddress.h"
 #include "app/SignalBridge.h"
 #include "app/StartupEnvironment.h"
 #include "app/Session.h"
@@ -15,11 +16,13 @@
 
 namespace {
 
-int print(std::string_view text)
+int print(std::string_view text, std::FILE *stream = stdout)
 {
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    return std::fflush(stdout) == 0 && written ? 0 : 1;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    return std::fflush(stream) == 0 && written ? 0 : 1;
 }
+
+constexpr int UsageErrorStatus = 2;
 
 // Unless the user has chosen them: the window system "xcb;wayland" (through
 // XWayland on a Wayland session, where the outlines and the window placing
@@ -43,12 +46,17 @@ std::vector<const char *> setQtDefaultsUnlessChosen()
 int main(int argc, char **argv)
 {
     // Before the application object: no display, no data file, no lock, no autostart entry.
-    switch (horolan::earlyAnswer(argc, argv)) {
-    case horolan::EarlyAnswer::Help: return print(horolan::helpText());
-    case horolan::EarlyAnswer::Version: return print(horolan::versionText());
-    case horolan::EarlyAnswer::None: break;
+    const horolan::EarlyAnswer early = horolan::earlyAnswer(argc, argv);
+    switch (early.kind) {
+    case horolan::EarlyAnswer::Kind::Help: return print(horolan::helpText());
+    case horolan::EarlyAnswer::Kind::Version: return print(horolan::versionText());
+    case horolan::EarlyAnswer::Kind::UsageError:
+        print(horolan::usageErrorText(early.unknown), stderr);
+        return UsageErrorStatus;
+    case horolan::EarlyAnswer::Kind::None: break;
     }
 
+    refuseSessionBusAutolaunch();
     const std::vector<const char *> qtDefaults = setQtDefaultsUnlessChosen();
     HorolanApplication app(argc, argv);
     for (const char *name : qtDefaults)

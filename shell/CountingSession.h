@@ -21,7 +21,8 @@ public:
     // After a confirmed exit whose save went through: the final tick
     // (a failure is shown), and the event loop ends.
     virtual void endByExit() = 0;
-    // The final tick at any other end; releases the data file and the locks.
+    // The final tick and the choices' save at any other end; releases the
+    // data file and the locks.
     virtual void end() = 0;
 
     // The tallies the cost calculator multiplies.

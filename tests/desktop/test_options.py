@@ -2,10 +2,11 @@
 resume announced by a stand-in logind on the test's own system bus."""
 
 import os
+import signal
 import time
 import unittest
 
-from desktop import AppTestCase, StandIn, clock_from_noon, ini_value, wait_until
+from desktop import App, AppTestCase, Session, StandIn, clock_from_noon, ini_value, wait_until
 
 LOCALE = "de_DE.UTF-8"
 
@@ -32,6 +33,39 @@ class OptionsTest(AppTestCase):
             for key, value in kept.items():
                 self.assertEqual(ini_value(text, "init", key), value, f"{key} after run {run}")
             self.app.stop()
+
+    def test_choices_made_in_the_open_options_window_are_written_at_every_end(self):
+        def lose_display(session, app):
+            session.processes[0].kill()  # Xvfb
+            session.processes[0].wait()
+
+        # Qt's X11 plugin ends the process with status 1 when its connection breaks.
+        ends = [("SIGTERM", lambda session, app: app.signal(signal.SIGTERM), 0),
+                ("SIGHUP", lambda session, app: app.signal(signal.SIGHUP), 0),
+                ("the display going away", lose_display, 1)]
+        for name, end, status in ends:
+            with self.subTest(end=name), Session() as session:
+                app = App(session)
+                try:
+                    with open(app.data_file, "w") as f:
+                        f.write("[init]\nmodernskin=1\n")
+                    app.start(locale=LOCALE)
+                    main = app.main_window()
+                    wait_until(lambda: session.is_mapped(main), what="mapped main window")
+                    icon = wait_until(lambda: app.windows(name="^Horolan tray icon$", visible=True), what="tray icon")
+                    session.click(main, 320, 55)  # "Options"
+                    window = wait_until(lambda: app.windows(name="^Options$", visible=True), what="options")[0]
+                    for y in (200, 380, 224):  # splash off, time in use on, tray icon off: a sign of all three
+                        session.click(window, 15, y + 7)
+                    wait_until(lambda: not session.is_mapped(icon[0]), what="the tray icon gone")
+                    self.assertEqual(ini_value(app.read_data(), "init", "splash"), None, "nothing written yet")
+                    end(session, app)
+                    self.assertEqual(app.wait_exit(15), status)
+                    text = app.read_data()
+                    self.assertEqual([ini_value(text, "init", key) for key in ("splash", "count_presence", "showtray")],
+                                     ["0", "1", "0"])
+                finally:
+                    app.stop()
 
     def test_the_options_window_opens_centred_from_the_main_window(self):
         self.write_init(modernskin="1")

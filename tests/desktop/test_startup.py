@@ -121,7 +121,7 @@ class StartupTest(unittest.TestCase):
             wait_until(lambda: b"is not UTF-8 text" in read_bytes(os.path.join(folder, "output.log")),
                        what="the reason on stderr")
             self.session.answer(box, "Return")
-            app.wait_exit(10)
+            self.assertEqual(app.wait_exit(10), 1)
 
         self.assert_counts_nowhere_else(run)
         log = read_bytes(os.path.join(folder, "output.log"))
@@ -151,7 +151,7 @@ class StartupTest(unittest.TestCase):
                 box = self.answer_file_error(process.pid)
                 wait_until(lambda: b"File name too long" in read_bytes(log_path), what="the reason on stderr")
                 self.session.answer(box, "Return")
-                process.wait(10)
+                self.assertEqual(process.wait(10), 1)
             finally:
                 if process.poll() is None:
                     process.kill()
@@ -164,9 +164,10 @@ class StartupTest(unittest.TestCase):
             os.close(fd)
 
     def answer_and_expect_the_end(self, app, title):
+        """Answers the box; the start ends as a failure, for a script or the desktop's log to see."""
         self.session.answer(lambda: app.windows(name=f"^{title}$", visible=True), "Return")
         try:
-            self.assertEqual(app.wait_exit(10), 0)
+            self.assertEqual(app.wait_exit(10), 1)
         except subprocess.TimeoutExpired:
             self.fail(f"still running after the {title} box, main window shown: "
                       f"{bool(app.windows(name='^Horolan$', visible=True))}")
@@ -179,13 +180,16 @@ class StartupTest(unittest.TestCase):
             with open(app.data_file, "w") as f:
                 f.write("[init]\nstartdata=24.12.2026\n")
 
-        cases = [("File Error", unwritable), ("Horolan Error", other_format)]
+        def lock_that_cannot_serve(app):
+            os.mkdir(os.path.join(app.folder, "." + os.path.basename(app.data_file) + ".lock"))
+
+        cases = [("File Error", unwritable), ("Horolan Error", other_format), ("File Error", lock_that_cannot_serve)]
         # "hide" shows the splash, as every logon start does.
         for args in [(), ("hide",)]:
             for title, prepare in cases:
-                with self.subTest(args=args, box=title):
+                with self.subTest(args=args, box=title, file=prepare.__name__):
                     app = self.fatal_start(args, prepare, title, "en_US.UTF-8")
-                    if not args and title == "File Error":
+                    if not args and prepare is unwritable:
                         self.session.screenshot(os.path.join(os.environ.get("HOROLAN_SHOTS", app.folder),
                                                              "file-error.png"))
                     try:

@@ -5,6 +5,7 @@ with a stand-in watcher on a private session bus."""
 import json
 import os
 import select
+import signal
 import subprocess
 import unittest
 
@@ -110,6 +111,63 @@ class StatusNotifierItemTest(unittest.TestCase):
         self.assertTrue(watcher.ask("activate"))
         window = wait_until(lambda: self.app.windows(name="^Horolan$", visible=True), what="main window")[0]
         self.assertTrue(self.session.is_mapped(window))
+
+
+def bus_processes(session):
+    """dbus-daemon and dbus-launch processes that carry the session's display and home, other
+    than the session's own: a bus autolaunched for a program of the session."""
+    own = {process.pid for process in session.processes}
+    found = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit() or int(name) in own:
+            continue
+        try:
+            with open(f"/proc/{name}/comm") as f:
+                if f.read().strip() not in ("dbus-daemon", "dbus-launch"):
+                    continue
+            with open(f"/proc/{name}/environ", "rb") as f:
+                environment = f.read().split(b"\0")
+            if {f"DISPLAY={session.display}".encode(), f"HOME={session.home}".encode()} <= set(environment):
+                found.append(int(name))
+        except OSError:
+            pass
+    return found
+
+
+class WithoutSessionBusTest(unittest.TestCase):
+    """No address of a session bus set, as in a bare X session or over ssh -X."""
+
+    def setUp(self):
+        self.session = Session()
+        self.addCleanup(self.session.close)
+
+    def test_no_bus_is_started_and_the_user_bus_is_used_where_it_listens(self):
+        self.assertNotIn("DBUS_SESSION_BUS_ADDRESS", self.session.env)
+        app = App(self.session)
+        self.addCleanup(app.stop)
+        # Ended whatever the outcome: a bus started for the display outlives the program.
+        self.addCleanup(lambda: [os.kill(pid, signal.SIGKILL) for pid in bus_processes(self.session)])
+        with open(app.data_file, "w") as f:
+            f.write("[init]\ncount_presence=1\n")  # its watches look for a bus at the start
+        app.start("hide")
+        wait_until(lambda: app.windows(name="^Horolan tray icon$", visible=True), what="the embedded icon")
+        wait_until(lambda: "[data]" in (app.read_data() or ""), what="the first tick")
+        self.assertEqual(bus_processes(self.session), [], "a bus started at the start")
+        app.signal(signal.SIGTERM)
+        self.assertEqual(app.wait_exit(15), 0)
+        self.assertEqual(bus_processes(self.session), [], "a bus left behind")
+
+        if not WATCHER:
+            return
+        # The bus of a systemd user session, found where it listens without an address.
+        socket = os.path.join(self.session.runtime, "bus")
+        self.session._start(["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--address=unix:path={socket}"])
+        wait_until(lambda: os.path.exists(socket), timeout=10, what="the user bus")
+        watcher = Watcher(self.session, f"unix:path={socket}")
+        self.addCleanup(watcher.close)
+        user = App(self.session, app.folder).start("hide")
+        self.addCleanup(user.stop)
+        self.assertTrue(watcher.expect("registered", timeout=15))
 
 
 class MinimizeToTrayTest(AppTestCase):
