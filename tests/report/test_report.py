@@ -248,17 +248,30 @@ class ReportTest(unittest.TestCase):
         self.assertTrue(out.endswith("\n2026-12  3.5\n"), out)
         self.assertTrue(os.path.exists(own))
 
-    def test_the_image_never_replaces_a_data_file_through_a_link_nor_what_is_no_file(self):
+    def test_the_image_never_replaces_a_data_file_however_named_nor_what_is_no_file(self):
         laptop, desktop = self.two_machines()
         run = lambda target, status=0: self.run_report("--date-format", "yyyy-MM-dd", "--svg", target, desktop,
                                                        status=status)
         link = os.path.join(self.dir, "l.ini")
         os.symlink("laptop.ini", link)  # laptop.ini is not read here, and keeps every byte
+        # Data files that are not read here, each named as it is: every one keeps every byte.
+        with open(laptop) as f:
+            copy = self.write("copy.ini", f.read())
+        hard = os.path.join(self.dir, "hard.svg")
+        os.link(laptop, hard)
+        self.files[hard] = None
+        reset = self.write("reset.svg", "[data]\r\n2026-12-04=0.5\r\n")  # "Delete All Data", CRLF
+        commented = self.write("commented.ini", "; kept by hand\n\n" + data_file(day("2026-12-01"), day("2026-12-01"),
+                                                                                 {day("2026-12-01"): 1}))
+        os.mkdir(os.path.join(self.dir, "sub"))
         dangling = os.path.join(self.dir, "gone.svg")
         os.symlink("nothing-here.svg", dangling)
         folder = os.path.join(self.dir, "folder.svg")
         os.mkdir(folder)
-        for target, why in [(link, "a link to a Horolan data file"), (dangling, "a symbolic link to nothing"),
+        for target, why in [(link, "a link to a Horolan data file"), (copy, "a Horolan data file"),
+                            ("copy.ini", "a Horolan data file"), ("sub/../copy.ini", "a Horolan data file"),
+                            (hard, "a Horolan data file"), (reset, "a Horolan data file"),
+                            (commented, "a Horolan data file"), (dangling, "a symbolic link to nothing"),
                             (folder, "not a regular file, FIFO or character device")]:
             with self.subTest(target=target):
                 _, err = run(target, status=2)
