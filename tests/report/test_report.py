@@ -357,6 +357,26 @@ class ReportTest(unittest.TestCase):
         self.assertEqual(err, "horolan-report: no day of 2020-01-01 to 2020-01-31 lies in the files' days,"
                               " 2026-11-29 to 2026-12-04\n")
 
+    def test_a_range_that_holds_no_day_gets_one_coherent_summary(self):
+        later = self.write("later.ini", data_file(day("2027-01-04"), day("2027-01-06"),
+                                                  {day("2027-01-04"): 2.5, day("2027-01-06"): 1}))
+        held = " lies in the files' days, 2027-01-04 to 2027-01-06"
+        for args, first, last, note in [
+                (("--year", "2026"), "2026-01-01", "2026-12-31", "No day of 2026-01-01 to 2026-12-31" + held),
+                (("--from", "2028-01-01"), "2028-01-01", "-", "No day from 2028-01-01 on" + held),
+                (("--to", "2026-05-01", "--days"), "-", "2026-05-01", "No day up to 2026-05-01" + held)]:
+            with self.subTest(args=args):
+                out, err = self.run_report("--date-format", "yyyy-MM-dd", *args, later)
+                self.assertEqual(err, "")
+                self.assertEqual(out, "File name       later.ini\nNo. of days     0\nNo. of months   0\n"
+                                      "Counting from   %s\nCounting up to  %s\nTotal h         00:00:00\n"
+                                      "Minim value     -\nMedium value    00:00:00\nMaxim value     -\n\n%s\n"
+                                      % (first, last, note))
+        # The chart's title names the range asked for; the chart has no place for the note but standard error.
+        out, err = self.run_report("--date-format", "yyyy-MM-dd", "--chart", "--from", "2028-01-01", later)
+        self.assertEqual(out, "later.ini: from 2028-01-01 on, total 00:00:00\n")
+        self.assertEqual(err, "horolan-report: no day from 2028-01-01 on" + held + "\n")
+
     def test_a_chart_of_more_days_than_bars_shows_months_and_a_huge_file_is_refused(self):
         # 110 bytes over the whole calendar.
         wide = self.write("wide.ini", "[init]\nstartdata=0001-01-01\nstopdata=9999-12-31\n[data]\n"
