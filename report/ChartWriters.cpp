@@ -53,9 +53,8 @@ QString perWhat(const std::vector<Row> &rows)
 
 QString chartTitle(const QStringList &fileNames, const Summary &summary, const HourStyle &style)
 {
-    return QStringLiteral("%1: %2 to %3, total %4")
-        .arg(fileNames.join(QStringLiteral(", ")), summary.first.toString(Qt::ISODate),
-             summary.last.toString(Qt::ISODate), style.of(summary.total));
+    return QStringLiteral("%1: %2, total %3")
+        .arg(fileNames.join(QStringLiteral(", ")), rangeText(summary.first, summary.last), style.of(summary.total));
 }
 
 QByteArray terminalChart(const QString &title, const std::vector<Row> &rows, int width, bool ascii,

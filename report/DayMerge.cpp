@@ -125,6 +125,17 @@ Summary summarize(const MergedDays &days)
     return s;
 }
 
+Summary summarize(const MergedDays &days, std::optional<QDate> from, std::optional<QDate> to)
+{
+    if ((!from && !to) || days.dayCount() > 0)
+        return summarize(days);
+    Summary s;
+    s.monthCount = 0;
+    s.first = from.value_or(QDate());
+    s.last = to.value_or(QDate());
+    return s;
+}
+
 std::vector<Row> rowsOf(const MergedDays &days, Grouping by)
 {
     std::vector<Row> rows;

@@ -38,7 +38,7 @@ MergedDays mergeDays(const std::vector<FileDays> &files, std::optional<QDate> fr
 struct Summary {
     qint64 dayCount = 0;
     int monthCount = 1;
-    QDate first, last;
+    QDate first, last; // invalid: an open side of a range asked for that holds no day
     double total = 0;
     double medium = 0;
     std::optional<QDate> minimumDate, maximumDate; // none without a day above or below 0
@@ -51,6 +51,10 @@ std::vector<double> monthSums(const MergedDays &days);
 // The total is the sum of the month sums; the smallest day is the smallest
 // non-zero one, and the earlier of equal days wins.
 Summary summarize(const MergedDays &days);
+// The summary of the range asked for (from and to, either open). One that
+// holds no day counts no day and no month and keeps the range as asked, an
+// open side as an invalid date; any other is summarize's.
+Summary summarize(const MergedDays &days, std::optional<QDate> from, std::optional<QDate> to);
 
 // One row of a table or a bar of a chart: a day, an ISO week (week above 0,
 // year the week-numbering year, month and day 0), or a month (day 0).

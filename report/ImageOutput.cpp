@@ -107,8 +107,12 @@ std::variant<ImageTarget, QString> imageTarget(const QString &argument)
     struct stat own {};
     if (::lstat(path.constData(), &own) != 0)
         return ImageTarget{ImageTarget::Kind::File, path}; // a new name, or a write that says why not
-    if (S_ISREG(own.st_mode))
+    if (S_ISREG(own.st_mode)) {
+        // A copy of a data file, or a hard link to one, is history all the same.
+        if (holdsDataFile(path))
+            return refusal(argument, "a Horolan data file");
         return ImageTarget{ImageTarget::Kind::File, path};
+    }
     if (isStream(own.st_mode))
         return ImageTarget{ImageTarget::Kind::Stream, path};
     if (!S_ISLNK(own.st_mode))

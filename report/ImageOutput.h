@@ -9,9 +9,9 @@ namespace horolan::report {
 
 // Where --svg puts the image. A new name or a regular file is replaced
 // whole (a temporary file beside it, renamed over it); a link is followed,
-// but never to a Horolan data file and never to nothing; a FIFO or a
-// character device (a pipe, a terminal, /dev/null) takes the image as a
-// stream; anything else is refused.
+// but never to nothing; a Horolan data file is never replaced, however it
+// is named; a FIFO or a character device (a pipe, a terminal, /dev/null)
+// takes the image as a stream; anything else is refused.
 struct ImageTarget {
     enum class Kind { File, Stream };
     Kind kind = Kind::File;

@@ -89,13 +89,18 @@ std::optional<QString> sameFileAs(const QString &path, const QStringList &files)
     return std::nullopt;
 }
 
-// "2026-12-01 to 2026-12-31", "from 2026-12-01 on", "up to 2026-12-31".
-QString rangeText(std::optional<QDate> from, std::optional<QDate> to)
+// What a range asked for that holds no day says, or nothing for one that holds some.
+std::optional<QString> noDayText(const Options &options, const MergedDays &merged,
+                                 const std::vector<FileDays> &files)
 {
-    if (from && to)
-        return from->toString(Qt::ISODate) + QStringLiteral(" to ") + to->toString(Qt::ISODate);
-    return from ? QStringLiteral("from %1 on").arg(from->toString(Qt::ISODate))
-                : QStringLiteral("up to %1").arg(to->toString(Qt::ISODate));
+    if ((!options.from && !options.to) || merged.dayCount() > 0)
+        return std::nullopt;
+    const QString range = rangeText(options.from.value_or(QDate()), options.to.value_or(QDate()));
+    const QString asked = options.from && options.to ? QStringLiteral("of ") + range : range;
+    const DayRange held = rangeOf(files);
+    if (held.first.isValid() && held.first <= held.last)
+        return QStringLiteral("no day %1 lies in the files' days, %2").arg(asked, rangeText(held.first, held.last));
+    return QStringLiteral("no day %1 lies in the files, which hold no day").arg(asked);
 }
 
 // A chart asked for by day over more days than its bars can show shows months.
@@ -178,14 +183,11 @@ int runCommand(const QStringList &arguments, const Environment &environment)
     }
 
     const MergedDays merged = mergeDays(files, options.from, options.to, options.byFile);
-    if ((options.from || options.to) && merged.dayCount() == 0) {
-        const DayRange held = rangeOf(files);
-        if (held.first.isValid() && held.first <= held.last)
-            say(QStringLiteral("no day of %1 lies in the files' days, %2 to %3")
-                    .arg(rangeText(options.from, options.to), held.first.toString(Qt::ISODate),
-                         held.last.toString(Qt::ISODate)));
-    }
-    const Summary summary = summarize(merged);
+    const std::optional<QString> noDay = noDayText(options, merged, files);
+    // The summary says it in its own place; the other outputs have none.
+    if (noDay && options.output != Output::Summary)
+        say(*noDay);
+    const Summary summary = summarize(merged, options.from, options.to);
     const HourStyle style{options.decimalHours, environment.locale};
     const Columns columns{options.rate, shareNames};
     QStringList shownNames;
@@ -197,9 +199,13 @@ int runCommand(const QStringList &arguments, const Environment &environment)
     const std::vector<Row> rows = rowsOf(merged, by);
     bool written = true;
     switch (options.output) {
-    case Output::Summary:
-        written = writeOut(summaryText(summary, shownNames, rows, by == Grouping::Day, columns, style));
+    case Output::Summary: {
+        QByteArray text = summaryText(summary, shownNames, rows, by == Grouping::Day, columns, style);
+        if (noDay)
+            text += "\n" + (noDay->left(1).toUpper() + noDay->mid(1)).toUtf8() + '\n';
+        written = writeOut(text);
         break;
+    }
     case Output::Csv: written = writeOut(csvText(rows, columns, by == Grouping::Day)); break;
     case Output::Json: written = writeOut(jsonText(rows, columns)); break;
     case Output::Chart:

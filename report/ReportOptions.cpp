@@ -230,7 +230,7 @@ QString helpText()
         "      --ascii            the chart in plain ASCII instead of Unicode blocks\n"
         "      --width N          the chart's width in columns (default: the terminal's)\n"
         "      --svg FILE         write the chart as an SVG image (- for standard output;\n"
-        "                         never over a file read, nor through a link to a data file)\n"
+        "                         never over a Horolan data file, however it is named)\n"
         "      --by day|week|month  rows per day, ISO week (2026-W49) or month (CSV and\n"
         "                         JSON: day; charts: day up to 62 days, month beyond; a\n"
         "                         chart by day of more than 5000 days shows months)\n"

@@ -29,6 +29,14 @@ QString HourStyle::of(double hours) const
     return decimal ? hoursText(hours, format) : durationOfHours(hours);
 }
 
+QString rangeText(const QDate &first, const QDate &last)
+{
+    if (first.isValid() && last.isValid())
+        return first.toString(Qt::ISODate) + QStringLiteral(" to ") + last.toString(Qt::ISODate);
+    return first.isValid() ? QStringLiteral("from %1 on").arg(first.toString(Qt::ISODate))
+                           : QStringLiteral("up to %1").arg(last.toString(Qt::ISODate));
+}
+
 QString pointNumber(double value)
 {
     static const RegionalFormat point = RegionalFormat::fromPattern(QStringLiteral("yyyy-MM-dd"), u'.');

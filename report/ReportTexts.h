@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <QByteArray>
+#include <QDate>
 
 #include <functional>
 #include <optional>
@@ -24,6 +25,10 @@ struct HourStyle {
     RegionalFormat format;
     QString of(double hours) const;
 };
+
+// "2026-12-01 to 2026-12-31", "from 2026-12-01 on", "up to 2026-12-31": an
+// invalid date is an open side.
+QString rangeText(const QDate &first, const QDate &last);
 
 // The hours text with a point, for CSV and JSON; empty when not finite.
 QString pointNumber(double value);

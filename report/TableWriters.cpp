@@ -63,12 +63,15 @@ QByteArray summaryText(const Summary &summary, const QStringList &fileNames, con
     const auto on = [&](double hours, const std::optional<QDate> &date) {
         return date ? style.of(hours) + QStringLiteral(" on ") + date->toString(Qt::ISODate) : QStringLiteral("-");
     };
+    const auto dateOrNone = [](const QDate &date) {
+        return date.isValid() ? date.toString(Qt::ISODate) : QStringLiteral("-");
+    };
     std::vector<std::vector<QString>> items = {
         {QStringLiteral("File name"), fileNames.join(QStringLiteral(", "))},
         {QStringLiteral("No. of days"), QString::number(summary.dayCount)},
         {QStringLiteral("No. of months"), QString::number(summary.monthCount)},
-        {QStringLiteral("Counting from"), summary.first.toString(Qt::ISODate)},
-        {QStringLiteral("Counting up to"), summary.last.toString(Qt::ISODate)},
+        {QStringLiteral("Counting from"), dateOrNone(summary.first)},
+        {QStringLiteral("Counting up to"), dateOrNone(summary.last)},
         {QStringLiteral("Total h"), style.of(summary.total)},
         {QStringLiteral("Minim value"), on(summary.minimum, summary.minimumDate)},
         {QStringLiteral("Medium value"), style.of(summary.medium)},

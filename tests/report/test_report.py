@@ -248,17 +248,30 @@ class ReportTest(unittest.TestCase):
         self.assertTrue(out.endswith("\n2026-12  3.5\n"), out)
         self.assertTrue(os.path.exists(own))
 
-    def test_the_image_never_replaces_a_data_file_through_a_link_nor_what_is_no_file(self):
+    def test_the_image_never_replaces_a_data_file_however_named_nor_what_is_no_file(self):
         laptop, desktop = self.two_machines()
         run = lambda target, status=0: self.run_report("--date-format", "yyyy-MM-dd", "--svg", target, desktop,
                                                        status=status)
         link = os.path.join(self.dir, "l.ini")
         os.symlink("laptop.ini", link)  # laptop.ini is not read here, and keeps every byte
+        # Data files that are not read here, each named as it is: every one keeps every byte.
+        with open(laptop) as f:
+            copy = self.write("copy.ini", f.read())
+        hard = os.path.join(self.dir, "hard.svg")
+        os.link(laptop, hard)
+        self.files[hard] = None
+        reset = self.write("reset.svg", "[data]\r\n2026-12-04=0.5\r\n")  # "Delete All Data", CRLF
+        commented = self.write("commented.ini", "; kept by hand\n\n" + data_file(day("2026-12-01"), day("2026-12-01"),
+                                                                                 {day("2026-12-01"): 1}))
+        os.mkdir(os.path.join(self.dir, "sub"))
         dangling = os.path.join(self.dir, "gone.svg")
         os.symlink("nothing-here.svg", dangling)
         folder = os.path.join(self.dir, "folder.svg")
         os.mkdir(folder)
-        for target, why in [(link, "a link to a Horolan data file"), (dangling, "a symbolic link to nothing"),
+        for target, why in [(link, "a link to a Horolan data file"), (copy, "a Horolan data file"),
+                            ("copy.ini", "a Horolan data file"), ("sub/../copy.ini", "a Horolan data file"),
+                            (hard, "a Horolan data file"), (reset, "a Horolan data file"),
+                            (commented, "a Horolan data file"), (dangling, "a symbolic link to nothing"),
                             (folder, "not a regular file, FIFO or character device")]:
             with self.subTest(target=target):
                 _, err = run(target, status=2)
@@ -343,6 +356,26 @@ class ReportTest(unittest.TestCase):
         self.assertEqual(out, "date,hours,duration\n")
         self.assertEqual(err, "horolan-report: no day of 2020-01-01 to 2020-01-31 lies in the files' days,"
                               " 2026-11-29 to 2026-12-04\n")
+
+    def test_a_range_that_holds_no_day_gets_one_coherent_summary(self):
+        later = self.write("later.ini", data_file(day("2027-01-04"), day("2027-01-06"),
+                                                  {day("2027-01-04"): 2.5, day("2027-01-06"): 1}))
+        held = " lies in the files' days, 2027-01-04 to 2027-01-06"
+        for args, first, last, note in [
+                (("--year", "2026"), "2026-01-01", "2026-12-31", "No day of 2026-01-01 to 2026-12-31" + held),
+                (("--from", "2028-01-01"), "2028-01-01", "-", "No day from 2028-01-01 on" + held),
+                (("--to", "2026-05-01", "--days"), "-", "2026-05-01", "No day up to 2026-05-01" + held)]:
+            with self.subTest(args=args):
+                out, err = self.run_report("--date-format", "yyyy-MM-dd", *args, later)
+                self.assertEqual(err, "")
+                self.assertEqual(out, "File name       later.ini\nNo. of days     0\nNo. of months   0\n"
+                                      "Counting from   %s\nCounting up to  %s\nTotal h         00:00:00\n"
+                                      "Minim value     -\nMedium value    00:00:00\nMaxim value     -\n\n%s\n"
+                                      % (first, last, note))
+        # The chart's title names the range asked for; the chart has no place for the note but standard error.
+        out, err = self.run_report("--date-format", "yyyy-MM-dd", "--chart", "--from", "2028-01-01", later)
+        self.assertEqual(out, "later.ini: from 2028-01-01 on, total 00:00:00\n")
+        self.assertEqual(err, "horolan-report: no day from 2028-01-01 on" + held + "\n")
 
     def test_a_chart_of_more_days_than_bars_shows_months_and_a_huge_file_is_refused(self):
         # 110 bytes over the whole calendar.

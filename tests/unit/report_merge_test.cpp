@@ -101,6 +101,48 @@ TEST(ReportMerge, RangesNarrowAndFilesAddOnlyTheirOwnDays)
     }
 }
 
+TEST(ReportMerge, ARangeAskedForThatHoldsNoDayIsSummarizedAsAsked)
+{
+    const std::optional<QDate> none;
+    const std::vector<FileDays> withoutDay = {file(dec(30), dec(1), {{dec(10), 2}})};
+    struct Case {
+        const char *name;
+        const std::vector<FileDays> &files;
+        std::optional<QDate> from, to;
+        QDate first, last; // shown; invalid: open
+    };
+    const Case cases[] = {
+        {"a year before the files", twoMachines, QDate(2025, 1, 1), QDate(2025, 12, 31), QDate(2025, 1, 1),
+         QDate(2025, 12, 31)},
+        {"from a day after them", twoMachines, dec(20), none, dec(20), QDate()},
+        {"up to a day before them", twoMachines, none, QDate(2026, 11, 1), QDate(), QDate(2026, 11, 1)},
+        {"files without a day", withoutDay, dec(1), dec(31), dec(1), dec(31)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Summary s = summarize(mergeDays(c.files, c.from, c.to, false), c.from, c.to);
+        EXPECT_EQ(s.dayCount, 0);
+        EXPECT_EQ(s.monthCount, 0);
+        EXPECT_EQ(s.first, c.first);
+        EXPECT_EQ(s.last, c.last);
+        EXPECT_EQ(s.total, 0);
+        EXPECT_EQ(s.medium, 0);
+        EXPECT_FALSE(s.minimumDate);
+        EXPECT_FALSE(s.maximumDate);
+    }
+
+    // A range that holds days, and no range at all, are summed as ever.
+    for (const auto &[from, to] : {std::pair{std::optional(dec(3)), none}, std::pair{none, none}}) {
+        const MergedDays merged = mergeDays(twoMachines, from, to, false);
+        const Summary asked = summarize(merged, from, to), plain = summarize(merged);
+        EXPECT_EQ(asked.dayCount, plain.dayCount);
+        EXPECT_EQ(asked.monthCount, plain.monthCount);
+        EXPECT_EQ(asked.first, plain.first);
+        EXPECT_EQ(asked.last, plain.last);
+        EXPECT_EQ(asked.total, plain.total);
+    }
+}
+
 TEST(ReportMerge, EachOutputChoosesItsRows)
 {
     EXPECT_EQ(resolve(Grouping::Automatic, Output::Summary, 10), Grouping::Month);
