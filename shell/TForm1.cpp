@@ -329,8 +329,9 @@ void TForm1::showEvent(QShowEvent *event)
         // Drawn at the first showing: a program hidden in the tray never pays for it.
         // The classic row titles are right-aligned in 80 pixels and the
         // radio buttons are as narrow, which the fallback faces overflow.
-        for (QWidget *panel : {GroupBoxInformations2, GroupBoxCalc, GroupBoxCalc2})
-            horolan::fitCaptions(panel);
+        // Each skin shows one of the two layouts.
+        horolan::fitCaptions({GroupBoxInformations, GroupBoxCalc});
+        horolan::fitCaptions({GroupBoxInformations2, GroupBoxCalc2});
         ImageTitle->setPixmap(horolan::artwork::titleStrip(devicePixelRatioF()));
         ImageMain->setPixmap(mainPicture());
         ImageCalc->setPixmap(mainPicture());
