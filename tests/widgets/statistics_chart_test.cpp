@@ -188,7 +188,7 @@ TEST(StatisticsChart, KeysChooseTheScales)
         int items;
         const char *selected;
     } scales[] = {
-        {Qt::Key_W, "Average 5.25 a week", 3, "Week 11, 09.03.2026 to 15.03.2026: "},
+        {Qt::Key_W, "Average 10 a full week", 3, "Week 11, 09.03.2026 to 15.03.2026: "},
         {Qt::Key_M, "Months 2026 to 2026", 2, "3.2026: "},
         {Qt::Key_Y, "2026: 15.75", 17, "15.03.2026: "},
         {Qt::Key_D, "March 2026: 14.25", 15, "15.03.2026: "},
@@ -204,6 +204,29 @@ TEST(StatisticsChart, KeysChooseTheScales)
     EXPECT_EQ(w.selected(), QStringLiteral("01.03.2026: 0"));
     w.key(Qt::Key_End);
     EXPECT_TRUE(w.selected().startsWith(QStringLiteral("15.03.2026")));
+}
+
+// The weeks' caption says what it averages: the whole weeks, none when no
+// week is whole.
+TEST(StatisticsChart, TheWeeksCaptionIsTheAverageOfFullWeeks)
+{
+    ChartWindow w(OwnFile);
+    w.clickChartButton();
+    w.key(Qt::Key_W);
+    const struct {
+        const char *file;
+        const char *caption;
+    } cases[] = {
+        {"[init]\nstartdata=02.03.2026\nstopdata=08.03.2026\n[data]\n02.03.2026=7\n", "Average 7 a full week"},
+        {"[init]\nstartdata=04.03.2026\nstopdata=10.03.2026\n[data]\n04.03.2026=7\n", "No full week"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption);
+        const QString path = w.t.dir.filePath(QStringLiteral("weeks.ini"));
+        writeAll(path, c.file);
+        w.window->BuildStatistics(path);
+        EXPECT_EQ(w.chartName(), QLatin1String(c.caption));
+    }
 }
 
 // A range to the end of the calendar: the months scroll with the selection.
