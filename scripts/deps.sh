@@ -11,7 +11,7 @@ build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-d
 # Building the .deb: dpkg-shlibdeps finds its dependencies, file tells CPack which files are programs.
 package=(dpkg-dev file)
 # at-spi2-core: the accessibility bus on which the chart's test reads its items.
-test=(libgtest-dev libbenchmark-dev python3 xvfb openbox trayer xdotool x11-utils imagemagick faketime
+test=(libgtest-dev libbenchmark-dev python3 xvfb openbox trayer xfce4-panel xdotool x11-utils imagemagick faketime
       locales-all dbus dbus-x11 python3-dbus python3-gi desktop-file-utils appstream lintian
       at-spi2-core "${package[@]}")
 fuzz=(clang libclang-rt-14-dev)
