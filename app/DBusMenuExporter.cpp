@@ -15,6 +15,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <utility>
 
 // The shapes com.canonical.dbusmenu speaks in.
 struct DBusMenuLayoutItem { // (ia{sv}av)
@@ -377,21 +378,25 @@ DBusMenuExporter::~DBusMenuExporter()
 
 QAction *DBusMenuExporter::action(int id) const
 {
-    return actions_.value(id);
+    return id > 0 && id <= actions_.size() ? actions_.at(id - 1).data() : nullptr;
+}
+
+qsizetype DBusMenuExporter::placeOf(const QAction *action) const
+{
+    for (qsizetype i = 0; i < actions_.size(); ++i)
+        if (actions_.at(i) == action)
+            return i;
+    return -1;
 }
 
 int DBusMenuExporter::id(QAction *action)
 {
-    if (const auto found = ids_.constFind(action); found != ids_.constEnd())
-        return *found;
-    const int id = nextId_++;
-    ids_.insert(action, id);
-    actions_.insert(id, action);
-    connect(action, &QObject::destroyed, this, [this, action, id] {
-        ids_.remove(action);
-        actions_.remove(id);
-    });
-    return id;
+    qsizetype place = placeOf(action);
+    if (place < 0) {
+        place = actions_.size();
+        actions_ << action;
+    }
+    return int(place) + 1;
 }
 
 QMenu *DBusMenuExporter::menuOf(int id) const
@@ -405,9 +410,9 @@ QMenu *DBusMenuExporter::menuOf(int id) const
 void DBusMenuExporter::watch(QMenu *menu)
 {
     if (!watched_.contains(menu)) {
-        watched_.insert(menu);
+        watched_ << menu;
         menu->installEventFilter(this);
-        connect(menu, &QObject::destroyed, this, [this, menu] { watched_.remove(menu); });
+        connect(menu, &QObject::destroyed, this, [this, menu] { watched_.removeAll(menu); });
     }
     for (QAction *entry : menu->actions())
         if (QMenu *sub = entry->menu())
@@ -422,8 +427,8 @@ bool DBusMenuExporter::eventFilter(QObject *watched, QEvent *event)
     QAction *entry = static_cast<QActionEvent *>(event)->action();
     bool layoutChange = type != QEvent::ActionChanged;
     if (type == QEvent::ActionChanged) {
-        if (const auto found = ids_.constFind(entry); found != ids_.constEnd())
-            changed_.insert(*found);
+        if (const qsizetype place = placeOf(entry); place >= 0 && !changed_.contains(int(place) + 1))
+            changed_ << int(place) + 1;
         // An entry given a submenu changes the layout.
         layoutChange = entry->menu() && !watched_.contains(entry->menu());
     }
@@ -451,9 +456,8 @@ void DBusMenuExporter::flush()
         return;
     }
     if (!changed_.isEmpty()) {
-        QList<int> ids(changed_.begin(), changed_.end());
+        QList<int> ids = std::exchange(changed_, {});
         std::sort(ids.begin(), ids.end());
-        changed_.clear();
         emit propertiesChanged(ids);
     }
 }

@@ -2,11 +2,10 @@
 
 #include <QAction>
 #include <QDBusConnection>
-#include <QHash>
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
@@ -52,15 +51,17 @@ protected:
 private:
     void flush();
 
+    // The id of an entry is its place here plus one; a gone entry's id is
+    // never given again. A menu's few entries are found by a walk.
+    qsizetype placeOf(const QAction *action) const;
+
     QPointer<QMenu> menu_;
     QDBusConnection bus_;
     QString path_;
-    QHash<QAction *, int> ids_;
-    QHash<int, QPointer<QAction>> actions_;
-    QSet<QMenu *> watched_;
-    int nextId_ = 1;
+    QList<QPointer<QAction>> actions_;
+    QList<QMenu *> watched_;
     uint revision_ = 1;
     bool layoutDirty_ = false;
-    QSet<int> changed_;
+    QList<int> changed_;
     bool flushQueued_ = false;
 };
