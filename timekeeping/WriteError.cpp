@@ -6,7 +6,7 @@
 namespace horolan {
 
 WriteError::WriteError(const QString &path)
-    : std::runtime_error(("Unable to write to " + path).toStdString()), errorNumber_(errno)
+    : std::runtime_error((QStringLiteral("Unable to write to ") + path).toStdString()), errorNumber_(errno)
 {
 }
 
