@@ -11,9 +11,10 @@ build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-d
 # Building the .deb: dpkg-shlibdeps finds its dependencies, file tells CPack which files are programs.
 package=(dpkg-dev file)
 # at-spi2-core: the accessibility bus on which the chart's test reads its items.
+# clang-format: the check of the sources' format that the suite starts with.
 test=(libgtest-dev libbenchmark-dev python3 xvfb openbox trayer xdotool x11-utils imagemagick faketime
       locales-all dbus dbus-x11 python3-dbus python3-gi desktop-file-utils appstream lintian
-      at-spi2-core "${package[@]}")
+      at-spi2-core clang-format "${package[@]}")
 fuzz=(clang libclang-rt-14-dev)
 wanted=("${build[@]}")
 [ "${1:-build}" = test ] && wanted+=("${test[@]}")
