@@ -13,9 +13,10 @@ package=(dpkg-dev file)
 # at-spi2-core: the accessibility bus on which the chart's test reads its items.
 # tzdata: the zones whose summer time the tests of a change of day pass through.
 # xfce4-panel: a real panel that hosts the tray item over D-Bus.
+# clang-format: the check of the sources' format that the suite starts with.
 test=(libgtest-dev libbenchmark-dev python3 xvfb openbox trayer xfce4-panel xdotool x11-utils imagemagick faketime tzdata
       locales-all dbus dbus-x11 python3-dbus python3-gi desktop-file-utils appstream lintian
-      at-spi2-core "${package[@]}")
+      at-spi2-core clang-format "${package[@]}")
 fuzz=(clang libclang-rt-14-dev)
 wanted=("${build[@]}")
 [ "${1:-build}" = test ] && wanted+=("${test[@]}")
