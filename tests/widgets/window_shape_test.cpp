@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QTest>
 #include <QWidget>
 
@@ -45,6 +46,49 @@ TEST(WindowShape, OtherWindowsHaveOnePadAndEndAtTheirCurrentHeight)
             EXPECT_EQ(outline.contains(QPoint(p.x, p.y)), p.inside) << height << ": " << p.x << "," << p.y;
         EXPECT_EQ(outline.boundingRect(), QRect(0, 0, 400, height));
     }
+}
+
+// The window as its backing store holds it on a surface with an alpha channel.
+QImage drawnPixels(QWidget &window)
+{
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    window.render(&image);
+    return image;
+}
+
+// Where the window system cuts no shape: what the window and its controls
+// paint is seen inside the outline only, through a skin switch and back.
+TEST(WindowShape, ADrawnOutlineLeavesTheWindowTransparentOutsideItUntilTakenOff)
+{
+    QWidget window;
+    window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    window.resize(400, 145);
+    window.setAutoFillBackground(true);
+    window.setPalette(QPalette(Qt::green));
+    auto *picture = new QLabel(&window); // a background picture over the whole window
+    picture->setAutoFillBackground(true);
+    picture->setPalette(QPalette(Qt::darkGreen));
+    picture->setGeometry(window.rect());
+    const QRegion outline = horolan::shape::windowOutline(145);
+    horolan::shape::install(&window, outline, horolan::shape::Cut::Drawn);
+    new QLabel(QStringLiteral("added later"), &window); // a control built after the outline
+
+    const Point points[] = {{0, 0, false}, {50, 12, false}, {399, 2, false}, {371, 7, false},
+                            {0, 15, true}, {200, 0, true},  {20, 6, true},   {399, 144, true}};
+    const QImage drawn = drawnPixels(window);
+    for (const Point &p : points)
+        EXPECT_EQ(qAlpha(drawn.pixel(p.x, p.y)), p.inside ? 255 : 0) << p.x << "," << p.y;
+    EXPECT_EQ(window.mask(), outline);
+
+    UnshapeWindow(&window);
+    const QImage plain = drawnPixels(window);
+    for (const Point &p : points)
+        EXPECT_EQ(qAlpha(plain.pixel(p.x, p.y)), 255) << "unshaped " << p.x << "," << p.y;
+    EXPECT_FALSE(window.testAttribute(Qt::WA_TranslucentBackground));
+
+    horolan::shape::install(&window, outline, horolan::shape::Cut::Drawn);
+    EXPECT_EQ(qAlpha(drawnPixels(window).pixel(0, 0)), 0) << "shaped again";
 }
 
 class WindowDragTest : public ::testing::Test {
