@@ -22,9 +22,10 @@ QRegion outline(std::initializer_list<QPoint> points)
 
 constexpr const char *CutterName = "outlineCutter";
 
-// Clears what the window and its controls painted outside the window's mask.
-// A top-level's mask clips no painting, a child's does not reach its parent:
-// so the last child, over the whole window and deaf to input, does it.
+// Clears what the window and its controls painted outside the outline. A
+// top-level's mask clips no painting of its own, a child's does not reach
+// its parent: so the last child, over the whole window and deaf to input,
+// does it.
 class OutlineCutter : public QWidget {
 public:
     explicit OutlineCutter(QWidget *window)
@@ -34,6 +35,8 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         window->installEventFilter(this);
     }
+
+    void setOutline(const QRegion &outline) { outline_ = outline; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -45,19 +48,19 @@ protected:
 
     void paintEvent(QPaintEvent *) override
     {
-        const QRegion mask = parentWidget()->mask();
-        if (mask.isEmpty())
-            return;
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Clear);
-        for (const QRect &rect : QRegion(rect()).subtracted(mask))
+        for (const QRect &rect : QRegion(rect()).subtracted(outline_))
             painter.fillRect(rect, Qt::transparent);
     }
+
+private:
+    QRegion outline_;
 };
 
-QWidget *cutterOf(QWidget *window)
+OutlineCutter *cutterOf(QWidget *window)
 {
-    return window->findChild<QWidget *>(QLatin1String(CutterName), Qt::FindDirectChildrenOnly);
+    return window->findChild<OutlineCutter *>(QLatin1String(CutterName), Qt::FindDirectChildrenOnly);
 }
 
 void install(QWidget *window, const QRegion &region)
@@ -94,12 +97,18 @@ void install(QWidget *window, const QRegion &outline, Cut cut)
 {
     if (cut == Cut::Drawn) {
         window->setAttribute(Qt::WA_TranslucentBackground);
-        QWidget *cutter = cutterOf(window);
+        OutlineCutter *cutter = cutterOf(window);
         if (!cutter)
             cutter = new OutlineCutter(window);
+        cutter->setOutline(outline);
         cutter->setGeometry(window->rect());
         cutter->show();
         cutter->raise(); // above controls added since
+        // Repaints leave out what lies outside a window's mask, which may
+        // still hold what was painted there before the cut: so the whole
+        // window once without one.
+        window->clearMask();
+        window->repaint();
     }
     window->setMask(outline);
     window->repaint();

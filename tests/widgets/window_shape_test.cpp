@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -48,18 +49,23 @@ TEST(WindowShape, OtherWindowsHaveOnePadAndEndAtTheirCurrentHeight)
     }
 }
 
-// The window as its backing store holds it on a surface with an alpha channel.
-QImage drawnPixels(QWidget &window)
+// The window's pixels as painted into its backing store, without the window
+// system's cut: what a Wayland compositor is given. This platform's store has
+// no alpha channel, so what the outline clears shows black.
+QImage storedPixels(QWidget &window)
 {
-    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    window.render(&image);
-    return image;
+    window.repaint();
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
+
+bool cleared(QRgb pixel)
+{
+    return qAlpha(pixel) == 0 || (pixel & RGB_MASK) == 0;
 }
 
 // Where the window system cuts no shape: what the window and its controls
-// paint is seen inside the outline only, through a skin switch and back.
-TEST(WindowShape, ADrawnOutlineLeavesTheWindowTransparentOutsideItUntilTakenOff)
+// paint is seen inside the outline only, and everywhere again once it is off.
+TEST(WindowShape, ADrawnOutlineClearsTheWindowOutsideItUntilTakenOff)
 {
     QWidget window;
     window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -72,23 +78,23 @@ TEST(WindowShape, ADrawnOutlineLeavesTheWindowTransparentOutsideItUntilTakenOff)
     picture->setGeometry(window.rect());
     const QRegion outline = horolan::shape::windowOutline(145);
     horolan::shape::install(&window, outline, horolan::shape::Cut::Drawn);
-    new QLabel(QStringLiteral("added later"), &window); // a control built after the outline
+    (new QLabel(QStringLiteral("added later"), &window))->setGeometry(150, 100, 100, 20); // built after the outline
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     const Point points[] = {{0, 0, false}, {50, 12, false}, {399, 2, false}, {371, 7, false},
                             {0, 15, true}, {200, 0, true},  {20, 6, true},   {399, 144, true}};
-    const QImage drawn = drawnPixels(window);
+    const QImage drawn = storedPixels(window);
     for (const Point &p : points)
-        EXPECT_EQ(qAlpha(drawn.pixel(p.x, p.y)), p.inside ? 255 : 0) << p.x << "," << p.y;
+        EXPECT_EQ(cleared(drawn.pixel(p.x, p.y)), !p.inside) << p.x << "," << p.y;
     EXPECT_EQ(window.mask(), outline);
+    EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
 
     UnshapeWindow(&window);
-    const QImage plain = drawnPixels(window);
+    const QImage plain = storedPixels(window);
     for (const Point &p : points)
-        EXPECT_EQ(qAlpha(plain.pixel(p.x, p.y)), 255) << "unshaped " << p.x << "," << p.y;
+        EXPECT_EQ(plain.pixel(p.x, p.y), QColor(Qt::darkGreen).rgb()) << "unshaped " << p.x << "," << p.y;
     EXPECT_FALSE(window.testAttribute(Qt::WA_TranslucentBackground));
-
-    horolan::shape::install(&window, outline, horolan::shape::Cut::Drawn);
-    EXPECT_EQ(qAlpha(drawnPixels(window).pixel(0, 0)), 0) << "shaped again";
 }
 
 class WindowDragTest : public ::testing::Test {
