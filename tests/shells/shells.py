@@ -334,7 +334,7 @@ def count_only_the_time_in_use(test, session, give_input, extra_env=None):
     give_input()
     # In real time the first tick comes a minute after the start: counted from the start instead.
     started = time.monotonic()
-    app.start("hide", extra_env=extra_env)
+    app.start("hide", extra_env={"LC_ALL": "de_DE.UTF-8", **(extra_env or {})})  # stored_hours' dates
 
     def use(seconds):
         end = time.monotonic() + seconds
