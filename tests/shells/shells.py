@@ -10,7 +10,7 @@ import subprocess
 import tempfile
 import time
 
-from desktop import WAIT, App, Session, StandIn, read_first_line, wait_until
+from desktop import WAIT, WAYLAND_MODULE, App, Session, StandIn, read_first_line, wait_until
 
 WIDTH, HEIGHT = 1280, 800
 
@@ -122,6 +122,8 @@ class ShellApp(App):
 
     def __init__(self, session):
         super().__init__(session)
+        # As installed: the Wayland idle notifications' module beside the binary.
+        shutil.copy2(WAYLAND_MODULE, self.folder)
         if session.user:
             for path in (self.folder, self.binary):
                 os.chown(path, session.user.pw_uid, session.user.pw_gid)
