@@ -19,9 +19,9 @@ test=(libgtest-dev libbenchmark-dev python3 xvfb openbox trayer xfce4-panel xdot
       at-spi2-core "${package[@]}")
 # The real desktops the tests start headless (tests/shells/): GNOME Shell with the AppIndicator
 # extension and XWayland, KWin (its fake input's protocol for the tests' input), sway with grim
-# for its screenshots, xfce4-panel; qt6-wayland, so that the program runs natively on them.
+# for its screenshots (xfce4-panel is above); qt6-wayland, so that the program runs natively on them.
 shells=(gnome-shell gnome-shell-extension-appindicator xwayland kwin-wayland kded5 plasma-wayland-protocols
-        sway grim wayland-utils xfce4-panel qt6-wayland)
+        sway grim wayland-utils qt6-wayland)
 fuzz=(clang libclang-rt-14-dev)
 wanted=("${build[@]}")
 [ "${1:-build}" = test ] && wanted+=("${test[@]}" "${shells[@]}")
