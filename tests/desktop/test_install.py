@@ -127,7 +127,7 @@ class InstalledProgramTest(unittest.TestCase):
         self.assertEqual(len(fnmatch.filter(files, "/usr/" + MODULE)), 1, MODULE)
         depends = subprocess.run(["dpkg-deb", "-f", deb[0], "Depends"], capture_output=True, text=True,
                                  check=True).stdout
-        for library in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libstdc++6"):
+        for library in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libstdc++6", "qt6-wayland"):
             self.assertIn(library, depends)
         maintainer = subprocess.run(["dpkg-deb", "-f", deb[0], "Maintainer"], capture_output=True, text=True,
                                     check=True).stdout
