@@ -101,6 +101,7 @@ void SkinSwitch::addOptions(OptionsParts options)
 void SkinSwitch::addStatistics(StatisticsParts statistics)
 {
     statistics_ = std::move(statistics);
+    statisticsFrame_ = new NormalFrame(statistics_->window);
     places_.record(statistics_->grid, statistics_->grid->y());
     join(statistics_->window, &SkinSwitch::statisticsTo);
 }
@@ -234,9 +235,9 @@ void SkinSwitch::statisticsTo(bool modern)
     QWidget *statistics = parts.window;
     QWidget *grid = parts.grid;
     constexpr Qt::WindowStates stretched = Qt::WindowMaximized | Qt::WindowFullScreen;
-    // Where it stood before it was maximised; the maximised corner is no place of its own.
-    const std::optional<QPoint> place = modern && statistics->windowState() & stretched
-                                            ? std::optional(statistics->normalGeometry().topLeft())
+    // Where its frame stood before it was maximised; the maximised corner is no place of its own.
+    const std::optional<QPoint> place = modern && statistics->windowState() & stretched && statisticsFrame_
+                                            ? std::optional(statisticsFrame_->normalCorner())
                                             : std::nullopt;
     TitledHooks hooks;
     hooks.framed = [&] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/SkinWalk.h"
+#include "shell/NormalFrame.h"
 #include "shell/SkinParts.h"
 
 #include <functional>
@@ -51,6 +52,7 @@ private:
     std::optional<WindowParts> about_;
     std::optional<OptionsParts> options_;
     std::optional<StatisticsParts> statistics_;
+    QPointer<NormalFrame> statisticsFrame_; // its place before it was maximised
     Places places_;
     bool modern_ = true;    // as every window is built
     bool outlined_ = false; // outlines go on from the load, or a switch to modern

@@ -212,7 +212,9 @@ class LookTest(AppTestCase):
                        what=f"framed, unshaped {title} window")
         self.assertGreater(len(self.session.shape(main)), 1, "the main window keeps its outline")
 
-        before = self.session.geometry(statistics)
+        x, y, _, _ = self.session.geometry(statistics)
+        left, _, top, _ = self.frame_extents(statistics)
+        corner = (x - left, y - top)  # of the frame: where the window stood
         self.session.set_maximized(statistics)
         width, height = self.session.screen_size()
         wait_until(lambda: self.session.geometry(statistics)[2] > width - 50, what="maximised statistics")
@@ -232,8 +234,8 @@ class LookTest(AppTestCase):
         self.retry(tick_again, lambda: self.frame_extents(options) in (None, (0, 0, 0, 0)), "modern options window")
         for title, window in titled.items():
             wait_until(lambda: len(self.session.shape(window)) > 1, timeout=5, what=f"modern outline of {title}")
-        # Normal again, 400 x 300, where it stood before it was maximised.
-        wait_until(lambda: self.session.geometry(statistics) == (before[0], before[1], 400, 300), timeout=5,
+        # Normal again, 400 x 300, its corner where its frame's stood before it was maximised.
+        wait_until(lambda: self.session.geometry(statistics) == (*corner, 400, 300), timeout=5,
                    what="statistics back in its place")
 
     def test_a_close_button_that_closes_its_window_is_at_rest_when_the_window_opens_again(self):
