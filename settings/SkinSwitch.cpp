@@ -1,6 +1,7 @@
 #include "settings/SkinSwitch.h"
 
 #include "shell/SkinColours.h"
+#include "shell/StackingOrder.h"
 #include "shell/WindowShape.h"
 
 #include <QMessageBox>
@@ -38,10 +39,11 @@ void setDesktopBackground(QWidget *window)
 // The corner of the window with its frame stays where it is. Qt would place
 // the client by the old frame's margins, which it still holds after a
 // re-show: a frameless window then came a frame's height lower.
-void setBorder(QWidget *window, Qt::WindowFlags flags)
+// True when the window was mapped anew.
+bool setBorder(QWidget *window, Qt::WindowFlags flags)
 {
     if (window->windowFlags() == flags)
-        return;
+        return false;
     const bool shown = window->isVisible();
     const QPoint place = window->pos();
     UnshapeWindow(window);
@@ -51,12 +53,13 @@ void setBorder(QWidget *window, Qt::WindowFlags flags)
     else
         window->move(place);
     if (!shown)
-        return;
+        return false;
     window->show();
     // Mapped, it may still stand by the old margins: the platform window
     // knows the frame it has now.
     if (QWindow *handle = window->windowHandle())
         handle->setFramePosition(place);
+    return true;
 }
 
 constexpr Qt::WindowFlags Borderless = Qt::Window | Qt::FramelessWindowHint;
@@ -125,6 +128,16 @@ int SkinSwitch::shiftOf(const QWidget *line)
 
 void SkinSwitch::apply(bool modern)
 {
+    // A window given a new border is mapped anew, on top and maybe focused.
+    QList<QWidget *> windows;
+    for (QWidget *window : {present(main_) ? main_->window.data() : nullptr,
+                            present(about_) ? about_->window.data() : nullptr,
+                            present(options_) ? options_->window.data() : nullptr,
+                            present(statistics_) ? statistics_->window.data() : nullptr})
+        if (window)
+            windows.append(window);
+    const StackingOrder stacking(windows);
+    remapped_.clear();
     modern_ = modern;
     if (modern)
         outlined_ = true;
@@ -138,6 +151,7 @@ void SkinSwitch::apply(bool modern)
         optionsTo(modern);
     if (present(statistics_))
         statisticsTo(modern);
+    stacking.restore(remapped_);
 }
 
 void SkinSwitch::installOutlines()
@@ -201,7 +215,8 @@ void SkinSwitch::titledTo(const WindowParts &parts, bool modern, const TitledHoo
         walkWindow(window, Skin::Modern, shift);
         setVisible(parts.titleStrip, true);
         setModernBackground(window, parts.modernBackground);
-        setBorder(window, Borderless);
+        if (setBorder(window, Borderless))
+            remapped_.append(window);
         if (hooks.framed)
             hooks.framed();
         ShapeWindow(window);
@@ -210,7 +225,8 @@ void SkinSwitch::titledTo(const WindowParts &parts, bool modern, const TitledHoo
     } else {
         setVisible(parts.titleStrip, false);
         setDesktopBackground(window);
-        setBorder(window, parts.classicSizeable ? Sizeable : SingleBorder);
+        if (setBorder(window, parts.classicSizeable ? Sizeable : SingleBorder))
+            remapped_.append(window);
         setVisible(parts.modernButtons, false);
         setVisible(parts.classicButtons, true);
         walkWindow(window, Skin::Classic, shift);

@@ -54,6 +54,7 @@ private:
     std::optional<StatisticsParts> statistics_;
     QPointer<NormalFrame> statisticsFrame_; // its place before it was maximised
     Places places_;
+    QList<QWidget *> remapped_; // by the switch under way
     bool modern_ = true;    // as every window is built
     bool outlined_ = false; // outlines go on from the load, or a switch to modern
     std::function<void(const QString &)> report_;

@@ -1,0 +1,98 @@
+#include "shell/StackingOrder.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+xcb_connection_t *x11Connection()
+{
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+using TreeReply = std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)>;
+
+TreeReply queryTree(xcb_connection_t *connection, xcb_window_t window)
+{
+    return {xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free};
+}
+
+// The child of the root that holds the window: the window manager's frame,
+// or the window itself when it has none.
+xcb_window_t topLevelOf(xcb_connection_t *connection, xcb_window_t window)
+{
+    for (;;) {
+        const TreeReply tree = queryTree(connection, window);
+        if (!tree)
+            return XCB_NONE;
+        if (tree->parent == tree->root || tree->parent == XCB_NONE)
+            return window;
+        window = tree->parent;
+    }
+}
+
+} // namespace
+
+StackingOrder::StackingOrder(const QList<QWidget *> &windows)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return;
+    focused_ = QApplication::activeWindow();
+    std::vector<std::pair<xcb_window_t, QWidget *>> shown;
+    xcb_window_t root = XCB_NONE;
+    for (QWidget *window : windows) {
+        if (!window || !window->isVisible() || !window->windowHandle())
+            continue;
+        const auto id = static_cast<xcb_window_t>(window->windowHandle()->winId());
+        if (const TreeReply tree = queryTree(connection, id)) {
+            root = tree->root;
+            shown.emplace_back(topLevelOf(connection, id), window);
+        }
+    }
+    if (shown.empty())
+        return;
+    // The root's children come bottom first.
+    const TreeReply tree = queryTree(connection, root);
+    if (!tree)
+        return;
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    for (int i = 0; i < count; ++i)
+        for (const auto &[topLevel, window] : shown)
+            if (topLevel == children[i])
+                bottomFirst_.append(window);
+}
+
+QList<QWidget *> StackingOrder::bottomFirst() const
+{
+    QList<QWidget *> windows;
+    for (const QPointer<QWidget> &window : bottomFirst_)
+        if (window)
+            windows.append(window);
+    return windows;
+}
+
+void StackingOrder::restore(const QList<QWidget *> &remapped) const
+{
+    const QList<QWidget *> windows = bottomFirst();
+    const auto lowest = std::find_if(windows.begin(), windows.end(),
+                                     [&remapped](QWidget *window) { return remapped.contains(window); });
+    if (lowest == windows.end())
+        return;
+    for (auto window = lowest; window != windows.end(); ++window)
+        if ((*window)->isVisible())
+            (*window)->raise();
+    if (focused_ && focused_->isVisible() && windows.contains(focused_.data()))
+        focused_->activateWindow();
+}
