@@ -83,16 +83,20 @@ QList<QWidget *> StackingOrder::bottomFirst() const
     return windows;
 }
 
-void StackingOrder::restore(const QList<QWidget *> &remapped) const
+void StackingOrder::restore(const QList<QWidget *> &remapped, QWidget *front) const
 {
     const QList<QWidget *> windows = bottomFirst();
     const auto lowest = std::find_if(windows.begin(), windows.end(),
                                      [&remapped](QWidget *window) { return remapped.contains(window); });
     if (lowest == windows.end())
         return;
+    const auto onScreen = [](const QWidget *window) { return window && window->isVisible() && !window->isMinimized(); };
     for (auto window = lowest; window != windows.end(); ++window)
-        if ((*window)->isVisible())
+        if (*window != front && onScreen(*window))
             (*window)->raise();
-    if (focused_ && focused_->isVisible() && windows.contains(focused_.data()))
-        focused_->activateWindow();
+    QWidget *focused = front ? front : focused_.data();
+    if (!onScreen(focused) || !windows.contains(focused))
+        return;
+    focused->raise();
+    focused->activateWindow();
 }

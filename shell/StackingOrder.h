@@ -15,8 +15,9 @@ public:
     explicit StackingOrder(const QList<QWidget *> &windows);
 
     // Raises again, in the old order, each window from the lowest of the
-    // remapped ones up (those below did not move), and gives the focus back.
-    void restore(const QList<QWidget *> &remapped) const;
+    // remapped ones up (those below did not move), and gives the focus back;
+    // a front window given comes up last instead and takes the focus.
+    void restore(const QList<QWidget *> &remapped, QWidget *front = nullptr) const;
 
     QList<QWidget *> bottomFirst() const;
 

@@ -147,6 +147,7 @@ void TCoolTrayIcon::MinimizeMainWindow()
 // and leaving the state before hiding would flash it up.
 void TCoolTrayIcon::withdrawToTray()
 {
+    emit withdrawing();
     mainWindow_->hide();
     setIconVisible(true);
 }

@@ -51,6 +51,8 @@ public:
 signals:
     // A button pressed on the icon.
     void MouseDown(Qt::MouseButton button);
+    // The main window is about to go into the notification area.
+    void withdrawing();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
