@@ -129,14 +129,7 @@ int SkinSwitch::shiftOf(const QWidget *line)
 void SkinSwitch::apply(bool modern)
 {
     // A window given a new border is mapped anew, on top and maybe focused.
-    QList<QWidget *> windows;
-    for (QWidget *window : {present(main_) ? main_->window.data() : nullptr,
-                            present(about_) ? about_->window.data() : nullptr,
-                            present(options_) ? options_->window.data() : nullptr,
-                            present(statistics_) ? statistics_->window.data() : nullptr})
-        if (window)
-            windows.append(window);
-    const StackingOrder stacking(windows);
+    const StackingOrder stacking(windows());
     remapped_.clear();
     modern_ = modern;
     if (modern)
@@ -152,6 +145,17 @@ void SkinSwitch::apply(bool modern)
     if (present(statistics_))
         statisticsTo(modern);
     stacking.restore(remapped_);
+}
+
+QList<QWidget *> SkinSwitch::windows() const
+{
+    QList<QWidget *> joined;
+    for (QWidget *window : {main_ ? main_->window.data() : nullptr, about_ ? about_->window.data() : nullptr,
+                            options_ ? options_->window.data() : nullptr,
+                            statistics_ ? statistics_->window.data() : nullptr})
+        if (window)
+            joined.append(window);
+    return joined;
 }
 
 void SkinSwitch::installOutlines()

@@ -46,6 +46,7 @@ private:
     void statisticsTo(bool modern);
     void sizeMainWindow(QWidget *informations, QWidget *calc);
     void walkWindow(QWidget *window, Skin skin, int shift);
+    QList<QWidget *> windows() const; // those joined that still exist
     static int shiftOf(const QWidget *line);
 
     std::optional<MainWindowParts> main_;

@@ -1,7 +1,8 @@
 #include "shell/StackingOrder.h"
 
+#include "shell/X11WindowPlace.h"
+
 #include <QApplication>
-#include <QGuiApplication>
 #include <QWindow>
 
 #include <algorithm>
@@ -14,12 +15,6 @@
 
 namespace {
 
-xcb_connection_t *x11Connection()
-{
-    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 using TreeReply = std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)>;
 
 TreeReply queryTree(xcb_connection_t *connection, xcb_window_t window)
@@ -27,16 +22,20 @@ TreeReply queryTree(xcb_connection_t *connection, xcb_window_t window)
     return {xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free};
 }
 
-// The child of the root that holds the window: the window manager's frame,
-// or the window itself when it has none.
-xcb_window_t topLevelOf(xcb_connection_t *connection, xcb_window_t window)
+struct TopLevel {
+    xcb_window_t window = XCB_NONE; // the child of the root that holds it
+    xcb_window_t root = XCB_NONE;
+};
+
+// The window manager's frame of the window, or the window itself when it has none.
+TopLevel topLevelOf(xcb_connection_t *connection, xcb_window_t window)
 {
     for (;;) {
         const TreeReply tree = queryTree(connection, window);
         if (!tree)
-            return XCB_NONE;
+            return {};
         if (tree->parent == tree->root || tree->parent == XCB_NONE)
-            return window;
+            return {window, tree->root};
         window = tree->parent;
     }
 }
@@ -54,11 +53,11 @@ StackingOrder::StackingOrder(const QList<QWidget *> &windows)
     for (QWidget *window : windows) {
         if (!window || !window->isVisible() || !window->windowHandle())
             continue;
-        const auto id = static_cast<xcb_window_t>(window->windowHandle()->winId());
-        if (const TreeReply tree = queryTree(connection, id)) {
-            root = tree->root;
-            shown.emplace_back(topLevelOf(connection, id), window);
-        }
+        const TopLevel topLevel = topLevelOf(connection, static_cast<xcb_window_t>(window->windowHandle()->winId()));
+        if (topLevel.window == XCB_NONE)
+            continue;
+        root = topLevel.root;
+        shown.emplace_back(topLevel.window, window);
     }
     if (shown.empty())
         return;

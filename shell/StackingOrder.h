@@ -19,9 +19,8 @@ public:
     // a front window given comes up last instead and takes the focus.
     void restore(const QList<QWidget *> &remapped, QWidget *front = nullptr) const;
 
-    QList<QWidget *> bottomFirst() const;
-
 private:
+    QList<QWidget *> bottomFirst() const; // those still there
     QList<QPointer<QWidget>> bottomFirst_;
     QPointer<QWidget> focused_;
 };
