@@ -70,6 +70,7 @@ TForm1::TForm1(CountingSession &session, QStringList arguments, const horolan::R
     connect(CoolTrayIcon1, &TCoolTrayIcon::MouseDown, this, &TForm1::CoolTrayIcon1MouseDown);
     windowGroup_ = new WindowGroup(this);
     connect(CoolTrayIcon1, &TCoolTrayIcon::withdrawing, windowGroup_, &WindowGroup::withdrawMembers);
+    connect(CoolTrayIcon1, &TCoolTrayIcon::minimizedToTaskbar, windowGroup_, &WindowGroup::minimizeMembers);
 
     // The clock line's timer runs while the window is shown and may not be
     // late; the splash's while the splash is.

@@ -61,10 +61,10 @@ void WindowGroup::withdrawMembers()
 {
     noteStacking();
     for (const QPointer<QWidget> &member : members_) {
-        if (!member || !member->isVisible())
+        // One minimised by itself stays so; hidden, it would come back minimised.
+        if (!member || !member->isVisible() || member->isMinimized())
             continue;
-        if (!gone_.contains(member))
-            gone_.append(member);
+        gone_.append(member);
         member->hide();
     }
 }
@@ -76,10 +76,7 @@ bool WindowGroup::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *window = static_cast<QWidget *>(watched);
     if (watched == main_) {
-        if (type == QEvent::WindowStateChange && main_->isMinimized() && main_->isVisible()
-            && !(static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized))
-            minimizeMembers();
-        else if (cameBack(event, main_))
+        if (cameBack(event, main_))
             bringBackLater(main_);
     } else if (gone_.contains(window)) {
         // A member closed meanwhile stays closed; one the user brings back

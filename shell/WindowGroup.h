@@ -11,9 +11,9 @@
 class QWidget;
 
 // The program's other open windows go with the main window when it is
-// minimised, by its button or by the window manager, and when it goes into
-// the notification area; when the main window or one of them comes back,
-// all come back, stacked as they were, the one brought back in front.
+// minimised or goes into the notification area (as the tray icon tells);
+// when the main window or one of them comes back, all come back, stacked
+// as they were, the one brought back in front.
 class WindowGroup : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +24,8 @@ public:
     void setMembers(const QList<QWidget *> &members);
 
 public slots:
+    // The main window was minimised onto the taskbar: the open windows too.
+    void minimizeMembers();
     // The main window, about to go into the notification area: the open
     // windows go out of sight with it.
     void withdrawMembers();
@@ -32,7 +34,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void minimizeMembers();
     void noteStacking();
     void bringBack(QWidget *asked);
     void bringBackLater(QWidget *asked);
