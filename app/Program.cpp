@@ -100,6 +100,7 @@ void Program::wireWindows()
         return closed;
     });
     QObject::connect(form1, &TForm1::splashCloseRequested, splash, &QWidget::close);
+    form1->setFollowingWindows({statistics, about, options});
 
     QObject::connect(statistics, &TFormStatistics::refreshRequested, form1, &TForm1::Refresh1Click);
     QObject::connect(statistics, &TFormStatistics::menuRequested, form1, &TForm1::popupMenuAt);

@@ -26,6 +26,8 @@ using horolan::skin::colour::OptionsGreen;
 // The label-buttons' text as built; the fade at start-up replaces it.
 constexpr horolan::fade::Rgb DesignedFaceText = horolan::skin::colour::TitleShadeRgb;
 
+constexpr int AwayRowsShown = 10;
+
 const QString MinimizeHint = QStringLiteral("When you minimize the window, this will hide in system tray");
 const QString ShowTrayHint = QStringLiteral("Show or hide the system tray icon. You can see the window, if is "
                                             "minimized in tray, when you run the program again");
@@ -163,6 +165,9 @@ void TFormOptions::buildControls()
     TrackBarStep = trackBar(this, "TrackBarStep", QStringLiteral("Color values step."), {188, 305, 185, 25},
                             horolan::Option::FadeStep);
     LabelStep = label(this, "LabelStep", QString::number(TrackBarStep->value()), {374, 308, 17, 16});
+    // The caption beside each slider names it for a screen reader.
+    LabelFade->setBuddy(TrackBar1);
+    LabelFadeStep->setBuddy(TrackBarStep);
 
     LabelButton9 = new FadeButton(this, 9, {10, 335, 136, 16}, QStringLiteral("Default"), QString(),
                                   FadeButton::ContourMouse::PressRelease, true);
@@ -203,6 +208,10 @@ void TFormOptions::buildInUseGroup()
     const horolan::OptionRow &away = Options::row(horolan::Option::AwayMinutes);
     for (int minutes = away.min; minutes <= away.max; ++minutes)
         ComboBoxAwayMinutes->addItem(QString::number(minutes));
+    // Sixty entries: a list that scrolls under the box, not the style's
+    // menu over it, which holds every entry and covers the screen.
+    ComboBoxAwayMinutes->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    ComboBoxAwayMinutes->setMaxVisibleItems(AwayRowsShown);
     setTabOrder(ButtonDefault, CheckBoxCountPresence);
     setTabOrder(CheckBoxCountPresence, ComboBoxAwayMinutes);
     if (presenceAvailable_ && !presenceAvailable_()) {

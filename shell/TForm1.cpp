@@ -10,6 +10,7 @@
 #include "shell/ErrorBox.h"
 #include "shell/TCoolTrayIcon.h"
 #include "shell/WebAddresses.h"
+#include "shell/WindowGroup.h"
 #include "timekeeping/DataFileLocation.h"
 #include "timekeeping/StartFailure.h"
 
@@ -67,6 +68,9 @@ TForm1::TForm1(CountingSession &session, QStringList arguments, const horolan::R
     CoolTrayIcon1 = new TCoolTrayIcon(this, std::move(notificationArea), desktopIcon);
     CoolTrayIcon1->setPopupMenu(PopupMenu1);
     connect(CoolTrayIcon1, &TCoolTrayIcon::MouseDown, this, &TForm1::CoolTrayIcon1MouseDown);
+    windowGroup_ = new WindowGroup(this);
+    connect(CoolTrayIcon1, &TCoolTrayIcon::withdrawing, windowGroup_, &WindowGroup::withdrawMembers);
+    connect(CoolTrayIcon1, &TCoolTrayIcon::minimizedToTaskbar, windowGroup_, &WindowGroup::minimizeMembers);
 
     // The clock line's timer runs while the window is shown and may not be
     // late; the splash's while the splash is.
@@ -287,6 +291,11 @@ void TForm1::startSplashTimer()
 void TForm1::stopSplashTimer()
 {
     TimerSplash->stop();
+}
+
+void TForm1::setFollowingWindows(const QList<QWidget *> &windows)
+{
+    windowGroup_->setMembers(windows);
 }
 
 void TForm1::setMinimizeToTray(bool on)

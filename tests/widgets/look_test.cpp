@@ -381,6 +381,27 @@ TEST_F(Look, TheClassicSkinFramesTheWindowsInTheDesktopsColoursAndGreysTheFadeSe
     EXPECT_TRUE(control(&options, "TrackBar1")->isEnabled());
 }
 
+// Sizeable in the classic skin, the statistics window shrinks only as far as
+// its controls, the table's or the chart's, still fit inside it.
+TEST_F(Look, ShrunkInTheClassicSkinTheStatisticsWindowStillHoldsEveryControl)
+{
+    start("modernskin=0\n");
+    TFormStatistics &statistics = program->statisticsWindow();
+    statistics.showRebuilt();
+    for (const char *view : {"StringGrid1", "StatisticsChart"}) {
+        if (QLatin1String(view) == QLatin1String("StatisticsChart"))
+            QTest::mouseClick(control(&statistics, "ButtonChart"), Qt::LeftButton);
+        statistics.resize(1, 1);
+        ASSERT_TRUE(control(&statistics, view)->isVisibleTo(&statistics)) << view;
+        for (const QWidget *child : statistics.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isVisibleTo(&statistics))
+                continue;
+            EXPECT_TRUE(statistics.rect().contains(child->geometry()))
+                << view << ": " << child->objectName().toStdString();
+        }
+    }
+}
+
 TEST_F(Look, TheMainWindowKeepsItsHeightWithThePanelOpenOrClosedAcrossSkins)
 {
     start();
