@@ -49,10 +49,11 @@ void WindowGroup::noteStacking()
 void WindowGroup::minimizeMembers()
 {
     noteStacking();
-    for (const QPointer<QWidget> &member : members_) {
+    for (const QPointer<QWidget> &pointer : members_) {
+        QWidget *const member = pointer.data();
         if (!member || !member->isVisible() || member->isMinimized())
             continue;
-        gone_.append(member);
+        gone_.append(pointer);
         member->showMinimized();
     }
 }
@@ -60,11 +61,12 @@ void WindowGroup::minimizeMembers()
 void WindowGroup::withdrawMembers()
 {
     noteStacking();
-    for (const QPointer<QWidget> &member : members_) {
+    for (const QPointer<QWidget> &pointer : members_) {
+        QWidget *const member = pointer.data();
         // One minimised by itself stays so; hidden, it would come back minimised.
         if (!member || !member->isVisible() || member->isMinimized())
             continue;
-        gone_.append(member);
+        gone_.append(pointer);
         member->hide();
     }
 }
