@@ -24,8 +24,8 @@ QWidget *embeddedIconWindow()
 
 } // namespace
 
-TCoolTrayIcon::TCoolTrayIcon(QWidget *mainWindow, std::function<bool()> notificationArea)
-    : QObject(mainWindow), mainWindow_(mainWindow), notificationArea_(std::move(notificationArea)),
+TCoolTrayIcon::TCoolTrayIcon(QWidget *mainWindow, std::function<bool()> notificationArea, QObject *parent)
+    : QObject(parent), mainWindow_(mainWindow), notificationArea_(std::move(notificationArea)),
       icon_(new QSystemTrayIcon(this))
 {
     setObjectName(QStringLiteral("CoolTrayIcon1"));

@@ -17,7 +17,7 @@ class TCoolTrayIcon : public QObject {
     Q_OBJECT
 public:
     // notificationArea says whether the desktop has one now; empty: always.
-    explicit TCoolTrayIcon(QWidget *mainWindow, std::function<bool()> notificationArea = {});
+    TCoolTrayIcon(QWidget *mainWindow, std::function<bool()> notificationArea, QObject *parent);
 
     static constexpr int MaxHintLength = 63;
 

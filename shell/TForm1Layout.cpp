@@ -12,7 +12,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -245,56 +244,4 @@ void TForm1::buildClassicCalcPanel()
                              QRect(256, 50, 73, 17));
     RadioButtons2[2] = radio(box, "RadioButtonTotal2", QStringLiteral("Total"), HintTotal, QRect(336, 34, 49, 17));
     RadioButtons2[0]->setChecked(true);
-}
-
-void TForm1::buildPopupMenu()
-{
-    using horolan::artwork::menuIcon;
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-
-    auto item = [this](QMenu *menu, const char *name, const QString &caption, const QString &picture,
-                       void (TForm1::*handler)()) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        if (!picture.isEmpty())
-            action->setIcon(menuIcon(picture));
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-    auto submenu = [this](QMenu *menu, const char *name, const QString &caption, const QString &picture) {
-        auto *sub = new QMenu(caption, menu);
-        sub->setObjectName(QLatin1String(name));
-        QAction *action = menu->addMenu(sub);
-        action->setObjectName(QLatin1String(name));
-        if (!picture.isEmpty())
-            action->setIcon(menuIcon(picture));
-        return sub;
-    };
-    auto separator = [](QMenu *menu, const char *name) { menu->addSeparator()->setObjectName(QLatin1String(name)); };
-
-    item(PopupMenu1, "About1", QStringLiteral("About"), QStringLiteral("about"), &TForm1::About1Click);
-    QMenu *commands = submenu(PopupMenu1, "Commands1", QStringLiteral("Commands"), QStringLiteral("commands"));
-    item(commands, "Refresh1", QStringLiteral("Refresh"), QStringLiteral("refresh"), &TForm1::Refresh1Click);
-    separator(commands, "N1");
-    item(commands, "DeleteAllData1", QStringLiteral("Delete All Data"), QStringLiteral("delete"),
-         &TForm1::DeleteAllData1Click);
-    QMenu *view = submenu(PopupMenu1, "View1", QStringLiteral("View/Hide"), QStringLiteral("view"));
-    item(view, "ShowHideCalcul1", QStringLiteral("Calcul"), QStringLiteral("calcul"), &TForm1::ShowHideCalcul1Click);
-    item(view, "Options1", QStringLiteral("Options"), QStringLiteral("options"), &TForm1::Options1Click);
-    item(view, "ShowHideStatistics1", QStringLiteral("Statistics"), QStringLiteral("statistics"),
-         &TForm1::ShowHideStatistics1Click);
-    QMenu *help = submenu(PopupMenu1, "Help2", QStringLiteral("Help"), QStringLiteral("help"));
-    item(help, "Whatsnew1", QStringLiteral("What's new"), QStringLiteral("whatsnew"), &TForm1::Whatsnew1Click);
-    QMenu *online = submenu(help, "Online2", QStringLiteral("On line"), QStringLiteral("online"));
-    item(online, "Submitabug2", QStringLiteral("Submit a bug"), QString(), &TForm1::Submitabug1Click);
-    item(online, "Checkforupdates2", QStringLiteral("Check for updates"), QString(), &TForm1::Checkforupdates1Click);
-    item(online, "Forum2", QStringLiteral("Forum"), QString(), &TForm1::Forum1Click);
-    separator(PopupMenu1, "N2");
-    item(PopupMenu1, "Showmainwindow1", QStringLiteral("Show main window"), QString(), &TForm1::Showmainwindow1Click);
-    separator(PopupMenu1, "N5");
-    item(PopupMenu1, "CloseWindow1", QStringLiteral("Close Window(s)"), QStringLiteral("close"),
-         &TForm1::CloseWindow1Click);
-    item(PopupMenu1, "exitprogram1", QStringLiteral("Exit program"), QStringLiteral("exit"),
-         &TForm1::exitprogram1Click);
 }

@@ -28,7 +28,7 @@ struct Autorun : ::testing::Test {
             writeAll(t.env.dataFilePath, "[init]\n" + init);
         program = std::make_unique<Program>(t.env);
         buildWindows(*program);
-        program->mainWindow().TimerInitTimer();
+        runStartSequence(*program);
     }
     // Closing the options window saves the options, as a user's close does.
     void restart()

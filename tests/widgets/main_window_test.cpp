@@ -71,7 +71,7 @@ struct MainWindow : ::testing::Test {
         about = &program->aboutWindow();
         splash = &program->splashWindow();
         options = &program->optionsWindow();
-        form1->TimerInitTimer();
+        runStartSequence(*program);
     }
     void TearDown() override { program.reset(); }
 
@@ -82,7 +82,7 @@ struct MainWindow : ::testing::Test {
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
-    QAction *action(const char *name) { return popupMenu(*form1)->findChild<QAction *>(QLatin1String(name)); }
+    QAction *action(const char *name) { return popupMenu(*program)->findChild<QAction *>(QLatin1String(name)); }
     QString text(const char *edit) { return control<QLineEdit>(edit)->text(); }
     void click(const char *name) { QTest::mouseClick(control(name), Qt::LeftButton); }
     QByteArray file() { return readAll(t.env.dataFilePath); }
@@ -103,7 +103,7 @@ TEST_F(MainWindow, MenuHoldsEveryCommandInOrderWithItsPicture)
 {
     start();
     QStringList items;
-    listMenu(popupMenu(*form1), QString(), items);
+    listMenu(popupMenu(*program), QString(), items);
     const QStringList expected = {
         "About1 About *",
         "Commands1 Commands *",
@@ -180,7 +180,7 @@ TEST_F(MainWindow, ClockLineIsTheSameInBothLayoutsAndCurrentWhenShown)
     start();
     EXPECT_FALSE(form1->isVisible());
     EXPECT_FALSE(timer(*form1, "TimerTime")->isActive());
-    trayIcon(*form1)->ShowMainWindow();
+    trayIcon(*program)->ShowMainWindow();
     EXPECT_TRUE(timer(*form1, "TimerTime")->isActive());
     EXPECT_EQ(timer(*form1, "TimerTime")->timerType(), Qt::PreciseTimer);
     const QString line = control<QLabel>("LabelTime")->text();
@@ -191,7 +191,7 @@ TEST_F(MainWindow, ClockLineIsTheSameInBothLayoutsAndCurrentWhenShown)
     // After its first timeout, at the next change of second, it keeps to seconds.
     QTRY_COMPARE_WITH_TIMEOUT(timer(*form1, "TimerTime")->interval(), 1000, 5000);
     EXPECT_TRUE(timer(*form1, "TimerTime")->isActive());
-    trayIcon(*form1)->HideMainWindow();
+    trayIcon(*program)->HideMainWindow();
     EXPECT_FALSE(timer(*form1, "TimerTime")->isActive());
 }
 
@@ -203,11 +203,11 @@ TEST_F(MainWindow, HiddenOnlyTheTickRuns)
     writeAll(t.env.dataFilePath, "[init]\nmodernskin=1\n");
     start();
     ASSERT_TRUE(splash->isVisible()); // started with "hide", the splash on
-    EXPECT_TRUE(timer(*form1, "TimerSplash")->isActive());
+    EXPECT_TRUE(timer(program->life(), "TimerSplash")->isActive());
     splash->close();
-    EXPECT_FALSE(timer(*form1, "TimerSplash")->isActive());
+    EXPECT_FALSE(timer(program->life(), "TimerSplash")->isActive());
 
-    trayIcon(*form1)->ShowMainWindow();
+    trayIcon(*program)->ShowMainWindow();
     for (QWidget *window : std::initializer_list<QWidget *>{statistics, options, about})
         window->show();
     FadeButton *refresh = form1->fadeButtons().at(1);
@@ -427,7 +427,7 @@ TEST_F(MainWindow, ExitAnsweredNoChangesNothing)
     EXPECT_EQ(no.title, "Realy Exit???");
     EXPECT_EQ(no.text, "This will stop monitoring the computer !\n\r       Are you sure you want to Exit?");
     EXPECT_EQ(no.icon, QMessageBox::Question);
-    EXPECT_FALSE(form1->exitRequested());
+    EXPECT_FALSE(program->life().exitConfirmed());
     EXPECT_TRUE(form1->isVisible());
     EXPECT_EQ(file(), before);
 }
@@ -439,7 +439,7 @@ TEST_F(MainWindow, ExitAnsweredYesSavesTheSettingsBooksTheFinalTickAndLetsTheClo
     t.ticks.advanceMinutes(60);
     MessageBoxAnswer yes(QMessageBox::Yes);
     action("exitprogram1")->trigger();
-    EXPECT_TRUE(form1->exitRequested());
+    EXPECT_TRUE(program->life().exitConfirmed());
     EXPECT_FALSE(form1->isVisible());
     const QByteArray saved = file();
     const char *keys[] = {"refresh=0", "suspend_count=0", "splash=1", "autorun=1", "easymove=1",
@@ -451,7 +451,7 @@ TEST_F(MainWindow, ExitAnsweredYesSavesTheSettingsBooksTheFinalTickAndLetsTheClo
         at = std::max(at, found);
     }
     EXPECT_TRUE(saved.contains("15.03.2026=1\n")) << saved.toStdString();
-    form1->FormDestroy();
+    program->session().end();
     EXPECT_EQ(file(), saved); // the tick is not booked twice
 }
 
@@ -463,7 +463,7 @@ TEST_F(MainWindow, ExitWhoseWriteFailsSaysWhy)
         start();
         form1->show();
         if (!saveFails)
-            form1->setSettingsSaver([] {});
+            program->life().setSettingsSaver([] {});
         horolan::TimeKeeping &tk = program->session().timeKeeping();
         const QString unwritable = t.dir.filePath("missing-folder/tester.ini");
         tk.DataFile = std::make_unique<horolan::IniStore>(unwritable);
@@ -473,7 +473,7 @@ TEST_F(MainWindow, ExitWhoseWriteFailsSaysWhy)
         action("exitprogram1")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(error.seen, 2000);
         EXPECT_EQ(error.text, "Unable to write to " + unwritable);
-        EXPECT_TRUE(form1->exitRequested());
+        EXPECT_TRUE(program->life().exitConfirmed());
         EXPECT_EQ(form1->isVisible(), saveFails) << "save fails: " << saveFails;
         tk.DataFile = std::make_unique<horolan::IniStore>(t.env.dataFilePath);
         program.reset();
@@ -491,10 +491,10 @@ TEST_F(MainWindow, CloseHidesEveryWindowSavesTheSettingsAndCountingGoesOn)
     for (QWidget *window : std::initializer_list<QWidget *>{form1, options, statistics, about})
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
     EXPECT_TRUE(file().contains("modernskin=0"));
-    EXPECT_TRUE(program->session().TimerCalcul->isActive());
+    EXPECT_TRUE(tickTimer(program->session())->isActive());
 
     t.ticks.advanceMinutes(60);
-    program->session().TimerCalculTimer();
+    program->session().tick();
     EXPECT_TRUE(file().contains("15.03.2026=1"));
 
     // From the tray menu while hidden: stays hidden.
@@ -551,16 +551,16 @@ TEST_F(MainWindow, WhatsNewWithNothingToOpenTextFilesSaysSoAndNamesTheFile)
 TEST_F(MainWindow, TrayHintAndLeftPressBringTheWindowUp)
 {
     start();
-    const QString hint = trayIcon(*form1)->Hint();
+    const QString hint = trayIcon(*program)->Hint();
     EXPECT_TRUE(hint.startsWith("         Horolan\nToday= ")) << hint.toStdString();
     EXPECT_LE(hint.size(), 63);
-    trayIcon(*form1)->setHint(QString(100, u'x'));
-    EXPECT_EQ(trayIcon(*form1)->Hint().size(), 63);
+    trayIcon(*program)->setHint(QString(100, u'x'));
+    EXPECT_EQ(trayIcon(*program)->Hint().size(), 63);
 
     EXPECT_FALSE(form1->isVisible());
-    emit trayIcon(*form1)->MouseDown(Qt::RightButton);
+    emit trayIcon(*program)->MouseDown(Qt::RightButton);
     EXPECT_FALSE(form1->isVisible());
-    emit trayIcon(*form1)->MouseDown(Qt::LeftButton);
+    emit trayIcon(*program)->MouseDown(Qt::LeftButton);
     EXPECT_TRUE(form1->isVisible());
 }
 
@@ -568,12 +568,12 @@ TEST_F(MainWindow, MinimiseWithMinimizeToTrayHidesTheWindowAndShowsTheIcon)
 {
     start();
     form1->show();
-    trayIcon(*form1)->setIconVisible(false);
-    trayIcon(*form1)->setMinimizeToTray(true);
+    trayIcon(*program)->setIconVisible(false);
+    trayIcon(*program)->setMinimizeToTray(true);
     click("LabelCenter7");
     QTRY_VERIFY_WITH_TIMEOUT(!form1->isVisible(), 2000);
-    EXPECT_TRUE(trayIcon(*form1)->IconVisible());
-    emit trayIcon(*form1)->MouseDown(Qt::LeftButton);
+    EXPECT_TRUE(trayIcon(*program)->IconVisible());
+    emit trayIcon(*program)->MouseDown(Qt::LeftButton);
     EXPECT_TRUE(form1->isVisible());
     EXPECT_FALSE(form1->isMinimized());
 }
@@ -584,9 +584,9 @@ TEST_F(MainWindow, IconOpensTheMenuUnderItself)
     form1->show();
     form1->move(100, 100);
     QTest::mouseClick(control("ImageIcon"), Qt::LeftButton);
-    EXPECT_TRUE(popupMenu(*form1)->isVisible());
-    EXPECT_EQ(popupMenu(*form1)->pos(), form1->pos() + QPoint(10, 25));
-    popupMenu(*form1)->hide();
+    EXPECT_TRUE(popupMenu(*program)->isVisible());
+    EXPECT_EQ(popupMenu(*program)->pos(), form1->pos() + QPoint(10, 25));
+    popupMenu(*program)->hide();
 }
 
 } // namespace

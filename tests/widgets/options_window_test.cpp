@@ -37,7 +37,7 @@ struct OptionsWindow : ::testing::Test {
         buildWindows(*program);
         form1 = &program->mainWindow();
         window = &program->optionsWindow();
-        form1->TimerInitTimer();
+        runStartSequence(*program);
     }
     template <typename W = QWidget>
     W *control(const char *name)
@@ -181,24 +181,24 @@ TEST_F(OptionsWindow, ChoosingAnIntervalAppliesItAtOnceAndTheSameChoiceLeavesThe
     window->show();
     auto *combo = control<QComboBox>("ComboBox1");
     combo->setCurrentIndex(4);
-    EXPECT_EQ(program->session().TimerCalcul->interval(), 300000);
-    EXPECT_TRUE(program->session().TimerCalcul->isActive());
+    EXPECT_EQ(tickTimer(program->session())->interval(), 300000);
+    EXPECT_TRUE(tickTimer(program->session())->isActive());
     QTest::qWait(60);
-    const int left = program->session().TimerCalcul->remainingTime();
+    const int left = tickTimer(program->session())->remainingTime();
     combo->setCurrentIndex(4);
     program->options().setRefreshIndex(4);
     program->session().setRefreshInterval(300000);
-    EXPECT_EQ(program->session().TimerCalcul->interval(), 300000);
-    EXPECT_LE(program->session().TimerCalcul->remainingTime(), left); // not restarted
+    EXPECT_EQ(tickTimer(program->session())->interval(), 300000);
+    EXPECT_LE(tickTimer(program->session())->remainingTime(), left); // not restarted
 }
 
 TEST_F(OptionsWindow, StoredOptionsReachTheirControlsAndTheirEffects)
 {
     start("refresh=2\nminimize=1\nshowtray=0\ninterval=80\nstep=0\nmodernskin=1\nsuspend_count=1\n");
     EXPECT_EQ(control<QComboBox>("ComboBox1")->currentIndex(), 2);
-    EXPECT_EQ(program->session().TimerCalcul->interval(), 180000);
-    EXPECT_TRUE(trayIcon(*form1)->MinimizeToTray());
-    EXPECT_FALSE(trayIcon(*form1)->IconVisible());
+    EXPECT_EQ(tickTimer(program->session())->interval(), 180000);
+    EXPECT_TRUE(trayIcon(*program)->MinimizeToTray());
+    EXPECT_FALSE(trayIcon(*program)->IconVisible());
     EXPECT_EQ(control<QSlider>("TrackBar1")->value(), 50);
     EXPECT_EQ(control<QLabel>("LabelInterval")->text(), "50");
     EXPECT_EQ(control<QSlider>("TrackBarStep")->value(), 1);
@@ -210,9 +210,9 @@ TEST_F(OptionsWindow, StoredOptionsReachTheirControlsAndTheirEffects)
     // "Default" puts them back, and the record with them; nothing is written.
     const QByteArray before = readAll(t.env.dataFilePath);
     QTest::mouseClick(control("LabelCenter9"), Qt::LeftButton);
-    EXPECT_EQ(program->session().TimerCalcul->interval(), 60000);
-    EXPECT_TRUE(trayIcon(*form1)->IconVisible());
-    EXPECT_FALSE(trayIcon(*form1)->MinimizeToTray());
+    EXPECT_EQ(tickTimer(program->session())->interval(), 60000);
+    EXPECT_TRUE(trayIcon(*program)->IconVisible());
+    EXPECT_FALSE(trayIcon(*program)->MinimizeToTray());
     EXPECT_FALSE(control<QCheckBox>("CheckBoxUseModernSkin")->isChecked());
     EXPECT_FALSE(control<QSlider>("TrackBar1")->isEnabled()); // the fade group greys in the classic skin
     EXPECT_EQ(control<QSlider>("TrackBar1")->value(), 10);
