@@ -76,7 +76,8 @@ void ProgramLife::start()
     }
     mainWindow_.startEnded();
     started_ = true;
-    session_.startCounting();
+    // A first tick whose write fails is told; the start goes on.
+    horolan::runOrSayWhy([this] { session_.startCounting(); });
     session_.endStartSequence();
 }
 
@@ -110,7 +111,7 @@ void ProgramLife::exitProgram()
                                           "       Are you sure you want to Exit?")))
         return;
     exitConfirmed_ = true;
-    if (!horolan::saveOrSayWhy(saveSettings_))
+    if (!horolan::runOrSayWhy(saveSettings_))
         return;
     mainWindow_.hide();
     session_.end();

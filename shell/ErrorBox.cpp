@@ -13,11 +13,11 @@ void showErrorBox(const QString &text)
     box.exec();
 }
 
-bool saveOrSayWhy(const std::function<void()> &save)
+bool runOrSayWhy(const std::function<void()> &action)
 {
     try {
-        if (save)
-            save();
+        if (action)
+            action();
     } catch (const std::exception &error) {
         showErrorBox(QString::fromUtf8(error.what()));
         return false;
@@ -27,7 +27,7 @@ bool saveOrSayWhy(const std::function<void()> &save)
 
 bool saveBeforeClose(QCloseEvent *event, const std::function<void()> &save)
 {
-    if (saveOrSayWhy(save))
+    if (runOrSayWhy(save))
         return true;
     event->ignore();
     return false;

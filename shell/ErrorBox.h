@@ -12,8 +12,9 @@ namespace horolan {
 // not a number): its text, one OK, and the loop goes on after it.
 void showErrorBox(const QString &text);
 
-// Runs save; a failure is shown and gives false. No saver saves nothing.
-bool saveOrSayWhy(const std::function<void()> &save);
+// Runs action where a command starts: what it throws is shown in the error
+// box, and gives false. No action does nothing.
+bool runOrSayWhy(const std::function<void()> &action);
 
 // A close that saves first: a failed save shows why and keeps the window
 // open. Returns whether the close goes on; no saver set saves nothing.

@@ -221,9 +221,10 @@ const QPixmap &TForm1::mainPicture()
     return bodyPicture_;
 }
 
+// A write that fails is told at the command; the ticks go on and retry it.
 void TForm1::Refresh1Click()
 {
-    session_.refresh();
+    horolan::runOrSayWhy([this] { session_.refresh(); });
 }
 
 void TForm1::placeForFirstShowing()
@@ -326,7 +327,7 @@ void TForm1::DeleteAllData1Click()
                                  "   Are you sure you want delete them?")))
         return;
     emit statisticsCloseRequested();
-    session_.deleteAllData();
+    horolan::runOrSayWhy([this] { session_.deleteAllData(); });
 }
 
 void TForm1::CloseWindow1Click()
@@ -382,14 +383,9 @@ void TForm1::LabelCenter5Click()
 {
     if (EditDolarPerHour->text().isEmpty())
         return;
-    for (int period = 0; period < 3; ++period) {
-        if (!RadioButtons[period]->isChecked())
-            continue;
-        const double rate = horolan::parseRate(EditDolarPerHour->text(), format_);
-        EditResult->setText(horolan::costResultText(rate, session_.hours(horolan::CostPeriod(period)), horolan::CostPeriod(period),
-                                                    format_));
+    if (const std::optional<QString> cost = chosenCost([this](int period) { return RadioButtons[period]->isChecked(); })) {
+        EditResult->setText(*cost);
         EditResult->setCursorPosition(0);
-        return;
     }
 }
 
@@ -397,15 +393,30 @@ void TForm1::ButtonCalcClick()
 {
     if (EditDolarPerHour->text().isEmpty() && EditDolarPerHour2->text().isEmpty())
         return;
-    for (int period = 0; period < 3; ++period) {
-        if (!RadioButtons[period]->isChecked() && !RadioButtons2[period]->isChecked())
-            continue;
-        const double rate = horolan::parseRate(EditDolarPerHour->text(), format_);
-        EditResult->setText(horolan::costResultText(rate, session_.hours(horolan::CostPeriod(period)), horolan::CostPeriod(period),
-                                                    format_));
+    const auto chosen = [this](int period) {
+        return RadioButtons[period]->isChecked() || RadioButtons2[period]->isChecked();
+    };
+    if (const std::optional<QString> cost = chosenCost(chosen)) {
+        EditResult->setText(*cost);
         EditResult->setCursorPosition(0);
         EditResult2->setText(EditResult->text());
         EditResult2->setCursorPosition(0);
-        return;
     }
+}
+
+std::optional<QString> TForm1::chosenCost(const std::function<bool(int)> &chosen)
+{
+    for (int period = 0; period < 3; ++period) {
+        if (!chosen(period))
+            continue;
+        const QString typed = EditDolarPerHour->text();
+        const std::optional<double> rate = horolan::parseRate(typed, format_);
+        if (!rate) {
+            horolan::showErrorBox(horolan::notARateText(typed));
+            return std::nullopt;
+        }
+        const auto costPeriod = horolan::CostPeriod(period);
+        return horolan::costResultText(*rate, session_.hours(costPeriod), costPeriod, format_);
+    }
+    return std::nullopt;
 }

@@ -113,6 +113,9 @@ private:
     void bindDragging();
     void recordButtonBases();
     void fillFigureFields();
+    // The cost of the first period chosen at the typed rate; none without
+    // one, or after telling that the rate is no number.
+    std::optional<QString> chosenCost(const std::function<bool(int)> &chosen);
     void startClockLine();
     void clockLineTimeout();
 

@@ -83,7 +83,6 @@ TEST(DataFileLock, IsHeldReadOnlyAndAReadOnlyLockFileOfOurOwnServes)
     writeAll(lock, "");
     ::chmod(QFile::encodeName(lock).constData(), 0400);
     Program program(t.env);
-    TForm1 &form = program.mainWindow();
     ASSERT_FALSE(program.isSecondInstance());
     EXPECT_FALSE(program.session().timeKeeping().DataFileFailed);
     EXPECT_EQ(accessModeOfOpenFile(lock), O_RDONLY);
@@ -154,7 +153,6 @@ TEST(DataFileLock, TheFileErrorBoxSaysWhyTheLockCannotServe)
     const QString lock = DataFileLock::lockPath(t.env.dataFilePath);
     QFile::link(t.env.dataFilePath, lock);
     Program program(t.env);
-    TForm1 &form = program.mainWindow();
     MessageBoxAnswer answer;
     runStartSequence(program);
     ASSERT_TRUE(answer.seen);

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace horolan::test;
 
@@ -414,6 +416,52 @@ TEST_F(MainWindow, DeleteAllDataKeepsTodayAndRestartsMonthAndTotal)
     EXPECT_EQ(text("Edit_ThisMonth"), "00:00:00");
     EXPECT_EQ(text("Edit_Total"), "00:00:00");
     EXPECT_EQ(file(), "[data]\n15.03.2026=6\n");
+}
+
+// A command that fails says why in the error box and returns: nothing it
+// throws leaves the slot, and the counting goes on.
+TEST_F(MainWindow, ACommandThatFailsShowsItsBoxAndTheCountingGoesOn)
+{
+    struct Case {
+        const char *command;
+        void (TForm1::*slot)();
+        bool fileTakesNoWrites; // else the rate is no number
+        bool asksFirst;
+    };
+    const Case cases[] = {
+        {"LabelCenter5", &TForm1::LabelCenter5Click, false, false},
+        {"ButtonCalc", &TForm1::ButtonCalcClick, false, false},
+        {"Refresh", &TForm1::Refresh1Click, true, false},
+        {"Delete All Data", &TForm1::DeleteAllData1Click, true, true},
+    };
+    start();
+    form1->show();
+    control<QLineEdit>("EditDolarPerHour")->setText("x");
+    const QDir folder(t.dir.path());
+    const QString name = QFileInfo(t.env.dataFilePath).fileName();
+    for (const Case &c : cases) {
+        if (c.fileTakesNoWrites) {
+            QFile::remove(t.env.dataFilePath);
+            folder.mkdir(name);
+        }
+        std::optional<MessageBoxAnswer> question;
+        if (c.asksFirst)
+            question.emplace(QMessageBox::Yes);
+        MessageBoxAnswer box;
+        EXPECT_NO_THROW((form1->*c.slot)()) << c.command;
+        QTRY_VERIFY_WITH_TIMEOUT(box.seen, 2000);
+        EXPECT_EQ(box.title, "Horolan") << c.command;
+        EXPECT_EQ(box.text, c.fileTakesNoWrites ? "Unable to write to " + t.env.dataFilePath
+                                                : QStringLiteral("'x' is not a valid floating point value"))
+            << c.command;
+        folder.rmdir(name);
+
+        EXPECT_TRUE(tickTimer(program->session())->isActive()) << c.command;
+        const QByteArray before = file();
+        t.ticks.advanceMinutes(60);
+        program->session().tick();
+        EXPECT_NE(file(), before) << c.command << ": the next tick books its hour";
+    }
 }
 
 TEST_F(MainWindow, ExitAnsweredNoChangesNothing)
