@@ -113,19 +113,19 @@ void Session::tick()
     }
 }
 
-void Session::bookTick()
+void Session::bookTick(bool refresh)
 {
-    timeKeeping_.tick([this] {
+    const bool newDay = timeKeeping_.tick().dayChanged;
+    if (newDay)
         emit dayChanged();
-        refresh();
-    });
     emit ticked(timeKeeping_.figures());
+    if (newDay || refresh)
+        emit refreshed();
 }
 
 void Session::refresh()
 {
-    bookTick();
-    emit refreshed();
+    bookTick(true);
 }
 
 void Session::deleteAllData()
@@ -228,7 +228,7 @@ void Session::end()
             }
         };
         tk.closeBooks();
-        attempt([&tk] { tk.tick([&tk] { tk.tick({}); }); });
+        attempt([&tk] { tk.tick(); });
         attempt([this] { saveSettings(); });
         for (const QString &failure : failures)
             emit finalTickFailed(failure);

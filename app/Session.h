@@ -75,7 +75,7 @@ signals:
     void ticked(const horolan::Figures &figures);
     // After a refresh: at the command, or at a change of day.
     void refreshed();
-    // A tick found a new day, before the day's refresh.
+    // A tick found a new day; refreshed() follows its figures.
     void dayChanged();
     // A fatal start error: the program is to end on it.
     void failed(const horolan::StartFailure &failure);
@@ -89,8 +89,9 @@ signals:
 private:
     void open(const StartupEnvironment &env);
     bool finalTickDue() const;
+    // Tells the figures, and refreshed() at a new day or when asked.
     // Throws WriteError.
-    void bookTick();
+    void bookTick(bool refresh = false);
 
     const horolan::Options &options_;
     horolan::TimeKeeping timeKeeping_;

@@ -150,7 +150,7 @@ void Tick(benchmark::State &state, int years, bool sync)
     keeping.DataFile->document(); // the program's store has parsed the file at start-up
     for (auto _ : state) {
         ticks.ms += 60000;
-        keeping.tick(nullptr);
+        keeping.tick();
         benchmark::DoNotOptimize(keeping.figures());
     }
     state.counters["rewrites/tick"] = benchmark::Counter(double(ops.rewrites) / double(state.iterations()));

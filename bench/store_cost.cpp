@@ -197,7 +197,7 @@ int start(const QString &path)
     keeping.openDataFile(path);
     const double openMs = msSince(begin);
     ticks.ms += 60000;
-    keeping.tick([&keeping] { keeping.tick(nullptr); });
+    keeping.tick();
     const double ms = msSince(begin);
     if (keeping.DataFileFailed || keeping.DateFormatFailed) {
         std::fprintf(stderr, "the start failed\n");
@@ -218,7 +218,7 @@ int statistics(const QString &path, bool shared)
     TimeKeeping keeping(ticks, day, format());
     if (shared) {
         keeping.openDataFile(path);
-        keeping.tick([&keeping] { keeping.tick(nullptr); });
+        keeping.tick();
     }
     ::malloc_trim(0);
     const long long heapBefore = heapBytes();

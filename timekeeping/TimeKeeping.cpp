@@ -165,10 +165,10 @@ std::optional<std::pair<QString, QString>> TimeKeeping::bookHeldBeforeMidnight(s
     return std::pair(dateText(day, format_), hoursText(storedHours(heldDay_->tally), format_));
 }
 
-void TimeKeeping::tick(const std::function<void()> &refresh)
+TimeKeeping::Tick TimeKeeping::tick()
 {
     if (!DataFile)
-        return;
+        return {};
     const QDate today = days_.today();
     const qint64 sinceStart = days_.msSinceStartOfDay();
     const qint64 wallNow = wallClockMs(today, sinceStart);
@@ -176,57 +176,10 @@ void TimeKeeping::tick(const std::function<void()> &refresh)
     LastWall = wallNow;
     std::uint64_t elapsedMs = elapsedMsSinceLastTick();
 
-    // At a change of day, the parts of the interval before today's midnight
-    // still belong to the days they were spent on.
     std::vector<std::pair<QString, QString>> earlierDays;
-    if (today != CurrentDay) {
-        const QDate previous = CurrentDay;
-        const double previousTally = TodayHours;
-        CurrentDay = today;
-        const QString todayText = dateText(today, format_);
-        try {
-            DataFile->writeString(Init, StopData, todayText);
-        } catch (const WriteError &) {
-            CurrentDay = previous; // so that the next tick takes the change of day, and its write, again
-            throw;
-        }
-        TodayHours = DataFile->readNumber(Data, todayText, 0, format_);
-        const bool newMonth = previous.isValid() && (previous.year() != today.year() || previous.month() != today.month());
-        // A new month starts its own sum; the total runs on.
-        if (newMonth)
-            MonthHours = TodayHours;
-        // Over more than one midnight the days between are known only when
-        // the wall clock moved with the interval: not when it was set, nor
-        // across a sleep that does not count.
-        const bool wallMovedWithInterval =
-            std::abs(wallMoved - qint64(spanLessSleep_)) <= wallClockTolerance(spanLessSleep_);
-        if (previous.isValid() && previous < today && (previous.addDays(1) == today || wallMovedWithInterval)) {
-            // The split applies to the time in use only, also to what is
-            // still held back from before midnight.
-            const std::uint64_t midnight = NowTick - std::min(std::uint64_t(std::max<qint64>(0, sinceStart)), NowTick);
-            const QDate yesterday = today.addDays(-1);
-            if (useMeter)
-                heldDay_ = HeldDay{yesterday, midnight,
-                                   yesterday == previous ? previousTally
-                                                         : DataFile->readNumber(Data, dateText(yesterday, format_), 0, format_)};
-            const std::vector<DayShare> shares =
-                splitOverDays(elapsedMs, previous, today, useMeter ? qint64(countedSince(midnight)) : sinceStart,
-                              [this](const QDate &day) { return days_.dayLengthMs(day); });
-            elapsedMs = shares.back().ms;
-            for (auto share = shares.begin(); share + 1 != shares.end(); ++share) {
-                const double hours = double(share->ms) / 3.6e6;
-                const QString key = dateText(share->day, format_);
-                const double stored = share->day == previous ? previousTally : DataFile->readNumber(Data, key, 0, format_);
-                TotalHours += hours;
-                if (share->day.year() == today.year() && share->day.month() == today.month())
-                    MonthHours += hours;
-                if (heldDay_ && share->day == yesterday)
-                    heldDay_->tally = stored + hours;
-                earlierDays.emplace_back(key, hoursText(storedHours(stored + hours), format_));
-            }
-        }
-        if (refresh)
-            refresh();
+    const bool dayChanged = today != CurrentDay;
+    if (dayChanged) {
+        earlierDays = changeDay(today, sinceStart, wallMoved, elapsedMs);
     } else if (heldDay_) {
         if (auto held = bookHeldBeforeMidnight(elapsedMs))
             earlierDays.push_back(std::move(*held));
@@ -244,6 +197,60 @@ void TimeKeeping::tick(const std::function<void()> &refresh)
     } else {
         DataFile->writeNumber(Data, todayKey, storedHours(TodayHours), format_);
     }
+    return {dayChanged};
+}
+
+// The parts of the interval before today's midnight still belong to the
+// days they were spent on: their new totals, and elapsedMs keeps today's part.
+std::vector<std::pair<QString, QString>> TimeKeeping::changeDay(const QDate &today, qint64 sinceStart, qint64 wallMoved,
+                                                                std::uint64_t &elapsedMs)
+{
+    std::vector<std::pair<QString, QString>> earlierDays;
+    const QDate previous = CurrentDay;
+    const double previousTally = TodayHours;
+    CurrentDay = today;
+    const QString todayText = dateText(today, format_);
+    try {
+        DataFile->writeString(Init, StopData, todayText);
+    } catch (const WriteError &) {
+        CurrentDay = previous; // so that the next tick takes the change of day, and its write, again
+        throw;
+    }
+    TodayHours = DataFile->readNumber(Data, todayText, 0, format_);
+    const bool newMonth = previous.isValid() && (previous.year() != today.year() || previous.month() != today.month());
+    // A new month starts its own sum; the total runs on.
+    if (newMonth)
+        MonthHours = TodayHours;
+    // Over more than one midnight the days between are known only when
+    // the wall clock moved with the interval: not when it was set, nor
+    // across a sleep that does not count.
+    const bool wallMovedWithInterval = std::abs(wallMoved - qint64(spanLessSleep_)) <= wallClockTolerance(spanLessSleep_);
+    if (!previous.isValid() || previous >= today || (previous.addDays(1) != today && !wallMovedWithInterval))
+        return earlierDays;
+    // The split applies to the time in use only, also to what is still
+    // held back from before midnight.
+    const std::uint64_t midnight = NowTick - std::min(std::uint64_t(std::max<qint64>(0, sinceStart)), NowTick);
+    const QDate yesterday = today.addDays(-1);
+    if (useMeter)
+        heldDay_ = HeldDay{yesterday, midnight,
+                           yesterday == previous ? previousTally
+                                                 : DataFile->readNumber(Data, dateText(yesterday, format_), 0, format_)};
+    const std::vector<DayShare> shares =
+        splitOverDays(elapsedMs, previous, today, useMeter ? qint64(countedSince(midnight)) : sinceStart,
+                      [this](const QDate &day) { return days_.dayLengthMs(day); });
+    elapsedMs = shares.back().ms;
+    for (auto share = shares.begin(); share + 1 != shares.end(); ++share) {
+        const double hours = double(share->ms) / 3.6e6;
+        const QString key = dateText(share->day, format_);
+        const double stored = share->day == previous ? previousTally : DataFile->readNumber(Data, key, 0, format_);
+        TotalHours += hours;
+        if (share->day.year() == today.year() && share->day.month() == today.month())
+            MonthHours += hours;
+        if (heldDay_ && share->day == yesterday)
+            heldDay_->tally = stored + hours;
+        earlierDays.emplace_back(key, hoursText(storedHours(stored + hours), format_));
+    }
+    return earlierDays;
 }
 
 void TimeKeeping::restartInterval()

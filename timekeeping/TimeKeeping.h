@@ -33,10 +33,14 @@ public:
     // problem): it is failed as one that cannot be written, untouched.
     void refuseDataFile(const QString &path, const QString &problem);
 
-    // The accumulation tick. At a change of day (also the first tick of a run)
-    // it calls refresh, which is expected to run a nested tick. Write errors
-    // propagate as WriteError; the tallies then stay as far as the tick came.
-    void tick(const std::function<void()> &refresh);
+    // What a tick found: a new day (also at the first tick of a run), after
+    // which whatever shows the days is refreshed.
+    struct Tick {
+        bool dayChanged = false;
+    };
+    // The accumulation tick. Write errors propagate as WriteError; the
+    // tallies then stay as far as the tick came.
+    Tick tick();
 
     // Deletes the data file; the time since the last tick is dropped and the
     // two larger tallies restart from 0. The caller then runs a tick.
@@ -82,6 +86,8 @@ private:
     std::uint64_t elapsedMsSinceLastTick();
     // Of the span the tick books, the time counted from the given tick on.
     std::uint64_t countedSince(std::uint64_t from) const;
+    std::vector<std::pair<QString, QString>> changeDay(const QDate &today, qint64 sinceStart, qint64 wallMoved,
+                                                       std::uint64_t &elapsedMs);
     // Time held back from before midnight, booked after it, goes to the day before.
     std::optional<std::pair<QString, QString>> bookHeldBeforeMidnight(std::uint64_t &elapsedMs);
 

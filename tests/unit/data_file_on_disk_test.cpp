@@ -135,7 +135,7 @@ TEST_F(DataFileOnDisk, ALinkIsWrittenThroughToItsTarget)
         tk.openDataFile(path);
         ASSERT_FALSE(tk.DataFileFailed);
         ticks.advanceMinutes(90);
-        tk.tick([&tk] { tk.tick(nullptr); });
+        tk.tick();
 
         for (const QString &link : c.links)
             EXPECT_TRUE(isLink(dir.filePath(link))) << link.toStdString();

@@ -104,7 +104,7 @@ protected:
     }
     void tick()
     {
-        tk.tick([this] { tk.tick(nullptr); });
+        tk.tick();
     }
     void inject() { GetParam().on(ops, path); }
     void clear() { GetParam().off(ops, path); }

@@ -43,7 +43,7 @@ protected:
     // The first tick of a run, with its nested refresh tick.
     static void tick(TimeKeeping &tk)
     {
-        tk.tick([&tk] { tk.tick(nullptr); });
+        tk.tick();
     }
     QString stored(const QString &section, const QString &key)
     {

@@ -140,7 +140,7 @@ private:
     }
     void tick()
     {
-        tk.tick([this] { tk.tick({}); });
+        tk.tick();
     }
 
     bool counting_;

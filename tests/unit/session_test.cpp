@@ -64,9 +64,9 @@ struct SessionTest : ::testing::Test {
 
 } // namespace
 
-// The counting runs with no window at all: a change of day refreshes inside
-// the session's own tick, which then shows the figures it left.
-TEST_F(SessionTest, CountsWithoutAWindowAndRefreshesInsideTheTickAtAChangeOfDay)
+// The counting runs with no window at all: a tick that finds a new day
+// tells its figures once, then the refresh, which sees the time it booked.
+TEST_F(SessionTest, CountsWithoutAWindowAndRefreshesAfterTheTickAtAChangeOfDay)
 {
     session = std::make_unique<Session>(env, options);
     ASSERT_FALSE(session->isSecondInstance());
@@ -79,7 +79,7 @@ TEST_F(SessionTest, CountsWithoutAWindowAndRefreshesInsideTheTickAtAChangeOfDay)
 
     session->startCounting();
     session->endStartSequence();
-    EXPECT_EQ(said(), "day | ticked 00:00:00 | refreshed | ticked 00:00:00") << "the first tick";
+    EXPECT_EQ(said(), "day | ticked 00:00:00 | refreshed") << "the first tick";
     heard.clear();
     data.ticks.advanceMinutes(60);
     session->tick();
@@ -90,7 +90,7 @@ TEST_F(SessionTest, CountsWithoutAWindowAndRefreshesInsideTheTickAtAChangeOfDay)
     data.days.sinceMidnight = 60000;
     data.ticks.advanceMinutes(2);
     session->tick();
-    EXPECT_EQ(said(), "day | ticked 00:00:00 | refreshed | ticked 00:01:00");
+    EXPECT_EQ(said(), "day | ticked 00:01:00 | refreshed") << "once, the refresh after the booking";
     EXPECT_EQ(stored("16.03.2026"), "0.016");
 }
 

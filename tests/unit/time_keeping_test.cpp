@@ -21,13 +21,11 @@ protected:
     TimeKeeping tk{ticks, days, format};
     int refreshes = 0;
 
-    // The main window's tick: a change of day runs the refresh, whose tick is nested.
+    // The session's tick: a change of day is followed by a refresh.
     void tick()
     {
-        tk.tick([this] {
+        if (tk.tick().dayChanged)
             ++refreshes;
-            tk.tick([] { FAIL() << "the nested tick saw a change of day"; });
-        });
     }
     QString stored(const char *key) { return IniStore(path).readString("data", key, "missing"); }
 };
@@ -68,7 +66,7 @@ TEST_F(TimeKeepingTest, DaysStoredUnderTheOtherDecimalSeparatorStillCount)
     EXPECT_EQ(comma.TodayHours, 3.5);
     EXPECT_EQ(comma.TotalHours, 5.75);
     ticks.advanceMinutes(1);
-    comma.tick([&comma] { comma.tick(nullptr); });
+    comma.tick();
     EXPECT_EQ(stored("15.03.2026"), "3,516");
     EXPECT_EQ(stored("14.03.2026"), "2.25");
 }
@@ -110,7 +108,7 @@ TEST_F(TimeKeepingTest, AnIntervalAcrossMidnightIsSplitBetweenTheTwoDays)
     for (const Case &c : cases) {
         DataFileSetting s;
         TimeKeeping keeping(s.ticks, s.days, s.format);
-        const auto run = [&] { keeping.tick([&] { keeping.tick({}); }); };
+        const auto run = [&] { keeping.tick(); };
         s.days.day = c.before;
         keeping.openDataFile(s.path);
         run();
@@ -167,7 +165,7 @@ TEST_F(TimeKeepingTest, AnIntervalOverSeveralMidnightsIsSplitOverTheDaysItSpans)
         DataFileSetting s;
         TimeKeeping keeping(s.ticks, s.days, s.format);
         keeping.CountSleep = c.countSleep;
-        const auto run = [&] { keeping.tick([&] { keeping.tick({}); }); };
+        const auto run = [&] { keeping.tick(); };
         s.days.day = c.first;
         s.days.sinceMidnight = 23 * 3600 * 1000;
         keeping.openDataFile(s.path);
@@ -256,7 +254,7 @@ TEST(SummerTime, EachDayGetsTheTimeThatPassedInItWhenTheClockChangesNearMidnight
         ASSERT_TRUE(days.at.isValid());
         TimeKeeping keeping(s.ticks, days, s.format);
         keeping.CountSleep = true;
-        const auto run = [&] { keeping.tick([&] { keeping.tick({}); }); };
+        const auto run = [&] { keeping.tick(); };
         keeping.openDataFile(s.path);
         run();
         for (double passed = 0; passed < c.awakeMinutes; passed += 1) {
@@ -437,10 +435,10 @@ TEST_F(TimeKeepingTest, SleepSeenOnlyThroughTheTwoClocksCountsOnlyWithTheOption)
         keeping.CountSleep = countSleep;
         keeping.openDataFile(s.path);
         s.ticks.ms = keeping.LastTick;
-        keeping.tick([&] { keeping.tick({}); });
+        keeping.tick();
         s.ticks.advanceMinutes(1);
         s.ticks.sleepMinutes(120);
-        keeping.tick({});
+        keeping.tick();
         EXPECT_EQ(IniStore(s.path).readString("data", "15.03.2026", ""), countSleep ? "2.016" : "0.016")
             << countSleep;
     }
