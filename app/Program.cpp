@@ -136,8 +136,6 @@ void Program::wireWindows()
                      [this, session] { session->setRefreshInterval(settings_.refreshIntervalMs()); });
     QObject::connect(&settings_, &horolan::Options::minimizeChanged, tray, &TCoolTrayIcon::setMinimizeToTray);
     QObject::connect(&settings_, &horolan::Options::showTrayChanged, tray, &TCoolTrayIcon::setIconVisible);
-    QObject::connect(&settings_, &horolan::Options::suspendCountChanged, session,
-                     [session](bool on) { session->timeKeeping().CountSleep = on; });
 }
 
 template <typename Window, typename Parts>
@@ -196,9 +194,9 @@ void Program::wireLook()
 void Program::loadSettings(const StartupEnvironment &env)
 {
     const horolan::TimeKeeping &tk = session_->timeKeeping();
-    if (tk.DataFileFailed || !tk.DataFile)
+    if (tk.dataFileFailed() || !tk.dataFile())
         return;
-    settings_.load(*tk.DataFile);
+    settings_.load(*tk.dataFile());
     // Stored off, the load switched to the classic skin; on, the windows stay
     // as built and get their outlines.
     if (settings_.modernSkin())

@@ -18,6 +18,7 @@ Session::Session(const StartupEnvironment &env, const horolan::Options &options,
       ticks_(*env.ticks),
       presenceWatches_(env.presenceWatches)
 {
+    timeKeeping_.setSleepCounts([this] { return options_.suspendCount(); });
     TimerCalcul = new QTimer(this);
     TimerCalcul->setObjectName(QStringLiteral("TimerCalcul"));
     TimerCalcul->setInterval(60000);
@@ -68,7 +69,7 @@ void Session::open(const StartupEnvironment &env)
 
 QString Session::dataFilePath() const
 {
-    return timeKeeping_.DataFile ? timeKeeping_.DataFile->fileName() : QString();
+    return timeKeeping_.dataFile() ? timeKeeping_.dataFile()->fileName() : QString();
 }
 
 void Session::setRefreshInterval(int ms)
@@ -91,7 +92,7 @@ void Session::endStartSequence()
         TimerCalcul->stop();
         emit failed(*failure);
     }
-    timeKeeping_.CurrentDay = timeKeeping_.today();
+    timeKeeping_.markTodayCurrent();
 }
 
 // The first failure of each run goes to stderr with the system's reason,
@@ -136,22 +137,23 @@ void Session::deleteAllData()
 
 void Session::saveSettings()
 {
-    if (timeKeeping_.startFailed() || !timeKeeping_.DataFile)
+    if (timeKeeping_.startFailed() || !timeKeeping_.dataFile())
         return;
-    options_.save(*timeKeeping_.DataFile);
+    options_.save(*timeKeeping_.dataFile());
 }
 
 double Session::hours(horolan::CostPeriod period) const
 {
+    const horolan::Figures figures = timeKeeping_.figures();
     switch (period) {
     case horolan::CostPeriod::Today:
-        return timeKeeping_.TodayHours;
+        return figures.todayHours;
     case horolan::CostPeriod::ThisMonth:
-        return timeKeeping_.MonthHours;
+        return figures.monthHours;
     case horolan::CostPeriod::Total:
         break;
     }
-    return timeKeeping_.TotalHours;
+    return figures.totalHours;
 }
 
 void Session::watchPresence(bool on)
@@ -161,18 +163,18 @@ void Session::watchPresence(bool on)
         // What was held back is booked as the option said when it was spent.
         tk.closeBooks();
         tick();
-        tk.useMeter = nullptr;
+        tk.setUseMeter(nullptr);
         presence_.reset();
         return;
     }
-    if (!on || presence_ || !presenceWatches_ || tk.DataFileFailed)
+    if (!on || presence_ || !presenceWatches_ || tk.dataFileFailed())
         return;
     std::optional<horolan::presence::PresenceMeter::Watches> watches = presenceWatches_();
     if (!watches)
         return;
     presence_ = std::make_unique<horolan::presence::PresenceMeter>(
         ticks_, std::move(*watches), std::uint64_t(options_.awayMinutes()) * 60000);
-    tk.useMeter = presence_.get();
+    tk.setUseMeter(presence_.get());
 }
 
 void Session::setAwayMinutes(int minutes)
@@ -203,7 +205,7 @@ void Session::resumeCountingAfterSleep()
 // A second instance and a start that failed write nothing.
 bool Session::finalTickDue() const
 {
-    return !IsSecondInstance && !timeKeeping_.startFailed() && timeKeeping_.DataFile;
+    return !IsSecondInstance && !timeKeeping_.startFailed() && timeKeeping_.dataFile();
 }
 
 // Every end that books the final tick writes the choices too, as "Exit
@@ -235,9 +237,9 @@ void Session::end()
     }
     TimerCalcul->stop();
     // Asked by the final tick, it goes after it.
-    tk.useMeter = nullptr;
+    tk.setUseMeter(nullptr);
     presence_.reset();
-    tk.DataFile.reset();
+    tk.closeDataFile();
     DataFileInUse.reset();
     InstanceMutex.reset();
 }

@@ -41,7 +41,7 @@ public:
     // The start sequence: the first tick, unless the start failed, then a
     // fatal start error is told through failed().
     void startCounting();
-    bool dataFileFailed() const { return timeKeeping_.DataFileFailed; }
+    bool dataFileFailed() const { return timeKeeping_.dataFileFailed(); }
     void endStartSequence();
     // Throw WriteError.
     void refresh() override;

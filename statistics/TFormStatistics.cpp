@@ -196,10 +196,10 @@ void TFormStatistics::showRebuilt()
 void TFormStatistics::FormShow()
 {
     ensureBuilt();
-    if (timeKeeping_.DataFileFailed || !timeKeeping_.DataFile)
+    if (timeKeeping_.dataFileFailed() || !timeKeeping_.dataFile())
         return;
     // The open data file: its parsed content serves, no second copy is read.
-    showStatistics(horolan::BuildStatistics(*timeKeeping_.DataFile, timeKeeping_.format(), cellFormat()));
+    showStatistics(horolan::BuildStatistics(*timeKeeping_.dataFile(), timeKeeping_.format(), cellFormat()));
 }
 
 horolan::CellFormat TFormStatistics::cellFormat() const

@@ -84,7 +84,7 @@ TEST(DataFileLock, IsHeldReadOnlyAndAReadOnlyLockFileOfOurOwnServes)
     ::chmod(QFile::encodeName(lock).constData(), 0400);
     Program program(t.env);
     ASSERT_FALSE(program.isSecondInstance());
-    EXPECT_FALSE(program.session().timeKeeping().DataFileFailed);
+    EXPECT_FALSE(program.session().timeKeeping().dataFileFailed());
     EXPECT_EQ(accessModeOfOpenFile(lock), O_RDONLY);
     program.session().end();
 }
@@ -136,8 +136,8 @@ TEST(DataFileLock, ALockThatIsNotARegularFileOfOurOwnIsAFatalFileErrorNamingIt)
             Program program(t.env);
             const std::string said = testing::internal::GetCapturedStderr();
             EXPECT_FALSE(program.isSecondInstance()) << "not \"in use\": the lock proves nothing";
-            EXPECT_TRUE(program.session().timeKeeping().DataFileFailed);
-            const QString &problem = program.session().timeKeeping().DataFileProblem;
+            EXPECT_TRUE(program.session().timeKeeping().dataFileFailed());
+            const QString &problem = program.session().timeKeeping().dataFileProblem();
             EXPECT_TRUE(problem.contains(lock) && problem.contains(QLatin1String(c.why))) << problem.toStdString();
             EXPECT_NE(said.find("horolan: " + problem.toStdString() + "\n"), std::string::npos) << said;
             program.session().end();

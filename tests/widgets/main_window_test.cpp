@@ -4,6 +4,7 @@
 #include "shell/TFormAbout.h"
 #include "settings/TFormOptions.h"
 #include "shell/CostCalculation.h"
+#include "shell/CountingSession.h"
 #include "shell/ElidedEditText.h"
 #include "shell/FadeButton.h"
 #include "shell/Fonts.h"
@@ -236,9 +237,23 @@ struct CostCase {
     const char *result;
 };
 
+// The tallies the calculator multiplies, as the test sets them.
+struct FixedTallies : CountingSession {
+    double today = 0, month = 0, total = 0;
+    void refresh() override {}
+    void deleteAllData() override {}
+    double hours(horolan::CostPeriod period) const override
+    {
+        return period == horolan::CostPeriod::Today ? today : period == horolan::CostPeriod::ThisMonth ? month : total;
+    }
+};
+
 TEST_F(MainWindow, CalculationMultipliesTheRateByThePeriodsHours)
 {
-    start();
+    FixedTallies tallies;
+    TForm1 calculator(tallies, t.env.format);
+    calculator.ensureBuilt();
+    form1 = &calculator;
     const CostCase cases[] = {
         {"2.5", 3.25, 0, 0, "RadioButtonToday", "8.125 today"},
         {"4", 2.5, 0, 0, "RadioButtonToday", "10 today"},
@@ -247,11 +262,10 @@ TEST_F(MainWindow, CalculationMultipliesTheRateByThePeriodsHours)
         {"-2", 0, 0, 3, "RadioButtonTotal", "-6 total"},
         {"5E15", 0, 0, 250000, "RadioButtonTotal", "1.25E21 total"},
     };
-    horolan::TimeKeeping &tk = program->session().timeKeeping();
     for (const CostCase &c : cases) {
-        tk.TodayHours = c.today;
-        tk.MonthHours = c.month;
-        tk.TotalHours = c.total;
+        tallies.today = c.today;
+        tallies.month = c.month;
+        tallies.total = c.total;
         control<QRadioButton>(c.period)->setChecked(true);
         control<QLineEdit>("EditDolarPerHour")->setText(QLatin1String(c.rate));
         control<QLineEdit>("EditResult2")->setText("untouched");
@@ -282,8 +296,8 @@ struct CommaLocale : MainWindow {
 
 TEST_F(CommaLocale, RateWithAFullStopIsRefusedAndTheResultsKeepTheirTexts)
 {
+    writeAll(t.env.dataFilePath, "[data]\n15.03.2026=3,25\n");
     start();
-    program->session().timeKeeping().TodayHours = 3.25;
     control<QLineEdit>("EditDolarPerHour")->setText("2.5");
     control<QLineEdit>("EditResult")->setText("old");
     control<QLineEdit>("EditResult2")->setText("old2");
@@ -304,9 +318,9 @@ TEST_F(CommaLocale, RateWithAFullStopIsRefusedAndTheResultsKeepTheirTexts)
 // The result is typed text that the edit may be too narrow for.
 TEST_F(CommaLocale, ALongResultShowsItsPeriodAndLeadingFiguresInBothSkinsAndStaysWholeInTheEdit)
 {
+    writeAll(t.env.dataFilePath, "[init]\nstartdata=01.03.2026\n[data]\n01.03.2026=2,39141367521368\n");
     start();
     form1->show();
-    program->session().timeKeeping().MonthHours = 2.39141367521368;
     control<QLineEdit>("EditDolarPerHour")->setText("1,3");
     control<QRadioButton>("RadioButtonThisMonth")->setChecked(true);
     click("ButtonCalc");
@@ -512,9 +526,10 @@ TEST_F(MainWindow, ExitWhoseWriteFailsSaysWhy)
         form1->show();
         if (!saveFails)
             program->life().setSettingsSaver([] {});
-        horolan::TimeKeeping &tk = program->session().timeKeeping();
-        const QString unwritable = t.dir.filePath("missing-folder/tester.ini");
-        tk.DataFile = std::make_unique<horolan::IniStore>(unwritable);
+        const QString unwritable = t.env.dataFilePath;
+        const QString name = QFileInfo(unwritable).fileName();
+        QFile::remove(unwritable);
+        QDir(t.dir.path()).mkdir(name); // the file's place taken
 
         MessageBoxAnswer yes(QMessageBox::Yes);
         MessageBoxAnswer error;
@@ -523,7 +538,7 @@ TEST_F(MainWindow, ExitWhoseWriteFailsSaysWhy)
         EXPECT_EQ(error.text, "Unable to write to " + unwritable);
         EXPECT_TRUE(program->life().exitConfirmed());
         EXPECT_EQ(form1->isVisible(), saveFails) << "save fails: " << saveFails;
-        tk.DataFile = std::make_unique<horolan::IniStore>(t.env.dataFilePath);
+        QDir(t.dir.path()).rmdir(name);
         program.reset();
     }
 }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -205,7 +206,7 @@ TEST_F(OptionsWindow, StoredOptionsReachTheirControlsAndTheirEffects)
     EXPECT_EQ(control<QLabel>("LabelStep")->text(), "1");
     EXPECT_TRUE(control<QCheckBox>("CheckBoxSuspend")->isChecked());
     EXPECT_TRUE(control<QCheckBox>("CheckBoxUseModernSkin")->isChecked());
-    EXPECT_TRUE(program->session().timeKeeping().CountSleep);
+    EXPECT_TRUE(program->session().timeKeeping().sleepCounts());
 
     // "Default" puts them back, and the record with them; nothing is written.
     const QByteArray before = readAll(t.env.dataFilePath);
@@ -263,17 +264,17 @@ TEST_F(OptionsWindow, TheDesktopWatchesAreMadeOnlyWhileTheOptionIsOn)
     window->show();
     horolan::TimeKeeping &tk = program->session().timeKeeping();
     EXPECT_EQ(made, 0);
-    EXPECT_EQ(tk.useMeter, nullptr);
+    EXPECT_EQ(tk.useMeter(), nullptr);
     QTest::mouseClick(control("CheckBoxCountPresence"), Qt::LeftButton);
     EXPECT_EQ(made, 1);
-    EXPECT_EQ(tk.useMeter, program->presenceMeter());
-    EXPECT_NE(tk.useMeter, nullptr);
+    EXPECT_EQ(tk.useMeter(), program->presenceMeter());
+    EXPECT_NE(tk.useMeter(), nullptr);
     // Off, what was held back is booked and the watches go.
     t.ticks.advanceMinutes(3);
     QTest::mouseClick(control("CheckBoxCountPresence"), Qt::LeftButton);
-    EXPECT_EQ(tk.useMeter, nullptr);
+    EXPECT_EQ(tk.useMeter(), nullptr);
     EXPECT_EQ(program->presenceMeter(), nullptr);
-    EXPECT_NEAR(tk.TodayHours, 3 / 60.0, 1e-9);
+    EXPECT_NEAR(tk.figures().todayHours, 3 / 60.0, 1e-9);
 }
 
 // Where no desktop watch works the group is greyed, says why, and the stored
@@ -297,15 +298,16 @@ TEST_F(OptionsWindow, AFailedSaveKeepsTheWindowOpenAndSaysWhy)
 {
     start();
     window->show();
-    horolan::TimeKeeping &tk = program->session().timeKeeping();
-    const QString unwritable = t.dir.filePath("missing-folder/tester.ini");
-    tk.DataFile = std::make_unique<horolan::IniStore>(unwritable);
+    const QString unwritable = t.env.dataFilePath;
+    const QString name = QFileInfo(unwritable).fileName();
+    QFile::remove(unwritable);
+    QDir(t.dir.path()).mkdir(name); // the file's place taken
     MessageBoxAnswer error;
     QTest::mouseClick(control("LabelCenter8"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(error.seen, 2000);
     EXPECT_EQ(error.text, "Unable to write to " + unwritable);
     EXPECT_TRUE(window->isVisible());
-    tk.DataFile = std::make_unique<horolan::IniStore>(t.env.dataFilePath);
+    QDir(t.dir.path()).rmdir(name);
 }
 
 } // namespace

@@ -60,7 +60,7 @@ TEST(StartUp, FiguresShowRefreshingUntilTheFirstTickThenTheTallies)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(editText(form, ClassicEdits[i]), editText(form, ModernEdits[i]));
     EXPECT_EQ(trayIcon(program)->Hint(), "         Horolan\nToday= 01:31:00\nTotal  = 11:31:00");
-    EXPECT_EQ(program.session().timeKeeping().CurrentDay, t.days.day);
+    EXPECT_EQ(program.session().timeKeeping().currentDay(), t.days.day);
     EXPECT_FALSE(timer(program.life(), "TimerInit")->isActive());
     EXPECT_EQ(IniStore(t.env.dataFilePath).readString("data", "15.03.2026", ""), "1.516");
 }
@@ -91,7 +91,7 @@ TEST(StartUp, AnUnwritableDataFileReportsFileErrorWithoutTicking)
     QDir(t.dir.path()).mkdir("tester.ini");
     Program program(t.env);
     TForm1 &form = program.mainWindow();
-    EXPECT_TRUE(program.session().timeKeeping().DataFileFailed);
+    EXPECT_TRUE(program.session().timeKeeping().dataFileFailed());
     MessageBoxAnswer answer;
     runStartSequence(program);
     ASSERT_TRUE(answer.seen);

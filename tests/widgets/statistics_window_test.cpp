@@ -222,7 +222,7 @@ TEST_F(StatisticsWindow, EveryShowingRebuildsFromTheUsersFile)
     EXPECT_EQ(summary("Total h"), QStringLiteral("4"));
     window->close();
 
-    program->session().timeKeeping().DataFileFailed = true;
+    program->session().timeKeeping().refuseDataFile(t.env.dataFilePath, QStringLiteral("refused"));
     writeAll(t.env.dataFilePath, "[init]\nstartdata=01.02.2026\nstopdata=15.03.2026\n");
     window->showRebuilt();
     EXPECT_EQ(summary("Total h"), QStringLiteral("4")); // a failed data file is never read

@@ -19,12 +19,12 @@ struct Suspend : ::testing::Test {
     {
         program = std::make_unique<Program>(t.env);
         session = &program->session();
-        t.ticks.ms = session->timeKeeping().LastTick;
+        t.ticks.ms = session->timeKeeping().lastTick();
         runStartSequence(*program); // 10:00
         t.ticks.advanceMinutes(1);
         session->tick(); // 10:01
     }
-    double today() { return session->timeKeeping().TodayHours * 60; } // in minutes
+    double today() { return session->timeKeeping().figures().todayHours * 60; } // in minutes
 };
 
 TEST_F(Suspend, OptionOffBooksUpToTheSuspendAndRestartsTheIntervalAtTheResume)
@@ -47,7 +47,7 @@ TEST_F(Suspend, OptionOffBooksUpToTheSuspendAndRestartsTheIntervalAtTheResume)
 TEST_F(Suspend, OptionOnCountsTheSleepAndChangesNothingAtTheEvents)
 {
     program->options().setSuspendCount(true);
-    session->timeKeeping().CountSleep = true;
+    session->timeKeeping().setSleepCounts([on = true] { return on; });
     t.ticks.advanceMinutes(40 / 60.0);
     session->bookTimeBeforeSleep();
     EXPECT_TRUE(tickTimer(*session)->isActive());
