@@ -36,7 +36,8 @@ Program::Program(const StartupEnvironment &env)
     about_ = std::make_unique<TFormAbout>();
     splash_ = std::make_unique<TFormSplash>();
     options_ = std::make_unique<TFormOptions>(settings_);
-    life_ = std::make_unique<ProgramLife>(*session_, *form1_, *splash_, env.arguments, env.notificationArea);
+    life_ = std::make_unique<ProgramLife>(*session_, *form1_, *splash_, env.arguments, env.notificationArea,
+                                          env.desktopIcon ? env.desktopIcon() : nullptr);
     notices_ = std::make_unique<SessionNotices>();
     wireWindows();
     wireLook();

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 ProgramLife::ProgramLife(Session &session, TForm1 &mainWindow, QWidget &splash, QStringList arguments,
-                         std::function<bool()> notificationArea, QObject *parent)
+                         std::function<bool()> notificationArea, DesktopIcon *desktopIcon, QObject *parent)
     : QObject(parent),
       session_(session),
       mainWindow_(mainWindow),
@@ -19,7 +19,7 @@ ProgramLife::ProgramLife(Session &session, TForm1 &mainWindow, QWidget &splash, 
       menu_(std::make_unique<CommandMenu>())
 {
     setObjectName(QStringLiteral("ProgramLife"));
-    tray_ = new TCoolTrayIcon(&mainWindow, std::move(notificationArea), this);
+    tray_ = new TCoolTrayIcon(&mainWindow, std::move(notificationArea), desktopIcon, this);
     tray_->setPopupMenu(menu_.get());
     connect(tray_, &TCoolTrayIcon::MouseDown, this, [this](Qt::MouseButton button) {
         if (button == Qt::LeftButton)

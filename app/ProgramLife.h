@@ -8,6 +8,7 @@
 #include <memory>
 
 class CommandMenu;
+class DesktopIcon;
 class QTimer;
 class Session;
 class TCoolTrayIcon;
@@ -24,9 +25,10 @@ struct StartFailure;
 class ProgramLife : public QObject {
     Q_OBJECT
 public:
-    // notificationArea tells whether the desktop has one now; empty: it always has.
+    // notificationArea tells whether the desktop has one now; empty: it always
+    // has. desktopIcon: the tray icon's form a panel draws itself, taken over; null: none.
     ProgramLife(Session &session, TForm1 &mainWindow, QWidget &splash, QStringList arguments,
-                std::function<bool()> notificationArea, QObject *parent = nullptr);
+                std::function<bool()> notificationArea, DesktopIcon *desktopIcon, QObject *parent = nullptr);
     ~ProgramLife() override;
 
     // Arms the start sequence, to run from the event loop that comes next.
