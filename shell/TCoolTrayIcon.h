@@ -39,9 +39,6 @@ public:
     void setIconVisible(bool visible);
     bool MinimizeToTray() const { return minimizeToTray_; }
     void setMinimizeToTray(bool on) { minimizeToTray_ = on; }
-    // The main window stays hidden until ShowMainWindow; Qt shows nothing
-    // by itself, so this only records the choice.
-    bool StartMinimized() const { return true; }
 
     void setPopupMenu(QMenu *menu);
     // The embedded icon; null until it is first needed.

@@ -37,7 +37,7 @@ struct Autorun : ::testing::Test {
         program.reset();
         start();
     }
-    QCheckBox *box() { return program->optionsWindow().CheckBoxAutorun; }
+    QCheckBox *box() { return program->optionsWindow().findChild<QCheckBox *>(QStringLiteral("CheckBoxAutorun")); }
     QByteArray entry() const { return readAll(t.env.autostartEntry); }
     bool entryExists() const { return QFileInfo::exists(t.env.autostartEntry); }
     QByteArray expectedEntry() const { return autorun::entryContent(t.env.executablePath); }
