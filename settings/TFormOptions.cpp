@@ -4,6 +4,7 @@
 #include "settings/Options.h"
 #include "shell/Artwork.h"
 #include "shell/ClickLabel.h"
+#include "shell/Controls.h"
 #include "shell/ErrorBox.h"
 #include "shell/Fonts.h"
 #include "shell/FadeButton.h"
@@ -34,18 +35,13 @@ const QString NoAreaNote = QStringLiteral("\nThis desktop has no notification ar
 
 void setColors(QWidget *widget, const QColor &background, const QColor &text)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::ButtonText, text);
-    widget->setPalette(palette);
+    horolan::setColours(widget, {{QPalette::Window, background}, {QPalette::WindowText, text}, {QPalette::ButtonText, text}});
 }
 
 template <typename W>
 W *placed(W *widget, const char *name, const QRect &geometry, const QString &hint = QString())
 {
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(geometry);
+    horolan::placed(widget, name, geometry);
     if (!hint.isEmpty())
         widget->setToolTip(hint);
     return widget;

@@ -3,6 +3,7 @@
 
 #include "shell/Artwork.h"
 #include "shell/ClickLabel.h"
+#include "shell/Controls.h"
 #include "shell/Fonts.h"
 #include "shell/FadeButton.h"
 #include "shell/WindowChrome.h"
@@ -39,10 +40,7 @@ QFont gridFont()
 
 void paint(QWidget *widget, const QColor &background, const QColor &text)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, text);
-    widget->setPalette(palette);
+    horolan::setColours(widget, {{QPalette::Window, background}, {QPalette::WindowText, text}});
     // Buttons, the check box among them, fill with the button colour otherwise.
     widget->setBackgroundRole(QPalette::Window);
     widget->setAutoFillBackground(true);
