@@ -102,8 +102,14 @@ void TFormOptions::buildContents()
 
 void TFormOptions::buildTitleStrip()
 {
-    chrome_ = new WindowChrome(this, {"ImageOptions", QRect(0, 0, 400, Height), "LabelOptions", QStringLiteral("Options"),
-                                      QRect(163, 2, 86, 21), Lime, 8, true});
+    chrome_ = new WindowChrome(this, {.pictureName = "ImageOptions",
+                                      .picture = QRect(0, 0, 400, Height),
+                                      .titleName = "LabelOptions",
+                                      .title = QStringLiteral("Options"),
+                                      .titlePlace = QRect(163, 2, 86, 21),
+                                      .titleColor = Lime,
+                                      .closeNumber = 8,
+                                      .closeContourClicks = true});
     ImageOptions = chrome_->picture();
     LabelOptions = chrome_->title();
     LabelLine = chrome_->line();
@@ -161,7 +167,7 @@ void TFormOptions::buildControls()
     LabelStep = label(this, "LabelStep", QString::number(TrackBarStep->value()), {374, 308, 17, 16});
 
     LabelButton9 = new FadeButton(this, 9, {10, 335, 136, 16}, QStringLiteral("Default"), QString(),
-                                  FadeButton::ContourMouse::PressRelease, true);
+                                  {.contour = FadeButton::ContourMouse::PressRelease, .fadesAtStart = true});
     LabelButton9->setText(DesignedFaceText);
     connect(LabelButton9, &FadeButton::clicked, this, &TFormOptions::ButtonDefaultClick);
     ButtonDefault = placed(new QPushButton(QStringLiteral("Default"), this), "ButtonDefault", QRect(8, 330, 145, 25),

@@ -120,12 +120,12 @@ void TForm1::buildModernLayout()
                                      QStringLiteral("Show/Hide the Calculation panel"));
     // Instances 5 to 7 fade once right after start-up.
     LabelButtons[7] = new FadeButton(box, 7, QRect(354, 7, 14, 14), QStringLiteral(" "), QStringLiteral("Minimize"),
-                                     FadeButton::ContourMouse::PressRelease, true);
+                                     {.contour = FadeButton::ContourMouse::PressRelease, .fadesAtStart = true});
     QFont bar = displayFont(19);
     bar.setStrikeOut(true);
     LabelButtons[7]->face()->setFont(bar);
     LabelButtons[6] = new FadeButton(box, 6, QRect(374, 7, 14, 14), QStringLiteral("X"), QStringLiteral("Hide"),
-                                     FadeButton::ContourMouse::PressRelease, true);
+                                     {.contour = FadeButton::ContourMouse::PressRelease, .fadesAtStart = true});
 }
 
 void TForm1::buildClassicLayout()
@@ -198,7 +198,7 @@ void TForm1::buildModernCalcPanel()
     showWholeResult(EditResult, format_.decimalSeparator);
 
     LabelButtons[5] = new FadeButton(box, 5, QRect(253, 8, 136, 16), QStringLiteral("Calculation"), QString(),
-                                     FadeButton::ContourMouse::PressRelease, true);
+                                     {.contour = FadeButton::ContourMouse::PressRelease, .fadesAtStart = true});
 
     RadioButtons[0] = radio(box, "RadioButtonToday", QStringLiteral("Today"), HintToday, QRect(251, 31, 86, 15));
     RadioButtons[1] = radio(box, "RadioButtonThisMonth", QStringLiteral("This month"), HintThisMonth,

@@ -72,8 +72,14 @@ TFormAbout::TFormAbout(QWidget *parent) : DeferredWindow(parent, Qt::Window | Qt
 
 void TFormAbout::buildContents()
 {
-    chrome_ = new WindowChrome(this, {"ImageAbout", QRect(0, 0, 400, 180), "LabelAbout", QStringLiteral("About"),
-                                      QRect(172, 2, 0, 0), Lime, 10, false});
+    chrome_ = new WindowChrome(this, {.pictureName = "ImageAbout",
+                                      .picture = QRect(0, 0, 400, 180),
+                                      .titleName = "LabelAbout",
+                                      .title = QStringLiteral("About"),
+                                      .titlePlace = QRect(172, 2, 0, 0),
+                                      .titleColor = Lime,
+                                      .closeNumber = 10,
+                                      .closeContourClicks = false});
     chrome_->setBackgroundSource(background_);
     connect(chrome_, &WindowChrome::menuRequested, this, &TFormAbout::menuRequested);
 
