@@ -126,6 +126,7 @@ void Program::wireWindows()
     QObject::connect(menu, &CommandMenu::updatesChosen, form1, &TForm1::Checkforupdates1Click);
     QObject::connect(menu, &CommandMenu::forumChosen, form1, &TForm1::Forum1Click);
     QObject::connect(menu, &CommandMenu::closeWindowsChosen, form1, &TForm1::CloseWindow1Click);
+    life->setFollowingWindows({statistics, about, options});
 
     QObject::connect(statistics, &TFormStatistics::refreshRequested, form1, &TForm1::Refresh1Click);
     QObject::connect(statistics, &TFormStatistics::menuRequested, life, &ProgramLife::popupMenuAt);

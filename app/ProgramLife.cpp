@@ -5,6 +5,7 @@
 #include "shell/ErrorBox.h"
 #include "shell/TCoolTrayIcon.h"
 #include "shell/TForm1.h"
+#include "shell/WindowGroup.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -27,6 +28,9 @@ ProgramLife::ProgramLife(Session &session, TForm1 &mainWindow, QWidget &splash, 
     });
     connect(menu_.get(), &CommandMenu::showMainWindowChosen, this, &ProgramLife::showMainWindow);
     connect(menu_.get(), &CommandMenu::exitChosen, this, &ProgramLife::exitProgram);
+    windowGroup_ = new WindowGroup(&mainWindow);
+    connect(tray_, &TCoolTrayIcon::withdrawing, windowGroup_, &WindowGroup::withdrawMembers);
+    connect(tray_, &TCoolTrayIcon::minimizedToTaskbar, windowGroup_, &WindowGroup::minimizeMembers);
     connect(&mainWindow, &TForm1::menuRequested, this, &ProgramLife::popupMenuAt);
     connect(&mainWindow, &TForm1::minimizeRequested, tray_, &TCoolTrayIcon::MinimizeMainWindow);
     connect(&mainWindow, &TForm1::hideRequested, tray_, &TCoolTrayIcon::HideMainWindowToTray);
@@ -92,6 +96,11 @@ void ProgramLife::endOnStartFailure(const horolan::StartFailure &failure)
     // window refuses. Status 1, so that a script, the desktop's log or a
     // service manager sees it.
     QCoreApplication::exit(1);
+}
+
+void ProgramLife::setFollowingWindows(const QList<QWidget *> &windows)
+{
+    windowGroup_->setMembers(windows);
 }
 
 void ProgramLife::popupMenuAt(const QPoint &globalPosition)

@@ -13,6 +13,7 @@ class QTimer;
 class Session;
 class TCoolTrayIcon;
 class TForm1;
+class WindowGroup;
 
 namespace horolan {
 struct StartFailure;
@@ -45,6 +46,8 @@ public:
 
     CommandMenu &menu() { return *menu_; }
     TCoolTrayIcon &trayIcon() { return *tray_; }
+    // The windows that are minimised with the main window and come back with it.
+    void setFollowingWindows(const QList<QWidget *> &windows);
     // Writes the options; throws WriteError. Set by the start-up.
     void setSettingsSaver(std::function<void()> save) { saveSettings_ = std::move(save); }
 
@@ -69,6 +72,7 @@ private:
     std::function<void()> saveSettings_;
     std::unique_ptr<CommandMenu> menu_;
     TCoolTrayIcon *tray_ = nullptr;
+    WindowGroup *windowGroup_ = nullptr;
     QTimer *TimerInit = nullptr;
     QTimer *TimerSplash = nullptr;
     bool started_ = false;

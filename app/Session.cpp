@@ -4,6 +4,7 @@
 #include "app/SingleInstance.h"
 #include "presence/PresenceMeter.h"
 #include "settings/Options.h"
+#include "timekeeping/WriteError.h"
 
 #include <QStringList>
 #include <QTimer>

@@ -27,6 +27,8 @@ using horolan::skin::colour::OptionsGreen;
 // The label-buttons' text as built; the fade at start-up replaces it.
 constexpr horolan::fade::Rgb DesignedFaceText = horolan::skin::colour::TitleShadeRgb;
 
+constexpr int AwayRowsShown = 10;
+
 const QString MinimizeHint = QStringLiteral("When you minimize the window, this will hide in system tray");
 const QString ShowTrayHint = QStringLiteral("Show or hide the system tray icon. You can see the window, if is "
                                             "minimized in tray, when you run the program again");
@@ -165,6 +167,9 @@ void TFormOptions::buildControls()
     TrackBarStep = trackBar(this, "TrackBarStep", QStringLiteral("Color values step."), {188, 305, 185, 25},
                             horolan::Option::FadeStep);
     LabelStep = label(this, "LabelStep", QString::number(TrackBarStep->value()), {374, 308, 17, 16});
+    // The caption beside each slider names it for a screen reader.
+    LabelFade->setBuddy(TrackBar1);
+    LabelFadeStep->setBuddy(TrackBarStep);
 
     LabelButton9 = new FadeButton(this, 9, {10, 335, 136, 16}, QStringLiteral("Default"), QString(),
                                   {.contour = FadeButton::ContourMouse::PressRelease, .fadesAtStart = true});
@@ -205,6 +210,10 @@ void TFormOptions::buildInUseGroup()
     const horolan::OptionRow &away = Options::row(horolan::Option::AwayMinutes);
     for (int minutes = away.min; minutes <= away.max; ++minutes)
         ComboBoxAwayMinutes->addItem(QString::number(minutes));
+    // Sixty entries: a list that scrolls under the box, not the style's
+    // menu over it, which holds every entry and covers the screen.
+    ComboBoxAwayMinutes->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    ComboBoxAwayMinutes->setMaxVisibleItems(AwayRowsShown);
     setTabOrder(ButtonDefault, CheckBoxCountPresence);
     setTabOrder(CheckBoxCountPresence, ComboBoxAwayMinutes);
     if (presenceAvailable_ && !presenceAvailable_()) {
@@ -234,7 +243,9 @@ void TFormOptions::bindOptions()
         {CheckBoxSplash, Option::Splash},        {CheckBoxShowTray, Option::ShowTray},
         {CheckBoxUseModernSkin, Option::ModernSkin}, {CheckBoxCountPresence, Option::CountPresence},
     };
-    for (const auto &[box, option] : boxes) {
+    for (const auto &boxOption : boxes) {
+        QCheckBox *const box = boxOption.first;
+        const Option option = boxOption.second;
         connect(box, &QCheckBox::toggled, &options_, [this, option](bool on) { options_.setValue(option, on); });
         // The value as it is now, not as signalled: a listener before this
         // box may have changed it back meanwhile (a failed autostart write).
@@ -246,7 +257,9 @@ void TFormOptions::bindOptions()
         {ComboBox1, Option::Refresh},
         {ComboBoxAwayMinutes, Option::AwayMinutes},
     };
-    for (const auto &[list, option] : lists) {
+    for (const auto &listOption : lists) {
+        QComboBox *const list = listOption.first;
+        const Option option = listOption.second;
         const int first = Options::row(option).min;
         connect(list, &QComboBox::currentIndexChanged, &options_,
                 [this, option, first](int index) { options_.setValue(option, first + index); });
@@ -258,7 +271,10 @@ void TFormOptions::bindOptions()
         {TrackBar1, LabelInterval, Option::FadeInterval},
         {TrackBarStep, LabelStep, Option::FadeStep},
     };
-    for (const auto &[bar, number, option] : tracks) {
+    for (const auto &track : tracks) {
+        QSlider *const bar = std::get<0>(track);
+        QLabel *const number = std::get<1>(track);
+        const Option option = std::get<2>(track);
         const auto show = [bar, number](int shown) {
             bar->setValue(shown);
             number->setText(QString::number(shown));

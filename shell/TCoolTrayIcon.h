@@ -60,6 +60,10 @@ public:
 signals:
     // A button pressed on the icon.
     void MouseDown(Qt::MouseButton button);
+    // The main window is about to go into the notification area.
+    void withdrawing();
+    // The main window was minimised and stays on the taskbar.
+    void minimizedToTaskbar();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

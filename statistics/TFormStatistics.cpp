@@ -78,6 +78,10 @@ TFormStatistics::TFormStatistics(const horolan::TimeKeeping &timeKeeping, QWidge
     setWindowTitle(QStringLiteral("Statistics"));
     horolan::skin::setModernBackground(this, Qt::black);
     resize(400, 300);
+    // Sizeable in the classic skin: no smaller than every control and the
+    // chart's labels need, that is the built width and, with the list 30
+    // pixels higher there, the grid's built height.
+    setMinimumSize(400, 270);
 }
 
 void TFormStatistics::buildContents()

@@ -139,6 +139,24 @@ class LookTest(AppTestCase):
         self.assertGreater(top, 0)
         self.settled_shot("classic.png")
 
+    def test_the_classic_statistics_window_shrinks_no_further_than_its_controls_need(self):
+        self.start(modern=False)
+        main = self.mapped("Horolan")
+        statistics = self.open_from_main(main, (320, 98), "Statistics")
+        wait_until(lambda: self.frame_extents(statistics), what="framed statistics window")
+        self.session.click(statistics, 320, 92)  # "Chart": its labels must fit too
+        x, y, _, _ = self.session.geometry(statistics)
+        # The frame's bottom-right grip dragged far up and left, as a user shrinks a window.
+        corner = (x + 398, y + 302)
+        self.pointer("mousemove", *map(str, corner), "mousedown", "1")
+        for step in range(1, 9):
+            self.pointer("mousemove", str(corner[0] - 40 * step), str(corner[1] - 30 * step))
+            time.sleep(0.05)
+        self.pointer("mouseup", "1")
+        wait_until(lambda: self.session.geometry(statistics)[2:] == (400, 270), timeout=5, what="the smallest size")
+        time.sleep(0.5)
+        self.shot("statistics-classic-smallest.png")
+
     def test_a_start_with_hide_shows_the_splash_centred_on_top_for_about_three_and_a_half_seconds(self):
         # The program's clock at a tenth of the speed: its 3.5 s take 35 s here, so
         # a loaded machine, slow to map the window or to look, still sees it whole.
@@ -190,7 +208,9 @@ class LookTest(AppTestCase):
                        what=f"framed, unshaped {title} window")
         self.assertGreater(len(self.session.shape(main)), 1, "the main window keeps its outline")
 
-        before = self.session.geometry(statistics)
+        x, y, _, _ = self.session.geometry(statistics)
+        left, _, top, _ = self.frame_extents(statistics)
+        corner = (x - left, y - top)  # of the frame: where the window stood
         self.session.set_maximized(statistics)
         width, height = self.session.screen_size()
         wait_until(lambda: self.session.geometry(statistics)[2] > width - 50, what="maximised statistics")
@@ -210,8 +230,8 @@ class LookTest(AppTestCase):
         self.retry(tick_again, lambda: self.frame_extents(options) in (None, (0, 0, 0, 0)), "modern options window")
         for title, window in titled.items():
             wait_until(lambda: len(self.session.shape(window)) > 1, timeout=5, what=f"modern outline of {title}")
-        # Normal again, 400 x 300, where it stood before it was maximised.
-        wait_until(lambda: self.session.geometry(statistics) == (before[0], before[1], 400, 300), timeout=5,
+        # Normal again, 400 x 300, its corner where its frame's stood before it was maximised.
+        wait_until(lambda: self.session.geometry(statistics) == (*corner, 400, 300), timeout=5,
                    what="statistics back in its place")
 
     def test_a_close_button_that_closes_its_window_is_at_rest_when_the_window_opens_again(self):

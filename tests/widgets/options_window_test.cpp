@@ -8,6 +8,7 @@
 #include "WidgetTestSupport.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -160,6 +161,23 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
         while (next->focusPolicy() == Qt::NoFocus)
             next = next->nextInFocusChain();
         EXPECT_EQ(next->objectName().toStdString(), order[i + 1]) << "after " << order[i];
+    }
+}
+
+// A screen reader names each slider by the caption beside it.
+TEST_F(OptionsWindow, TheFadeSlidersAreNamedByTheirCaptions)
+{
+    start();
+    window->show();
+    const std::pair<const char *, const char *> sliders[] = {
+        {"TrackBar1", "Buttons fade effects in ms."},
+        {"TrackBarStep", "Buttons fade step"},
+    };
+    for (const auto &[name, caption] : sliders) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control(name));
+        ASSERT_NE(accessible, nullptr) << name;
+        EXPECT_EQ(accessible->text(QAccessible::Name), caption) << name;
+        EXPECT_EQ(accessible->role(), QAccessible::Slider) << name;
     }
 }
 
