@@ -41,9 +41,6 @@ public:
     // Closes the statistics, about, options and splash windows, in this
     // order; false when one refused. Set by the start-up.
     void setOtherWindowsCloser(std::function<bool()> close) { closeOtherWindows_ = std::move(close); }
-    // The windows that are minimised with this one and come back with it.
-    // Set by the start-up.
-    void setFollowingWindows(const QList<QWidget *> &windows);
     // Whether the window moves from its pictures and labels too; asked at every move.
     void setEasyMoveSource(std::function<bool()> easyMove) { easyMove_ = std::move(easyMove); }
     // Label-buttons 1 to 7, whose base colours the start sequence records.
