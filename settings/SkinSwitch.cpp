@@ -177,12 +177,8 @@ void SkinSwitch::walkWindow(QWidget *window, Skin skin, int shift)
         walk(window, skin, shift, places_);
     } catch (const std::exception &error) {
         const QString text = failureText(skin, window->windowTitle(), QString::fromUtf8(error.what()));
-        if (report_) {
-            report_(text);
-        } else {
-            QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Horolan"), text, QMessageBox::Ok);
-            box.exec();
-        }
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Horolan"), text, QMessageBox::Ok);
+        box.exec();
     }
 }
 

@@ -30,9 +30,6 @@ public:
     // outlines, as do those that join later.
     void installOutlines();
 
-    // Shows the failure text; a message box unless replaced (tests).
-    void setFailureReport(std::function<void(const QString &)> report) { report_ = std::move(report); }
-
 private:
     void join(QWidget *window, void (SkinSwitch::*to)(bool));
     void mainTo(bool modern);
@@ -58,7 +55,6 @@ private:
     QList<QWidget *> remapped_; // by the switch under way
     bool modern_ = true;    // as every window is built
     bool outlined_ = false; // outlines go on from the load, or a switch to modern
-    std::function<void(const QString &)> report_;
 };
 
 } // namespace horolan::skin

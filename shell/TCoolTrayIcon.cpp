@@ -26,8 +26,9 @@ QWidget *embeddedIconWindow()
 
 } // namespace
 
-TCoolTrayIcon::TCoolTrayIcon(QWidget *mainWindow, std::function<bool()> notificationArea, DesktopIcon *desktopIcon)
-    : QObject(mainWindow), mainWindow_(mainWindow), notificationArea_(std::move(notificationArea)),
+TCoolTrayIcon::TCoolTrayIcon(QWidget *mainWindow, std::function<bool()> notificationArea, DesktopIcon *desktopIcon,
+                             QObject *parent)
+    : QObject(parent ? parent : mainWindow), mainWindow_(mainWindow), notificationArea_(std::move(notificationArea)),
       desktopIcon_(desktopIcon)
 {
     setObjectName(QStringLiteral("CoolTrayIcon1"));

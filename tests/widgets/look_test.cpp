@@ -43,7 +43,7 @@ protected:
         writeAll(t.env.dataFilePath, QByteArray("[init]\n") + init);
         program = std::make_unique<Program>(t.env);
         buildWindows(*program);
-        program->mainWindow().TimerInitTimer();
+        runStartSequence(*program);
     }
     void TearDown() override { program.reset(); }
 
@@ -82,7 +82,7 @@ TEST_F(Look, FourteenLabelButtonsSettleAtRestAfterTheStartUpFadeOfFiveToFourteen
     writeAll(t.env.dataFilePath, "[init]\nmodernskin=1\n");
     t.env.arguments = {};
     program = std::make_unique<Program>(t.env);
-    program->mainWindow().TimerInitTimer();
+    runStartSequence(*program);
     ASSERT_TRUE(program->mainWindow().isVisible());
     for (int n = 1; n <= 7; ++n) {
         EXPECT_EQ(button(n)->atRest(), n <= 4) << n;
