@@ -2,6 +2,7 @@
 #include "shell/SkinColours.h"
 
 #include "settings/Options.h"
+#include "settings/OptionsLayout.h"
 #include "shell/Artwork.h"
 #include "shell/ClickLabel.h"
 #include "shell/Controls.h"
@@ -19,6 +20,7 @@
 #include <QSlider>
 
 using horolan::Options;
+using horolan::options_layout::placeOf;
 
 namespace {
 
@@ -88,7 +90,7 @@ TFormOptions::TFormOptions(Options &options, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormOptions"));
     setWindowTitle(QStringLiteral("Options"));
-    setFixedSize(400, Height);
+    setFixedSize(horolan::options_layout::WindowSize);
     setFont(horolan::sansFont(11, false));
     horolan::skin::setModernBackground(this, OptionsGreen);
 }
@@ -105,10 +107,10 @@ void TFormOptions::buildContents()
 void TFormOptions::buildTitleStrip()
 {
     chrome_ = new WindowChrome(this, {.pictureName = "ImageOptions",
-                                      .picture = QRect(0, 0, 400, Height),
+                                      .picture = placeOf("ImageOptions"),
                                       .titleName = "LabelOptions",
                                       .title = QStringLiteral("Options"),
-                                      .titlePlace = QRect(163, 2, 86, 21),
+                                      .titlePlace = placeOf("LabelOptions"),
                                       .titleColor = Lime,
                                       .closeNumber = 8,
                                       .closeContourClicks = true});
@@ -125,9 +127,9 @@ void TFormOptions::buildTitleStrip()
 void TFormOptions::buildControls()
 {
     label(this, "Label1", QStringLiteral("-------------------------------  System  ------------------------------"),
-          {8, 32, 380, 16}, true);
-    label(this, "LabelRefresh", QStringLiteral("Refresh interval in min."), {8, 52, 158, 16});
-    ComboBox1 = placed(new QComboBox(this), "ComboBox1", QRect(176, 50, 41, 21),
+          placeOf("Label1"), true);
+    label(this, "LabelRefresh", QStringLiteral("Refresh interval in min."), placeOf("LabelRefresh"));
+    ComboBox1 = placed(new QComboBox(this), "ComboBox1", placeOf("ComboBox1"),
                        QStringLiteral("How many minutes should pass until the changes are saved."));
     const horolan::OptionRow &refresh = Options::row(horolan::Option::Refresh);
     for (int index = refresh.min; index <= refresh.max; ++index)
@@ -136,46 +138,46 @@ void TFormOptions::buildControls()
 
     CheckBoxSuspend = checkBox(this, "CheckBoxSuspend", QStringLiteral("Count the time from Suspend or Hibernate mode also"),
                                QStringLiteral("Check to count the time spent in Suspend or Hibernate power state"),
-                               {8, 72, 385, 15});
+                               placeOf("CheckBoxSuspend"));
     CheckBoxAutorun = checkBox(this, "CheckBoxAutorun", QStringLiteral("Autorun with the system"),
                                QStringLiteral("Start hidden in the notification area when you log on"),
-                               {8, 96, 193, 15});
+                               placeOf("CheckBoxAutorun"));
     label(this, "LabelWindows", QStringLiteral("------------------------------  Windows  -----------------------------"),
-          {8, 120, 381, 16}, true);
+          placeOf("LabelWindows"), true);
     CheckBoxEasyMove = checkBox(this, "CheckBoxEasyMove", QStringLiteral("Easy main window move"),
-                                QStringLiteral("Move window from every free point"), {8, 136, 193, 15});
+                                QStringLiteral("Move window from every free point"), placeOf("CheckBoxEasyMove"));
     CheckBoxMinimize = checkBox(this, "CheckBoxMinimize", QStringLiteral("Minimize to system tray"), MinimizeHint,
-                                {8, 160, 186, 15});
+                                placeOf("CheckBoxMinimize"));
     label(this, "LabelVisual", QStringLiteral("-------------------------------  Visual  -------------------------------"),
-          {8, 184, 377, 16}, true);
+          placeOf("LabelVisual"), true);
     CheckBoxSplash = checkBox(this, "CheckBoxSplash", QStringLiteral("Show splash screen at startup"),
-                              QStringLiteral("Show a window when the program starts"), {8, 200, 226, 15});
+                              QStringLiteral("Show a window when the program starts"), placeOf("CheckBoxSplash"));
     CheckBoxShowTray = checkBox(this, "CheckBoxShowTray", QStringLiteral("Show system tray icon"), ShowTrayHint,
-                                {8, 224, 178, 15});
+                                placeOf("CheckBoxShowTray"));
     CheckBoxUseModernSkin = checkBox(this, "CheckBoxUseModernSkin",
                                      QStringLiteral("Use modern skin  (sometimes needs restart!)"),
                                      QStringLiteral("If checked, the modern skis is used, else the classic skin."),
-                                     {8, 248, 337, 15});
+                                     placeOf("CheckBoxUseModernSkin"));
     LabelModernSkin = label(this, "LabelModernSkin",
                             QStringLiteral("---------------------------  Modern Skin  ---------------------------"),
-                            {8, 264, 380, 16}, true);
-    LabelFade = label(this, "LabelFade", QStringLiteral("Buttons fade effects in ms."), {8, 284, 181, 16});
-    TrackBar1 = trackBar(this, "TrackBar1", QStringLiteral("Time to incrase the color values"), {188, 281, 185, 25},
+                            placeOf("LabelModernSkin"), true);
+    LabelFade = label(this, "LabelFade", QStringLiteral("Buttons fade effects in ms."), placeOf("LabelFade"));
+    TrackBar1 = trackBar(this, "TrackBar1", QStringLiteral("Time to incrase the color values"), placeOf("TrackBar1"),
                          horolan::Option::FadeInterval);
-    LabelInterval = label(this, "LabelInterval", QString::number(TrackBar1->value()), {374, 284, 17, 16});
-    LabelFadeStep = label(this, "LabelFadeStep", QStringLiteral("Buttons fade step"), {8, 308, 121, 16});
-    TrackBarStep = trackBar(this, "TrackBarStep", QStringLiteral("Color values step."), {188, 305, 185, 25},
+    LabelInterval = label(this, "LabelInterval", QString::number(TrackBar1->value()), placeOf("LabelInterval"));
+    LabelFadeStep = label(this, "LabelFadeStep", QStringLiteral("Buttons fade step"), placeOf("LabelFadeStep"));
+    TrackBarStep = trackBar(this, "TrackBarStep", QStringLiteral("Color values step."), placeOf("TrackBarStep"),
                             horolan::Option::FadeStep);
-    LabelStep = label(this, "LabelStep", QString::number(TrackBarStep->value()), {374, 308, 17, 16});
+    LabelStep = label(this, "LabelStep", QString::number(TrackBarStep->value()), placeOf("LabelStep"));
     // The caption beside each slider names it for a screen reader.
     LabelFade->setBuddy(TrackBar1);
     LabelFadeStep->setBuddy(TrackBarStep);
 
-    LabelButton9 = new FadeButton(this, 9, {10, 335, 136, 16}, QStringLiteral("Default"), QString(),
+    LabelButton9 = new FadeButton(this, 9, placeOf("LabelCenter9"), QStringLiteral("Default"), QString(),
                                   {.contour = FadeButton::ContourMouse::PressRelease, .fadesAtStart = true});
     LabelButton9->setText(DesignedFaceText);
     connect(LabelButton9, &FadeButton::clicked, this, &TFormOptions::ButtonDefaultClick);
-    ButtonDefault = placed(new QPushButton(QStringLiteral("Default"), this), "ButtonDefault", QRect(8, 330, 145, 25),
+    ButtonDefault = placed(new QPushButton(QStringLiteral("Default"), this), "ButtonDefault", placeOf("ButtonDefault"),
                            QStringLiteral("Restore the default options."));
     ButtonDefault->setIcon(horolan::artwork::menuIcon(QStringLiteral("refresh")));
     ButtonDefault->hide();
@@ -197,14 +199,14 @@ void TFormOptions::buildInUseGroup()
 {
     LabelInUse = label(this, "LabelInUse",
                        QStringLiteral("----------------------------  Time in Use  ----------------------------"),
-                       {8, 360, 380, 16}, true);
+                       placeOf("LabelInUse"), true);
     CheckBoxCountPresence = checkBox(this, "CheckBoxCountPresence", QStringLiteral("Count only the time in use"),
                                      QStringLiteral("Leave out the time without keyboard or mouse input and the "
                                                     "time the screen is locked"),
-                                     {8, 380, 250, 15});
+                                     placeOf("CheckBoxCountPresence"));
     LabelAwayMinutes = label(this, "LabelAwayMinutes", QStringLiteral("Away after min. without input"),
-                             {8, 402, 200, 16});
-    ComboBoxAwayMinutes = placed(new QComboBox(this), "ComboBoxAwayMinutes", QRect(216, 400, 41, 21),
+                             placeOf("LabelAwayMinutes"));
+    ComboBoxAwayMinutes = placed(new QComboBox(this), "ComboBoxAwayMinutes", placeOf("ComboBoxAwayMinutes"),
                                  QStringLiteral("Minutes without keyboard or mouse input after which the time "
                                                 "counts as away"));
     const horolan::OptionRow &away = Options::row(horolan::Option::AwayMinutes);

@@ -43,8 +43,6 @@ public:
     // showing. Without it the group is greyed and keeps the stored choice.
     void setPresenceAvailability(std::function<bool()> available) { presenceAvailable_ = std::move(available); }
 
-    static constexpr int Height = 430; // the ten options' 360 and the time-in-use group below
-
 signals:
     void menuRequested(const QPoint &globalPosition);
 

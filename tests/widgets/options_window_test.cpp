@@ -1,6 +1,7 @@
 #include "app/Program.h"
 #include "presence/PresenceMeter.h"
 #include "settings/Options.h"
+#include "settings/OptionsLayout.h"
 #include "settings/TFormOptions.h"
 #include "shell/TCoolTrayIcon.h"
 #include "shell/TForm1.h"
@@ -22,6 +23,7 @@
 #include <memory>
 
 using namespace horolan::test;
+using namespace horolan::options_layout;
 
 namespace {
 
@@ -86,50 +88,49 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
     start("modernskin=1\n");
     struct Row {
         const char *name;
-        QRect geometry;
         const char *caption;
         const char *hint;
     } const rows[] = {
-        {"ImageOptions", {0, 0, 400, 430}, "", ""},
-        {"LabelOptions", {163, 2, 86, 21}, "Options", ""},
-        {"LabelLine", {10, 25, 380, 1}, "", ""},
-        {"ImageIcon", {10, 5, 16, 20}, "", "Menu"},
-        {"LabelCenter8", {374, 7, 14, 14}, "X", ""},
-        {"LabelContur8", {372, 5, 18, 18}, "", ""},
-        {"Label1", {8, 32, 380, 16}, "-------------------------------  System  ------------------------------", ""},
-        {"LabelRefresh", {8, 52, 158, 16}, "Refresh interval in min.", ""},
-        {"ComboBox1", {176, 50, 41, 21}, "1", "How many minutes should pass until the changes are saved."},
-        {"CheckBoxSuspend", {8, 72, 385, 15}, "Count the time from Suspend or Hibernate mode also",
+        {"ImageOptions", "", ""},
+        {"LabelOptions", "Options", ""},
+        {"LabelLine", "", ""},
+        {"ImageIcon", "", "Menu"},
+        {"LabelCenter8", "X", ""},
+        {"LabelContur8", "", ""},
+        {"Label1", "-------------------------------  System  ------------------------------", ""},
+        {"LabelRefresh", "Refresh interval in min.", ""},
+        {"ComboBox1", "1", "How many minutes should pass until the changes are saved."},
+        {"CheckBoxSuspend", "Count the time from Suspend or Hibernate mode also",
          "Check to count the time spent in Suspend or Hibernate power state"},
-        {"CheckBoxAutorun", {8, 96, 193, 15}, "Autorun with the system",
+        {"CheckBoxAutorun", "Autorun with the system",
          "Start hidden in the notification area when you log on"},
-        {"LabelWindows", {8, 120, 381, 16}, "------------------------------  Windows  -----------------------------", ""},
-        {"CheckBoxEasyMove", {8, 136, 193, 15}, "Easy main window move", "Move window from every free point"},
-        {"CheckBoxMinimize", {8, 160, 186, 15}, "Minimize to system tray",
+        {"LabelWindows", "------------------------------  Windows  -----------------------------", ""},
+        {"CheckBoxEasyMove", "Easy main window move", "Move window from every free point"},
+        {"CheckBoxMinimize", "Minimize to system tray",
          "When you minimize the window, this will hide in system tray"},
-        {"LabelVisual", {8, 184, 377, 16}, "-------------------------------  Visual  -------------------------------", ""},
-        {"CheckBoxSplash", {8, 200, 226, 15}, "Show splash screen at startup", "Show a window when the program starts"},
-        {"CheckBoxShowTray", {8, 224, 178, 15}, "Show system tray icon",
+        {"LabelVisual", "-------------------------------  Visual  -------------------------------", ""},
+        {"CheckBoxSplash", "Show splash screen at startup", "Show a window when the program starts"},
+        {"CheckBoxShowTray", "Show system tray icon",
          "Show or hide the system tray icon. You can see the window, if is minimized in tray, when you run the "
          "program again"},
-        {"CheckBoxUseModernSkin", {8, 248, 337, 15}, "Use modern skin  (sometimes needs restart!)",
+        {"CheckBoxUseModernSkin", "Use modern skin  (sometimes needs restart!)",
          "If checked, the modern skis is used, else the classic skin."},
-        {"LabelModernSkin", {8, 264, 380, 16}, "---------------------------  Modern Skin  ---------------------------", ""},
-        {"LabelFade", {8, 284, 181, 16}, "Buttons fade effects in ms.", ""},
-        {"TrackBar1", {188, 281, 185, 25}, "", "Time to incrase the color values"},
-        {"LabelInterval", {374, 284, 17, 16}, "10", ""},
-        {"LabelFadeStep", {8, 308, 121, 16}, "Buttons fade step", ""},
-        {"TrackBarStep", {188, 305, 185, 25}, "", "Color values step."},
-        {"LabelStep", {374, 308, 17, 16}, "10", ""},
-        {"LabelCenter9", {10, 335, 136, 16}, "Default", ""},
-        {"LabelContur9", {8, 333, 140, 20}, "", ""},
-        {"ButtonDefault", {8, 330, 145, 25}, "Default", "Restore the default options."},
-        // Below the ten options, the group of the time in use.
-        {"LabelInUse", {8, 360, 380, 16}, "----------------------------  Time in Use  ----------------------------", ""},
-        {"CheckBoxCountPresence", {8, 380, 250, 15}, "Count only the time in use",
+        {"LabelModernSkin", "---------------------------  Modern Skin  ---------------------------", ""},
+        {"LabelFade", "Buttons fade effects in ms.", ""},
+        {"TrackBar1", "", "Time to incrase the color values"},
+        {"LabelInterval", "10", ""},
+        {"LabelFadeStep", "Buttons fade step", ""},
+        {"TrackBarStep", "", "Color values step."},
+        {"LabelStep", "10", ""},
+        {"LabelCenter9", "Default", ""},
+        {"LabelContur9", "", ""},
+        {"ButtonDefault", "Default", "Restore the default options."},
+        // Below the first options, the group of the time in use.
+        {"LabelInUse", "----------------------------  Time in Use  ----------------------------", ""},
+        {"CheckBoxCountPresence", "Count only the time in use",
          "Leave out the time without keyboard or mouse input and the time the screen is locked"},
-        {"LabelAwayMinutes", {8, 402, 200, 16}, "Away after min. without input", ""},
-        {"ComboBoxAwayMinutes", {216, 400, 41, 21}, "5",
+        {"LabelAwayMinutes", "Away after min. without input", ""},
+        {"ComboBoxAwayMinutes", "5",
          "Minutes without keyboard or mouse input after which the time counts as away"},
     };
     window->show();
@@ -137,19 +138,29 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
         const QWidget *widget = control(row.name);
         if (!widget)
             continue;
-        EXPECT_EQ(widget->geometry(), row.geometry) << row.name;
         EXPECT_EQ(caption(widget), QString::fromUtf8(row.caption)) << row.name;
         EXPECT_EQ(widget->toolTip(), QString::fromUtf8(row.hint)) << row.name;
     }
+    for (const Place &place : Places) {
+        if (const QWidget *widget = control(place.name)) {
+            EXPECT_EQ(widget->geometry(), place.geometry) << place.name;
+        }
+    }
+    // The title strip and the label-buttons' contours, laid by the shared window parts.
+    const Place shared[] = {
+        {"LabelLine", {10, 25, 380, 1}},     {"ImageIcon", {10, 5, 16, 20}},     {"LabelCenter8", {374, 7, 14, 14}},
+        {"LabelContur8", {372, 5, 18, 18}}, {"LabelContur9", {8, 333, 140, 20}},
+    };
+    for (const Place &place : shared) {
+        if (const QWidget *widget = control(place.name)) {
+            EXPECT_EQ(widget->geometry(), place.geometry) << place.name;
+        }
+    }
     EXPECT_EQ(window->windowTitle(), "Options");
-    EXPECT_EQ(window->size(), QSize(400, 430));
+    EXPECT_EQ(window->size(), WindowSize);
     EXPECT_TRUE(control("ButtonDefault")->isHidden());
     EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0, 95, 0));
     EXPECT_EQ(control("CheckBoxSuspend")->palette().color(QPalette::WindowText), QColor(0, 255, 0));
-
-    // No caption is wider than its control.
-    for (const QLabel *label : window->findChildren<QLabel *>())
-        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << label->objectName().toStdString();
 
     // The keyboard goes through the inputs in this order.
     const char *order[] = {"ComboBox1",        "CheckBoxSuspend", "CheckBoxAutorun",       "CheckBoxEasyMove",
@@ -161,6 +172,46 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
         while (next->focusPolicy() == Qt::NoFocus)
             next = next->nextInFocusChain();
         EXPECT_EQ(next->objectName().toStdString(), order[i + 1]) << "after " << order[i];
+    }
+}
+
+// In either skin every caption fits its control, every control lies within
+// the window, and none covers another: neighbours may share an edge line, a
+// label-button's face lies within its contour, the picture lies under all.
+TEST_F(OptionsWindow, InBothSkinsControlsFitTheWindowAndCoverNoOther)
+{
+    for (const bool modern : {true, false}) {
+        SCOPED_TRACE(modern ? "modern" : "classic");
+        start(modern ? "modernskin=1\n" : "modernskin=0\n");
+        window->show();
+        for (const QLabel *label : window->findChildren<QLabel *>())
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << label->objectName().toStdString();
+        QList<const QWidget *> shown;
+        for (const QWidget *widget : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (widget->isVisible() && widget->objectName() != u"ImageOptions")
+                shown << widget;
+        for (const QWidget *widget : shown)
+            EXPECT_TRUE(window->rect().contains(widget->geometry())) << widget->objectName().toStdString();
+        const auto contourOf = [](const QWidget *widget) {
+            QString name = widget->objectName();
+            const QString face = QStringLiteral("LabelCenter");
+            return name.startsWith(face) ? name.replace(face, QStringLiteral("LabelContur")) : QString();
+        };
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype j = i + 1; j < shown.size(); ++j) {
+                const QWidget *a = shown[i], *b = shown[j];
+                if (contourOf(a) == b->objectName() || contourOf(b) == a->objectName()) {
+                    const QWidget *face = contourOf(a).isEmpty() ? b : a, *contour = face == a ? b : a;
+                    EXPECT_TRUE(contour->geometry().contains(face->geometry())) << face->objectName().toStdString();
+                    continue;
+                }
+                const QRect common = a->geometry().intersected(b->geometry());
+                EXPECT_FALSE(common.width() > 1 && common.height() > 1)
+                    << a->objectName().toStdString() << " covers " << b->objectName().toStdString();
+            }
+        window->close();
+        program.reset();
     }
 }
 
@@ -253,8 +304,10 @@ TEST_F(OptionsWindow, TheTimeInUseGroupEditsItsTwoKeysAndDefaultTurnsItOff)
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(minutes->currentText(), "5");
     // The classic skin moves the group up with the rest; it is not greyed there.
-    EXPECT_EQ(box->geometry(), QRect(8, 350, 250, 15));
-    EXPECT_EQ(minutes->geometry(), QRect(216, 370, 41, 21));
+    const int up = placeOf("CheckBoxSuspend").y() - control("CheckBoxSuspend")->y();
+    EXPECT_GT(up, 0);
+    EXPECT_EQ(box->geometry(), placeOf("CheckBoxCountPresence").translated(0, -up));
+    EXPECT_EQ(minutes->geometry(), placeOf("ComboBoxAwayMinutes").translated(0, -up));
     EXPECT_TRUE(box->isEnabled());
     QTest::mouseClick(box, Qt::LeftButton);
     QTest::mouseClick(control("ButtonDefault"), Qt::LeftButton);
