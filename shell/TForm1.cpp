@@ -5,7 +5,7 @@
 #include "shell/FadeButton.h"
 #include "shell/Fonts.h"
 #include "shell/WindowDrag.h"
-#include "shell/CostCalculation.h"
+#include "shell/CostPanel.h"
 #include "shell/CountingSession.h"
 #include "shell/ErrorBox.h"
 #include "shell/WebAddresses.h"
@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -66,7 +65,9 @@ void TForm1::buildContents()
     GroupBoxInformations2->hide();
     GroupBoxCalc2->hide();
     bindCommands();
-    bindCalculator();
+    costPanel_ = new CostPanel({EditDolarPerHour, EditResult, {RadioButtons[0], RadioButtons[1], RadioButtons[2]}},
+                               {EditDolarPerHour2, EditResult2, {RadioButtons2[0], RadioButtons2[1], RadioButtons2[2]}},
+                               session_, format_, this);
     bindDragging();
     // Built after the start sequence: the faces are at rest, as it found them.
     if (startSequenceDone_)
@@ -106,32 +107,6 @@ void TForm1::bindCommands()
         widget->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(widget, &QWidget::customContextMenuRequested, this,
                 [this, widget](const QPoint &pos) { emit menuRequested(widget->mapToGlobal(pos)); });
-    }
-}
-
-void TForm1::bindCalculator()
-{
-    // Each panel mirrors the other; a setText or setChecked that changes
-    // nothing raises no signal, so the pair cannot loop.
-    auto mirrorText = [](QLineEdit *from, QLineEdit *to) {
-        connect(from, &QLineEdit::textChanged, to, [to](const QString &text) {
-            if (to->text() != text)
-                to->setText(text);
-        });
-    };
-    mirrorText(EditDolarPerHour, EditDolarPerHour2);
-    mirrorText(EditDolarPerHour2, EditDolarPerHour);
-    for (int i = 0; i < 3; ++i) {
-        QRadioButton *modern = RadioButtons[i];
-        QRadioButton *classic = RadioButtons2[i];
-        connect(modern, &QRadioButton::toggled, classic, [classic](bool on) {
-            if (on)
-                classic->setChecked(true);
-        });
-        connect(classic, &QRadioButton::toggled, modern, [modern](bool on) {
-            if (on)
-                modern->setChecked(true);
-        });
     }
 }
 
@@ -381,42 +356,10 @@ void TForm1::SpeedButton1Click()
 
 void TForm1::LabelCenter5Click()
 {
-    if (EditDolarPerHour->text().isEmpty())
-        return;
-    if (const std::optional<QString> cost = chosenCost([this](int period) { return RadioButtons[period]->isChecked(); })) {
-        EditResult->setText(*cost);
-        EditResult->setCursorPosition(0);
-    }
+    costPanel_->calculateModern();
 }
 
 void TForm1::ButtonCalcClick()
 {
-    if (EditDolarPerHour->text().isEmpty() && EditDolarPerHour2->text().isEmpty())
-        return;
-    const auto chosen = [this](int period) {
-        return RadioButtons[period]->isChecked() || RadioButtons2[period]->isChecked();
-    };
-    if (const std::optional<QString> cost = chosenCost(chosen)) {
-        EditResult->setText(*cost);
-        EditResult->setCursorPosition(0);
-        EditResult2->setText(EditResult->text());
-        EditResult2->setCursorPosition(0);
-    }
-}
-
-std::optional<QString> TForm1::chosenCost(const std::function<bool(int)> &chosen)
-{
-    for (int period = 0; period < 3; ++period) {
-        if (!chosen(period))
-            continue;
-        const QString typed = EditDolarPerHour->text();
-        const std::optional<double> rate = horolan::parseRate(typed, format_);
-        if (!rate) {
-            horolan::showErrorBox(horolan::notARateText(typed));
-            return std::nullopt;
-        }
-        const auto costPeriod = horolan::CostPeriod(period);
-        return horolan::costResultText(*rate, session_.hours(costPeriod), costPeriod, format_);
-    }
-    return std::nullopt;
+    costPanel_->calculateClassic();
 }

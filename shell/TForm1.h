@@ -11,6 +11,7 @@
 #include <optional>
 
 class ClickLabel;
+class CostPanel;
 class CountingSession;
 class FadeButton;
 class QGroupBox;
@@ -109,13 +110,9 @@ private:
     void buildModernCalcPanel();
     void buildClassicCalcPanel();
     void bindCommands();
-    void bindCalculator();
     void bindDragging();
     void recordButtonBases();
     void fillFigureFields();
-    // The cost of the first period chosen at the typed rate; none without
-    // one, or after telling that the rate is no number.
-    std::optional<QString> chosenCost(const std::function<bool(int)> &chosen);
     void startClockLine();
     void clockLineTimeout();
 
@@ -150,4 +147,5 @@ private:
 
     QLineEdit *EditDolarPerHour = nullptr, *EditResult = nullptr, *EditDolarPerHour2 = nullptr, *EditResult2 = nullptr;
     QRadioButton *RadioButtons[3] = {}, *RadioButtons2[3] = {}; // Today, This month, Total
+    CostPanel *costPanel_ = nullptr;
 };
