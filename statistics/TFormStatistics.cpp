@@ -69,6 +69,21 @@ void styleGrid(QTableView *view)
     view->setFont(gridFont());
 }
 
+// What the value list and the grid share: read only, one row selected, rows
+// of the grid's height, no row numbers, columns the user may widen.
+void setUpGrid(QTableView *view)
+{
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setMinimumSectionSize(GridRowHeight);
+    view->verticalHeader()->setDefaultSectionSize(GridRowHeight);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->horizontalHeader()->setFixedHeight(GridRowHeight + 2);
+    styleGrid(view);
+}
+
 } // namespace
 
 TFormStatistics::TFormStatistics(const horolan::TimeKeeping &timeKeeping, QWidget *parent)
@@ -86,6 +101,16 @@ TFormStatistics::TFormStatistics(const horolan::TimeKeeping &timeKeeping, QWidge
 
 void TFormStatistics::buildContents()
 {
+    buildTitleStrip();
+    buildLabelButtons();
+    buildValueList();
+    buildGrid();
+    buildPushButtonsAndChartSwitch();
+    FormCreate();
+}
+
+void TFormStatistics::buildTitleStrip()
+{
     chrome_ = new WindowChrome(this, {.pictureName = "ImageStatistics",
                                       .picture = QRect(0, 0, 400, 201),
                                       .titleName = "LabelStatistics",
@@ -102,33 +127,21 @@ void TFormStatistics::buildContents()
     // Green on green as built; the fade at start-up makes it readable.
     chrome_->closeButton()->setText(horolan::fade::RestBackground);
     connect(chrome_, &WindowChrome::menuRequested, this, &TFormStatistics::menuRequested);
+}
 
-    LabelButton12 = new FadeButton(this, 12, {255, 45, 136, 16}, QStringLiteral("Refresh"), QString(),
-                                   {.contour = FadeButton::ContourMouse::Inert, .fadesAtStart = true});
-    LabelButton13 = new FadeButton(this, 13, {255, 69, 136, 16}, QStringLiteral("Load File"), QString(),
-                                   {.contour = FadeButton::ContourMouse::Inert, .fadesAtStart = true});
-    connect(LabelButton12, &FadeButton::clicked, this, &TFormStatistics::LabelCenter12Click);
-    connect(LabelButton13, &FadeButton::clicked, this, &TFormStatistics::LabelCenter13Click);
-
+void TFormStatistics::buildValueList()
+{
     ValueListEditor1 = new QTableWidget(0, 2, this);
     ValueListEditor1->setObjectName(QStringLiteral("ValueListEditor1"));
     ValueListEditor1->setGeometry(2, 33, 247, 98);
     ValueListEditor1->setHorizontalHeaderLabels({QStringLiteral("Items"), QStringLiteral("Value")});
     ValueListEditor1->setColumnWidth(0, 86);
-    ValueListEditor1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    setUpGrid(ValueListEditor1);
     // The value column takes the rest, 157 pixels, or less beside the scroll
     // bar: a horizontal bar would hide two of the small list's rows. A width
     // set on it would hold it at that width as a minimum.
     ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
     ValueListEditor1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ValueListEditor1->horizontalHeader()->setHighlightSections(false);
-    ValueListEditor1->verticalHeader()->hide();
-    ValueListEditor1->verticalHeader()->setMinimumSectionSize(GridRowHeight);
-    ValueListEditor1->verticalHeader()->setDefaultSectionSize(GridRowHeight);
-    ValueListEditor1->horizontalHeader()->setFixedHeight(GridRowHeight + 2);
-    ValueListEditor1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ValueListEditor1->setSelectionMode(QAbstractItemView::SingleSelection);
-    styleGrid(ValueListEditor1);
     for (int column = 0; column < 2; ++column)
         ValueListEditor1->horizontalHeaderItem(column)->setFont(gridFont());
 
@@ -139,7 +152,10 @@ void TFormStatistics::buildContents()
     paint(CheckBox_Format, OptionsGreen, Lime);
     // Only a change of state counts, as with a click, also when set from code.
     connect(CheckBox_Format, &QCheckBox::toggled, this, &TFormStatistics::CheckBox_FormatClick);
+}
 
+void TFormStatistics::buildGrid()
+{
     gridModel_ = new StatisticsGridModel(this);
     gridModel_->setHeaderFont(gridFont());
     StringGrid1 = new QTableView(this);
@@ -148,21 +164,26 @@ void TFormStatistics::buildContents()
     StringGrid1->setModel(gridModel_);
     // The table drags the window and still selects its rows.
     chrome_->drag()->addSurface(StringGrid1->viewport(), WindowDrag::Surface::Control);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->verticalHeader()->hide();
     StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    StringGrid1->verticalHeader()->setMinimumSectionSize(GridRowHeight);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(GridRowHeight);
-    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     StringGrid1->horizontalHeader()->setMinimumSectionSize(LabelColumnWidth);
     StringGrid1->horizontalHeader()->setDefaultSectionSize(GridColumnWidth);
-    StringGrid1->horizontalHeader()->setHighlightSections(false);
-    StringGrid1->horizontalHeader()->setFixedHeight(GridRowHeight + 2);
     StringGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    styleGrid(StringGrid1);
+    setUpGrid(StringGrid1);
+}
 
+void TFormStatistics::buildLabelButtons()
+{
+    LabelButton12 = new FadeButton(this, 12, {255, 45, 136, 16}, QStringLiteral("Refresh"), QString(),
+                                   {.contour = FadeButton::ContourMouse::Inert, .fadesAtStart = true});
+    LabelButton13 = new FadeButton(this, 13, {255, 69, 136, 16}, QStringLiteral("Load File"), QString(),
+                                   {.contour = FadeButton::ContourMouse::Inert, .fadesAtStart = true});
+    connect(LabelButton12, &FadeButton::clicked, this, &TFormStatistics::LabelCenter12Click);
+    connect(LabelButton13, &FadeButton::clicked, this, &TFormStatistics::LabelCenter13Click);
+}
+
+void TFormStatistics::buildPushButtonsAndChartSwitch()
+{
     // The classic skin's push buttons, hidden in the modern one as built.
     const auto pushButton = [this](const char *name, const QString &caption, const QRect &place) {
         auto *button = new QPushButton(caption, this);
@@ -184,8 +205,6 @@ void TFormStatistics::buildContents()
     connect(LabelButton14, &FadeButton::clicked, this, &TFormStatistics::LabelCenter14Click);
     ButtonChart = pushButton("ButtonChart", QStringLiteral("Chart"), {256, 113, 129, 19});
     connect(ButtonChart, &QPushButton::clicked, this, &TFormStatistics::ButtonChartClick);
-
-    FormCreate();
 }
 
 void TFormStatistics::FormCreate()

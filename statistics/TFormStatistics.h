@@ -68,6 +68,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void buildTitleStrip();
+    void buildLabelButtons();
+    void buildValueList();
+    void buildGrid();
+    void buildPushButtonsAndChartSwitch();
     void FormCreate();
     void showSummary();
     void paintGrids(bool modern);
