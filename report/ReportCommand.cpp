@@ -115,73 +115,87 @@ Grouping chartGrouping(const Options &options, Output output, qint64 dayCount)
     return Grouping::Month;
 }
 
-int runCommand(const QStringList &arguments, const Environment &environment)
+// A run's choices once checked: where the image goes, the files' column names.
+struct Checked {
+    Options options;
+    std::optional<ImageTarget> image;
+    QStringList shareNames;
+};
+
+// The choices of a run, or none after saying why they are bad usage.
+std::optional<Checked> checkedChoices(const Options &given, const Environment &environment)
 {
-    const Command command = parseCommandLine(arguments, environment.locale.decimalSeparator);
-    switch (command.kind) {
-    case Command::Kind::Help: return writeOut(helpText().toUtf8()) ? Ok : BadFile;
-    case Command::Kind::Version: return writeOut("horolan-report " HOROLAN_VERSION "\n") ? Ok : BadFile;
-    case Command::Kind::UsageError:
-        say(command.error);
-        say(QStringLiteral("try horolan-report --help"));
-        return BadUsage;
-    case Command::Kind::Run: break;
-    }
-    Options options = command.options;
+    Checked checked{given, std::nullopt, {}};
+    Options &options = checked.options;
     if (options.files.isEmpty())
         options.files << environment.defaultFile;
     for (qsizetype i = 1; i < options.files.size(); ++i)
         if (const auto same = sameFileAs(options.files[i], options.files.first(i))) {
             say(QStringLiteral("%1 and %2 are the same file").arg(*same, options.files[i]));
-            return BadUsage;
+            return std::nullopt;
         }
-    std::optional<ImageTarget> image;
     if (!options.svgPath.isEmpty() && options.svgPath != u"-") {
         if (sameFileAs(options.svgPath, options.files)) {
             say(options.svgPath + QStringLiteral(": a data file read by this report; the image goes elsewhere"));
-            return BadUsage;
+            return std::nullopt;
         }
         auto target = imageTarget(options.svgPath);
         if (const auto *refused = std::get_if<QString>(&target)) {
             say(*refused);
-            return BadUsage;
+            return std::nullopt;
         }
-        image = std::get<ImageTarget>(target);
+        checked.image = std::get<ImageTarget>(target);
     }
-    QStringList shareNames;
     if (options.byFile) {
         const std::optional<QStringList> names = fileColumnNames(options.files);
         if (!names) {
             say(QStringLiteral("--by-file: two files have the same name"));
-            return BadUsage;
+            return std::nullopt;
         }
-        shareNames = *names;
+        checked.shareNames = *names;
     }
+    return checked;
+}
 
-    RegionalFormat fileFormat = environment.locale;
+// How the files write their dates and numbers: the locale's, unless told otherwise.
+RegionalFormat fileFormatOf(const Options &options, const RegionalFormat &locale)
+{
+    RegionalFormat format = locale;
     if (!options.datePattern.isEmpty())
-        fileFormat = RegionalFormat::fromPattern(options.datePattern, fileFormat.decimalSeparator);
+        format = RegionalFormat::fromPattern(options.datePattern, format.decimalSeparator);
     if (options.decimalSeparator)
-        fileFormat.decimalSeparator = *options.decimalSeparator;
+        format.decimalSeparator = *options.decimalSeparator;
+    return format;
+}
 
+// Every file's days, each file's skipped keys told; none after telling why one could not be read.
+std::optional<std::vector<FileDays>> readFiles(const QStringList &paths, const RegionalFormat &format,
+                                               int referenceYear)
+{
     std::vector<FileDays> files;
-    files.reserve(std::size_t(options.files.size()));
-    for (const QString &path : options.files) {
+    files.reserve(std::size_t(paths.size()));
+    for (const QString &path : paths) {
         std::optional<ReadResult> read;
         try {
-            read = readDataFile(path, fileFormat, environment.referenceYear);
+            read = readDataFile(path, format, referenceYear);
         } catch (const std::bad_alloc &) {
             say(path + QStringLiteral(": not enough memory to read it"));
-            return BadFile;
+            return std::nullopt;
         }
         if (const auto *failed = std::get_if<ReadFailure>(&*read)) {
             say(failed->message);
-            return BadFile;
+            return std::nullopt;
         }
         files.push_back(std::move(std::get<FileDays>(*read)));
-        warnSkipped(files.back(), fileFormat);
+        warnSkipped(files.back(), format);
     }
+    return files;
+}
 
+// The merged days in the output asked for, and the image if asked; false once a write failed.
+bool writeReport(const Checked &checked, const std::vector<FileDays> &files, const Environment &environment)
+{
+    const Options &options = checked.options;
     const MergedDays merged = mergeDays(files, options.from, options.to, options.byFile);
     const std::optional<QString> noDay = noDayText(options, merged, files);
     // The summary says it in its own place; the other outputs have none.
@@ -189,7 +203,7 @@ int runCommand(const QStringList &arguments, const Environment &environment)
         say(*noDay);
     const Summary summary = summarize(merged, options.from, options.to);
     const HourStyle style{options.decimalHours, environment.locale};
-    const Columns columns{options.rate, shareNames};
+    const Columns columns{options.rate, checked.shareNames};
     QStringList shownNames;
     for (const QString &path : options.files)
         shownNames << QFileInfo(path).fileName();
@@ -221,14 +235,36 @@ int runCommand(const QStringList &arguments, const Environment &environment)
             options.output == Output::Chart ? by : chartGrouping(options, Output::Nothing, merged.dayCount());
         const std::vector<Row> imageRows = imageBy == by ? rows : rowsOf(merged, imageBy);
         const QByteArray svg = svgChart(chartTitle(shownNames, summary, style), imageRows, style);
-        if (!image) {
+        if (!checked.image) {
             written = writeOut(svg);
-        } else if (!writeImage(*image, svg)) {
+        } else if (!writeImage(*checked.image, svg)) {
             say(options.svgPath + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
             written = false;
         }
     }
-    return written ? Ok : BadFile;
+    return written;
+}
+
+int runCommand(const QStringList &arguments, const Environment &environment)
+{
+    const Command command = parseCommandLine(arguments, environment.locale.decimalSeparator);
+    switch (command.kind) {
+    case Command::Kind::Help: return writeOut(helpText().toUtf8()) ? Ok : BadFile;
+    case Command::Kind::Version: return writeOut("horolan-report " HOROLAN_VERSION "\n") ? Ok : BadFile;
+    case Command::Kind::UsageError:
+        say(command.error);
+        say(QStringLiteral("try horolan-report --help"));
+        return BadUsage;
+    case Command::Kind::Run: break;
+    }
+    const std::optional<Checked> checked = checkedChoices(command.options, environment);
+    if (!checked)
+        return BadUsage;
+    const std::optional<std::vector<FileDays>> files =
+        readFiles(checked->options.files, fileFormatOf(checked->options, environment.locale), environment.referenceYear);
+    if (!files)
+        return BadFile;
+    return writeReport(*checked, *files, environment) ? Ok : BadFile;
 }
 
 } // namespace
