@@ -66,24 +66,53 @@ std::vector<RegionalFormat> zeroedFormats(const RegionalFormat &format)
     return formats;
 }
 
-} // namespace
+// The day a key of [data] names: its date text in the format, or with a
+// zero the format leaves out (not exact).
+class DayKeys {
+public:
+    struct KeyDay {
+        qint64 day;
+        bool exact;
+    };
 
-ReadResult daysOfContent(const QString &path, QByteArray content, const RegionalFormat &format, int referenceYear)
+    DayKeys(const RegionalFormat &format, int referenceYear)
+        : format_(format), zeroed_(zeroedFormats(format)), referenceYear_(referenceYear)
+    {
+    }
+
+    std::optional<KeyDay> dayOf(const QString &key) const
+    {
+        const auto date = parseDate(key, format_, referenceYear_);
+        if (!date)
+            return std::nullopt;
+        if (isDateText(key, *date, format_))
+            return KeyDay{date->toJulianDay(), true};
+        if (std::any_of(zeroed_.begin(), zeroed_.end(),
+                        [&](const RegionalFormat &text) { return isDateText(key, *date, text); }))
+            return KeyDay{date->toJulianDay(), false};
+        return std::nullopt;
+    }
+    // Whether a key may name its day in more than one text.
+    bool hasZeroedTexts() const { return !zeroed_.empty(); }
+
+private:
+    const RegionalFormat format_;
+    const std::vector<RegionalFormat> zeroed_;
+    const int referenceYear_;
+};
+
+const QString InitSection = QStringLiteral("init");
+const QString DataSection = QStringLiteral("data");
+
+// startdata and stopdata of [init], where they stand.
+std::optional<ReadFailure> readStoredRange(const IniDocument &document, const QString &path,
+                                           const RegionalFormat &format, int referenceYear, FileDays &file)
 {
-    if (content.isEmpty())
-        return failure(path, 0, QStringLiteral("empty file, no dates of use"));
-    const IniDocument document = IniDocument::parse(std::move(content));
-    const QString init = QStringLiteral("init"), data = QStringLiteral("data");
-    if (!document.hasSection(init) && !document.hasSection(data))
-        return failure(path, 0, QStringLiteral("no [init] and no [data]: not a Horolan data file"));
-
-    FileDays file;
-    file.path = path;
     QDate *dates[] = {&file.start, &file.stop};
     const QString keys[] = {QStringLiteral("startdata"), QStringLiteral("stopdata")};
     for (int i = 0; i < 2; ++i) {
         // A file after "Delete All Data", or cut short, has no dates yet: its days give them.
-        const auto entry = document.rawEntry(init, keys[i]);
+        const auto entry = document.rawEntry(InitSection, keys[i]);
         if (!entry)
             continue;
         const QString value = IniDocument::valueText(entry->value);
@@ -98,46 +127,40 @@ ReadResult daysOfContent(const QString &path, QByteArray content, const Regional
             return failure(path, line + 1, QStringLiteral("%1 \"%2\" marks no date of use").arg(keys[i], value));
         *dates[i] = *date;
     }
+    return std::nullopt;
+}
 
-    const std::vector<RegionalFormat> zeroed = zeroedFormats(format);
-    // The day a key names: its date text in the format, or with a zero the format leaves out (not exact).
-    struct KeyDay {
-        qint64 day;
-        bool exact;
-    };
-    const auto dayOf = [&](const QString &key) -> std::optional<KeyDay> {
-        const auto date = parseDate(key, format, referenceYear);
-        if (!date)
-            return std::nullopt;
-        if (isDateText(key, *date, format))
-            return KeyDay{date->toJulianDay(), true};
-        if (std::any_of(zeroed.begin(), zeroed.end(), [&](const RegionalFormat &text) { return isDateText(key, *date, text); }))
-            return KeyDay{date->toJulianDay(), false};
+// A date of the range the file does not hold: the earliest or latest of its days.
+std::optional<ReadFailure> completeRange(const IniDocument &document, const QString &path, const DayKeys &keys,
+                                         FileDays &file)
+{
+    if (file.start.isValid() && file.stop.isValid())
         return std::nullopt;
-    };
-    if (!file.start.isValid() || !file.stop.isValid()) {
-        std::optional<qint64> earliest, latest;
-        document.forEachEntry(data, [&](const IniDocument::RawEntry &raw) {
-            if (const auto key = dayOf(QString::fromUtf8(raw.key))) {
-                earliest = std::min(earliest.value_or(key->day), key->day);
-                latest = std::max(latest.value_or(key->day), key->day);
-            }
-        });
-        if (!file.start.isValid() && !file.stop.isValid() && !earliest)
-            return failure(path, 0, QStringLiteral("no dates of use and no day in [data]"));
-        if (!file.start.isValid())
-            file.start = earliest ? QDate::fromJulianDay(*earliest) : file.stop.addDays(1);
-        if (!file.stop.isValid())
-            file.stop = latest ? QDate::fromJulianDay(*latest) : file.start.addDays(-1);
-    }
+    std::optional<qint64> earliest, latest;
+    document.forEachEntry(DataSection, [&](const IniDocument::RawEntry &raw) {
+        if (const auto key = keys.dayOf(QString::fromUtf8(raw.key))) {
+            earliest = std::min(earliest.value_or(key->day), key->day);
+            latest = std::max(latest.value_or(key->day), key->day);
+        }
+    });
+    if (!file.start.isValid() && !file.stop.isValid() && !earliest)
+        return failure(path, 0, QStringLiteral("no dates of use and no day in [data]"));
+    if (!file.start.isValid())
+        file.start = earliest ? QDate::fromJulianDay(*earliest) : file.stop.addDays(1);
+    if (!file.stop.isValid())
+        file.stop = latest ? QDate::fromJulianDay(*latest) : file.start.addDays(-1);
+    return std::nullopt;
+}
 
-    if (!document.hasSection(data))
-        return file;
+// The days of [data] within the range, with the keys passed over counted.
+std::optional<ReadFailure> readDays(const IniDocument &document, const QString &path, const RegionalFormat &format,
+                                    const DayKeys &keys, FileDays &file)
+{
     const qint64 first = file.start.toJulianDay(), last = file.stop.toJulianDay();
     const qint64 rangeDays = std::max<qint64>(0, last - first + 1);
-    file.days.reserve(std::size_t(std::min<qint64>(qint64(document.keyCount(data)), rangeDays)));
+    file.days.reserve(std::size_t(std::min<qint64>(qint64(document.keyCount(DataSection)), rangeDays)));
     // The writer's own text of a day wins over a zeroed one, wherever it stands.
-    std::vector<bool> counted(zeroed.empty() ? 0 : std::size_t(rangeDays), false);
+    std::vector<bool> counted(keys.hasZeroedTexts() ? std::size_t(rangeDays) : 0, false);
     struct Entry {
         QString key, value;
         int line;
@@ -169,11 +192,11 @@ ReadResult daysOfContent(const QString &path, QByteArray content, const Regional
     };
     IniDocument::LineCounter lines(document);
     std::optional<ReadFailure> failed;
-    document.forEachEntry(data, [&](const IniDocument::RawEntry &raw) {
+    document.forEachEntry(DataSection, [&](const IniDocument::RawEntry &raw) {
         if (failed)
             return;
         Entry entry{QString::fromUtf8(raw.key), IniDocument::valueText(raw.value), lines.lineOf(raw.key)};
-        const auto key = dayOf(entry.key);
+        const auto key = keys.dayOf(entry.key);
         if (!key) {
             file.otherFormat.add(entry.line + 1, entry.key);
             return;
@@ -188,10 +211,33 @@ ReadResult daysOfContent(const QString &path, QByteArray content, const Regional
             failed = count(entry, key->day);
     });
     if (failed)
-        return *failed;
+        return failed;
     for (const auto &[entry, day] : zeroedKeys)
         if (auto zeroedFailed = count(entry, day))
-            return *zeroedFailed;
+            return zeroedFailed;
+    return std::nullopt;
+}
+
+} // namespace
+
+ReadResult daysOfContent(const QString &path, QByteArray content, const RegionalFormat &format, int referenceYear)
+{
+    if (content.isEmpty())
+        return failure(path, 0, QStringLiteral("empty file, no dates of use"));
+    const IniDocument document = IniDocument::parse(std::move(content));
+    if (!document.hasSection(InitSection) && !document.hasSection(DataSection))
+        return failure(path, 0, QStringLiteral("no [init] and no [data]: not a Horolan data file"));
+
+    FileDays file;
+    file.path = path;
+    const DayKeys keys(format, referenceYear);
+    std::optional<ReadFailure> failed = readStoredRange(document, path, format, referenceYear, file);
+    if (!failed)
+        failed = completeRange(document, path, keys, file);
+    if (!failed && document.hasSection(DataSection))
+        failed = readDays(document, path, format, keys, file);
+    if (failed)
+        return *failed;
     return file;
 }
 
