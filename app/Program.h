@@ -2,7 +2,7 @@
 
 #include "app/StartupEnvironment.h"
 #include "settings/Options.h"
-#include "settings/SkinSwitch.h"
+#include "shell/SkinSwitch.h"
 #include "shell/FadeButton.h"
 
 #include <memory>

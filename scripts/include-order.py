@@ -14,7 +14,7 @@ import sys
 # Low to high. Folders on one level know nothing of each other.
 LEVELS = [
     ['timekeeping'],                          # the counting core
-    ['presence', 'shell'],                    # the time in use; the widget toolkit and the main window
+    ['presence', 'shell'],                    # the time in use; the widget toolkit, the skin switch and the main window
     ['settings', 'statistics', 'resources'],  # the windows built on the toolkit; the build-time renderer
     # The command-line report takes the statistics' half without widgets (it
     # joins the core's library, and the report links nothing else); start-up

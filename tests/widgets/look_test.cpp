@@ -1,6 +1,6 @@
 // The label-buttons, outlines, dragging and skins of the four real windows.
 #include "app/Program.h"
-#include "settings/SkinSwitch.h"
+#include "shell/SkinSwitch.h"
 #include "settings/TFormOptions.h"
 #include "shell/FadeButton.h"
 #include "shell/LinkLabel.h"

@@ -1,4 +1,4 @@
-#include "settings/SkinSwitch.h"
+#include "shell/SkinSwitch.h"
 
 #include "shell/SkinColours.h"
 #include "shell/StackingOrder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SkinWalk.h"
+#include "shell/SkinWalk.h"
 #include "shell/NormalFrame.h"
 #include "shell/SkinParts.h"
 

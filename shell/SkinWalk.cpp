@@ -1,4 +1,4 @@
-#include "settings/SkinWalk.h"
+#include "shell/SkinWalk.h"
 #include "shell/SkinColours.h"
 
 #include <QApplication>
