@@ -51,7 +51,7 @@ public:
     FadeButtons &fadeButtons() { return *fadeButtons_; }
     horolan::skin::SkinSwitch &skinSwitch() { return *skins_; }
 
-    // Writes the ten options to the data file; nothing when it failed at
+    // Writes the options to the data file; nothing when it failed at
     // start. Throws WriteError.
     void SaveSettings();
     // The windows go, then the session books the final tick and releases

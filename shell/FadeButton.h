@@ -135,7 +135,7 @@ private:
     bool contourPressed_ = false;
 };
 
-// The thirteen label-buttons of the program, which share one fade interval
+// The fourteen label-buttons of the program, which share one fade interval
 // and one fade step.
 class FadeButtons : public QObject {
     Q_OBJECT
