@@ -20,15 +20,15 @@ Session::Session(const StartupEnvironment &env, const horolan::Options &options,
       presenceWatches_(env.presenceWatches)
 {
     timeKeeping_.setSleepCounts([this] { return options_.suspendCount(); });
-    TimerCalcul = new QTimer(this);
-    TimerCalcul->setObjectName(QStringLiteral("TimerCalcul"));
-    TimerCalcul->setInterval(60000);
+    tickTimer_ = new QTimer(this);
+    tickTimer_->setObjectName(QStringLiteral("TimerCalcul"));
+    tickTimer_->setInterval(60000);
     // Each tick measures its own interval: it may come a little late and share a wake-up.
-    TimerCalcul->setTimerType(Qt::VeryCoarseTimer);
-    connect(TimerCalcul, &QTimer::timeout, this, &Session::tick);
+    tickTimer_->setTimerType(Qt::VeryCoarseTimer);
+    connect(tickTimer_, &QTimer::timeout, this, &Session::tick);
     open(env);
-    if (!IsSecondInstance)
-        TimerCalcul->start();
+    if (!secondInstance_)
+        tickTimer_->start();
 }
 
 Session::~Session()
@@ -38,10 +38,10 @@ Session::~Session()
 
 void Session::open(const StartupEnvironment &env)
 {
-    InstanceMutex = std::make_unique<SingleInstance>(env.instanceFolder);
-    if (!InstanceMutex->acquire()) {
-        InstanceMutex->askFirstInstanceToShow();
-        IsSecondInstance = true;
+    instance_ = std::make_unique<SingleInstance>(env.instanceFolder);
+    if (!instance_->acquire()) {
+        instance_->askFirstInstanceToShow();
+        secondInstance_ = true;
         return;
     }
     // A data file that cannot be used safely is the fatal "File Error", untouched.
@@ -53,16 +53,16 @@ void Session::open(const StartupEnvironment &env)
         refuse(env.dataFileProblem);
         return;
     }
-    DataFileInUse = std::make_unique<DataFileLock>(env.dataFilePath);
-    if (DataFileInUse->heldElsewhere()) {
+    dataFileLock_ = std::make_unique<DataFileLock>(env.dataFilePath);
+    if (dataFileLock_->heldElsewhere()) {
         std::fprintf(stderr, "horolan: %s is in use by another running Horolan\n", qPrintable(env.dataFilePath));
-        InstanceMutex->askFirstInstanceToShow();
-        IsSecondInstance = true;
+        instance_->askFirstInstanceToShow();
+        secondInstance_ = true;
         return;
     }
-    connect(InstanceMutex.get(), &SingleInstance::showRequested, this, &Session::showRequested);
-    if (!DataFileInUse->held()) {
-        refuse(DataFileInUse->problem());
+    connect(instance_.get(), &SingleInstance::showRequested, this, &Session::showRequested);
+    if (!dataFileLock_->held()) {
+        refuse(dataFileLock_->problem());
         return;
     }
     timeKeeping_.openDataFile(env.dataFilePath);
@@ -76,8 +76,8 @@ QString Session::dataFilePath() const
 void Session::setRefreshInterval(int ms)
 {
     // setInterval restarts a running timer even when the value is the same.
-    if (TimerCalcul->interval() != ms)
-        TimerCalcul->setInterval(ms);
+    if (tickTimer_->interval() != ms)
+        tickTimer_->setInterval(ms);
 }
 
 void Session::startCounting()
@@ -90,7 +90,7 @@ void Session::startCounting()
 void Session::endStartSequence()
 {
     if (const std::optional<horolan::StartFailure> failure = horolan::startFailure(timeKeeping_)) {
-        TimerCalcul->stop();
+        tickTimer_->stop();
         emit failed(*failure);
     }
     timeKeeping_.markTodayCurrent();
@@ -186,27 +186,27 @@ void Session::setAwayMinutes(int minutes)
 
 void Session::bookTimeBeforeSleep()
 {
-    if (options_.suspendCount() || !TimerCalcul->isActive())
+    if (options_.suspendCount() || !tickTimer_->isActive())
         return;
     // Up to the suspend the time was spent at the computer.
     timeKeeping_.closeBooks();
     tick();
-    TimerCalcul->stop();
+    tickTimer_->stop();
 }
 
 void Session::resumeCountingAfterSleep()
 {
     // A paused timer always restarts, whatever the option says by now.
-    if (options_.suspendCount() && TimerCalcul->isActive())
+    if (options_.suspendCount() && tickTimer_->isActive())
         return;
     timeKeeping_.restartInterval();
-    TimerCalcul->start();
+    tickTimer_->start();
 }
 
 // A second instance and a start that failed write nothing.
 bool Session::finalTickDue() const
 {
-    return !IsSecondInstance && !timeKeeping_.startFailed() && timeKeeping_.dataFile();
+    return !secondInstance_ && !timeKeeping_.startFailed() && timeKeeping_.dataFile();
 }
 
 // Every end that books the final tick writes the choices too, as "Exit
@@ -236,11 +236,11 @@ void Session::end()
         for (const QString &failure : failures)
             emit finalTickFailed(failure);
     }
-    TimerCalcul->stop();
+    tickTimer_->stop();
     // Asked by the final tick, it goes after it.
     tk.setUseMeter(nullptr);
     presence_.reset();
     tk.closeDataFile();
-    DataFileInUse.reset();
-    InstanceMutex.reset();
+    dataFileLock_.reset();
+    instance_.reset();
 }

@@ -30,7 +30,7 @@ public:
 
     // Another start holds the lock (or the data file): it was asked to show
     // its main window, and this one ends without opening the data file.
-    bool isSecondInstance() const { return IsSecondInstance; }
+    bool isSecondInstance() const { return secondInstance_; }
     horolan::TimeKeeping &timeKeeping() { return timeKeeping_; }
     const horolan::TimeKeeping &timeKeeping() const { return timeKeeping_; }
     QString dataFilePath() const;
@@ -95,13 +95,13 @@ private:
 
     const horolan::Options &options_;
     horolan::TimeKeeping timeKeeping_;
-    std::unique_ptr<SingleInstance> InstanceMutex;
-    std::unique_ptr<DataFileLock> DataFileInUse;
-    QTimer *TimerCalcul = nullptr;
+    std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<DataFileLock> dataFileLock_;
+    QTimer *tickTimer_ = nullptr;
     const horolan::TickSource &ticks_;
     std::function<std::optional<horolan::presence::PresenceMeter::Watches>()> presenceWatches_;
     std::unique_ptr<horolan::presence::PresenceMeter> presence_;
-    bool IsSecondInstance = false;
+    bool secondInstance_ = false;
     bool ended_ = false;
     bool writesFailing_ = false; // since the last write that went through
 };
