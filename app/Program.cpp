@@ -90,7 +90,7 @@ void Program::wireWindows()
             statistics->FormShow();
     });
 
-    const auto saver = [this] { SaveSettings(); };
+    const auto saver = [this] { saveSettings(); };
     life->setSettingsSaver(saver);
     options->setSettingsSaver(saver);
     const auto picture = [form1] { return form1->mainPicture(); };
@@ -213,7 +213,7 @@ horolan::presence::PresenceMeter *Program::presenceMeter()
     return session_->presenceMeter();
 }
 
-void Program::SaveSettings()
+void Program::saveSettings()
 {
     session_->saveSettings();
 }

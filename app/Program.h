@@ -53,7 +53,7 @@ public:
 
     // Writes the options to the data file; nothing when it failed at
     // start. Throws WriteError.
-    void SaveSettings();
+    void saveSettings();
     // The windows go, then the session books the final tick and releases
     // the data file and the locks.
     void end();

@@ -74,7 +74,7 @@ void LoadTotalsOurs(benchmark::State &state, int years)
     const QString path = DataFiles::instance().years(years);
     for (auto _ : state) {
         const IniStore store(path);
-        benchmark::DoNotOptimize(LoadTotals(store, benchFormat(), lastDay().year()));
+        benchmark::DoNotOptimize(loadTotals(store, benchFormat(), lastDay().year()));
     }
 }
 
@@ -85,7 +85,7 @@ void LoadTotalsAtStart(benchmark::State &state, int years)
     const IniStore store(DataFiles::instance().years(years));
     store.document();
     for (auto _ : state)
-        benchmark::DoNotOptimize(LoadTotals(store, benchFormat(), lastDay().year()));
+        benchmark::DoNotOptimize(loadTotals(store, benchFormat(), lastDay().year()));
 }
 
 void LoadTotalsRange(benchmark::State &state, QDate start)
@@ -97,7 +97,7 @@ void LoadTotalsRange(benchmark::State &state, QDate start)
     }
     for (auto _ : state) {
         const IniStore store(path);
-        benchmark::DoNotOptimize(LoadTotals(store, benchFormat(), lastDay().year()));
+        benchmark::DoNotOptimize(loadTotals(store, benchFormat(), lastDay().year()));
     }
 }
 

@@ -179,7 +179,7 @@ void phases(const QString &path)
     store.readString(QStringLiteral("data"), dateText(lastMillionDay(), format()), QString());
     const double index = msSince(at);
     at = std::chrono::steady_clock::now();
-    LoadTotals(store, format(), lastMillionDay().year());
+    loadTotals(store, format(), lastMillionDay().year());
     std::printf("read %.1f ms, index of [data] %.1f ms, totals %.1f ms\n", read, index, msSince(at));
 }
 

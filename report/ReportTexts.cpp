@@ -12,13 +12,13 @@ namespace horolan::report {
 QString durationOfHours(double hours)
 {
     if (const auto seconds = wholeSeconds(hours))
-        return DurationText(*seconds);
+        return durationText(*seconds);
     const double seconds = std::trunc(hours * 3600.0);
     if (!std::isfinite(seconds) || std::fabs(seconds) > 9.0e18)
         return {};
     // Beyond 2^31 seconds the day count has five digits or more, so no "0" goes before it.
     const qint64 whole = qint64(seconds);
-    return QString::number(whole / 86400) + QStringLiteral("d ") + DurationText(std::int32_t(whole % 86400));
+    return QString::number(whole / 86400) + QStringLiteral("d ") + durationText(std::int32_t(whole % 86400));
 }
 
 QString HourStyle::of(double hours) const

@@ -14,7 +14,7 @@
 
 namespace horolan::report {
 
-// DurationText of hours, also beyond the 24855 days that its 32-bit seconds
+// durationText of hours, also beyond the 24855 days that its 32-bit seconds
 // hold (a merged history of decades can pass them); empty when not finite.
 QString durationOfHours(double hours);
 

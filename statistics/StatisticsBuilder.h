@@ -15,7 +15,7 @@ namespace horolan {
 // How the grid writes a day value or a month sum.
 enum class CellFormat {
     Hours,    // hours text: 2.5
-    Duration, // whole seconds as DurationText: 02:30:00
+    Duration, // whole seconds as durationText: 02:30:00
 };
 
 // A figure of hours as a grid cell shows it.

@@ -14,7 +14,7 @@ QString twoDigits(std::int32_t value)
 
 } // namespace
 
-QString DurationText(std::int32_t seconds)
+QString durationText(std::int32_t seconds)
 {
     std::int32_t n = seconds;
     const std::int32_t days = n / 86400;
@@ -43,7 +43,7 @@ std::optional<std::int32_t> wholeSeconds(double hours)
 QString durationTextOfHours(double hours)
 {
     const auto seconds = wholeSeconds(hours);
-    return seconds ? DurationText(*seconds) : QString();
+    return seconds ? durationText(*seconds) : QString();
 }
 
 } // namespace horolan

@@ -8,7 +8,7 @@
 namespace horolan {
 
 // Whole seconds as hh:mm:ss, with a day count and "d " in front from one day on.
-QString DurationText(std::int32_t seconds);
+QString durationText(std::int32_t seconds);
 
 // Hours to whole seconds, truncated toward zero; nullopt when the seconds do
 // not fit the 32-bit argument of DurationText (or the hours are not finite).

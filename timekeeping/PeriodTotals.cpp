@@ -4,7 +4,7 @@
 
 namespace horolan {
 
-std::optional<PeriodTotals> LoadTotals(const IniStore &dataFile, const RegionalFormat &format, int referenceYear)
+std::optional<PeriodTotals> loadTotals(const IniStore &dataFile, const RegionalFormat &format, int referenceYear)
 {
     const QString init = QStringLiteral("init");
     const QString noDateText = dateText(noDate(), format);

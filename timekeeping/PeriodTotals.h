@@ -16,7 +16,7 @@ struct PeriodTotals {
 // date's month and of the whole range, each month summed in date order and
 // the month sums added into the total. nullopt when a date of [init] is not
 // a date in the given format.
-std::optional<PeriodTotals> LoadTotals(const IniStore &dataFile, const RegionalFormat &format,
+std::optional<PeriodTotals> loadTotals(const IniStore &dataFile, const RegionalFormat &format,
                                        int referenceYear = QDate::currentDate().year());
 
 } // namespace horolan

@@ -95,7 +95,7 @@ void TimeKeeping::openDataFile(const QString &path)
     todayHours_ = dataFile_->readNumber(Data, todayText, 0, format_);
     if (dateFormatFailed_)
         return;
-    if (const auto totals = LoadTotals(*dataFile_, format_, today.year())) {
+    if (const auto totals = loadTotals(*dataFile_, format_, today.year())) {
         monthHours_ = totals->monthHours;
         totalHours_ = totals->totalHours;
     } else {
@@ -291,7 +291,7 @@ void TimeKeeping::deleteAllData()
 Figures TimeKeeping::figures() const
 {
     const std::uint64_t sinceStart = nowTick_ / 1000;
-    return Figures{DurationText(std::int32_t(std::min<std::uint64_t>(sinceStart, INT32_MAX))),
+    return Figures{durationText(std::int32_t(std::min<std::uint64_t>(sinceStart, INT32_MAX))),
                    durationTextOfHours(todayHours_), durationTextOfHours(monthHours_),
                    durationTextOfHours(totalHours_), todayHours_, monthHours_, totalHours_};
 }

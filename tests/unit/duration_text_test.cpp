@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using horolan::DurationText;
+using horolan::durationText;
 
 TEST(DurationText, MatchesTheTableIncludingNegativeValues)
 {
@@ -14,7 +14,7 @@ TEST(DurationText, MatchesTheTableIncludingNegativeValues)
         {-1, "00:00:0-1"},         {-3600, "0-1:00:00"},      {-90061, "0-1d 0-1:0-1:0-1"},
     };
     for (const auto &[seconds, text] : cases)
-        EXPECT_EQ(DurationText(seconds).toStdString(), text) << seconds;
+        EXPECT_EQ(durationText(seconds).toStdString(), text) << seconds;
 }
 
 TEST(DurationText, HoursAreTruncatedTowardZeroAndOutOfRangeGivesEmptyText)

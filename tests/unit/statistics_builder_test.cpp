@@ -122,7 +122,7 @@ TEST(StatisticsBuilder, SumsSummaryAndCellTexts)
     EXPECT_EQ(durations.cell(5, 1), QStringLiteral("02:30:00"));
     EXPECT_EQ(durations.cell(31, 1), QStringLiteral("00:00:57")); // 57.6 s cut, not rounded
     EXPECT_EQ(durations.cell(7, 1), QStringLiteral("00:00:00"));
-    EXPECT_EQ(durations.cell(Statistics::SumRow, 1), DurationText(34257));
+    EXPECT_EQ(durations.cell(Statistics::SumRow, 1), durationText(34257));
     EXPECT_EQ(durations.summary(), expected);
 
     const RegionalFormat comma = RegionalFormat::fromPattern(QStringLiteral("dd.MM.yyyy"), u',');

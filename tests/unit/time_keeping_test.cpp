@@ -384,7 +384,7 @@ protected:
     PeriodTotals load(const QByteArray &content)
     {
         writeAll(path, content);
-        return LoadTotals(IniStore(path), format, 2026).value();
+        return loadTotals(IniStore(path), format, 2026).value();
     }
 };
 
