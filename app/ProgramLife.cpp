@@ -22,7 +22,7 @@ ProgramLife::ProgramLife(Session &session, TForm1 &mainWindow, QWidget &splash, 
     setObjectName(QStringLiteral("ProgramLife"));
     tray_ = new TCoolTrayIcon(&mainWindow, std::move(notificationArea), desktopIcon, this);
     tray_->setPopupMenu(menu_.get());
-    connect(tray_, &TCoolTrayIcon::MouseDown, this, [this](Qt::MouseButton button) {
+    connect(tray_, &TCoolTrayIcon::mouseDown, this, [this](Qt::MouseButton button) {
         if (button == Qt::LeftButton)
             showMainWindow();
     });
@@ -32,8 +32,8 @@ ProgramLife::ProgramLife(Session &session, TForm1 &mainWindow, QWidget &splash, 
     connect(tray_, &TCoolTrayIcon::withdrawing, windowGroup_, &WindowGroup::withdrawMembers);
     connect(tray_, &TCoolTrayIcon::minimizedToTaskbar, windowGroup_, &WindowGroup::minimizeMembers);
     connect(&mainWindow, &TForm1::menuRequested, this, &ProgramLife::popupMenuAt);
-    connect(&mainWindow, &TForm1::minimizeRequested, tray_, &TCoolTrayIcon::MinimizeMainWindow);
-    connect(&mainWindow, &TForm1::hideRequested, tray_, &TCoolTrayIcon::HideMainWindowToTray);
+    connect(&mainWindow, &TForm1::minimizeRequested, tray_, &TCoolTrayIcon::minimizeMainWindow);
+    connect(&mainWindow, &TForm1::hideRequested, tray_, &TCoolTrayIcon::hideMainWindowToTray);
     connect(&session, &Session::ticked, tray_,
             [this](const horolan::Figures &figures) { tray_->setHint(figures.trayHint()); });
     connect(&session, &Session::showRequested, this, &ProgramLife::showMainWindow);
@@ -71,12 +71,12 @@ void ProgramLife::start()
     if (hidden) {
         for (const QString &argument : arguments_)
             if (argument.toLower() == QLatin1String("hide"))
-                tray_->HideMainWindowToTray();
+                tray_->hideMainWindowToTray();
     } else {
         if (splash_)
             splash_->close();
         TimerSplash->stop();
-        tray_->ShowMainWindow();
+        tray_->showMainWindow();
     }
     mainWindow_.startEnded();
     started_ = true;
@@ -90,7 +90,7 @@ void ProgramLife::endOnStartFailure(const horolan::StartFailure &failure)
 {
     if (splash_)
         splash_->close();
-    tray_->ShowMainWindow();
+    tray_->showMainWindow();
     mainWindow_.showStartFailure(failure);
     // exit, not quit: a quit asks the windows to close, which the main
     // window refuses. Status 1, so that a script, the desktop's log or a
@@ -110,7 +110,7 @@ void ProgramLife::popupMenuAt(const QPoint &globalPosition)
 
 void ProgramLife::showMainWindow()
 {
-    tray_->RestoreMainWindow();
+    tray_->restoreMainWindow();
 }
 
 void ProgramLife::exitProgram()

@@ -37,7 +37,7 @@ TCoolTrayIcon::TCoolTrayIcon(QWidget *mainWindow, std::function<bool()> notifica
         desktopIcon_->setParent(this);
         desktopIcon_->setIcon(horolan::artwork::programIcon());
         desktopIcon_->setToolTip(hint_);
-        connect(desktopIcon_, &DesktopIcon::pressed, this, &TCoolTrayIcon::MouseDown);
+        connect(desktopIcon_, &DesktopIcon::pressed, this, &TCoolTrayIcon::mouseDown);
         connect(desktopIcon_, &DesktopIcon::hostChanged, this, &TCoolTrayIcon::hostChanged);
         desktopIcon_->setShown(iconVisible_);
         return;
@@ -61,13 +61,13 @@ QSystemTrayIcon *TCoolTrayIcon::embeddedIcon()
         switch (reason) {
         case QSystemTrayIcon::Trigger:
         case QSystemTrayIcon::DoubleClick:
-            emit MouseDown(Qt::LeftButton);
+            emit mouseDown(Qt::LeftButton);
             break;
         case QSystemTrayIcon::MiddleClick:
-            emit MouseDown(Qt::MiddleButton);
+            emit mouseDown(Qt::MiddleButton);
             break;
         case QSystemTrayIcon::Context:
-            emit MouseDown(Qt::RightButton);
+            emit mouseDown(Qt::RightButton);
             break;
         case QSystemTrayIcon::Unknown:
             break;
@@ -101,7 +101,7 @@ void TCoolTrayIcon::hostChanged(bool hosted)
     // The window hidden in the panel that went comes back: it stays hidden
     // only where the embedded icon has an area to show in.
     if (lost && iconVisible_ && !mainWindow_->isVisible())
-        HideMainWindowToTray();
+        hideMainWindowToTray();
 }
 
 void TCoolTrayIcon::setHint(const QString &hint)
@@ -157,14 +157,14 @@ void TCoolTrayIcon::setPopupMenu(QMenu *menu)
         desktopIcon_->setMenu(menu);
 }
 
-void TCoolTrayIcon::ShowMainWindow()
+void TCoolTrayIcon::showMainWindow()
 {
     mainWindow_->showNormal();
     mainWindow_->raise();
     mainWindow_->activateWindow();
 }
 
-void TCoolTrayIcon::HideMainWindow()
+void TCoolTrayIcon::hideMainWindow()
 {
     // A window the program minimised carries the iconic start hint: mapped
     // again with it, it comes back iconic, and the window manager's late word
@@ -175,26 +175,26 @@ void TCoolTrayIcon::HideMainWindow()
     mainWindow_->hide();
 }
 
-void TCoolTrayIcon::RestoreMainWindow()
+void TCoolTrayIcon::restoreMainWindow()
 {
     // A minimised window is restored where it is: unmapped and mapped again
     // at once, it may be lost by the window manager between the two.
     if (!(mainWindow_->isVisible() && mainWindow_->isMinimized()))
-        HideMainWindow();
-    ShowMainWindow();
+        hideMainWindow();
+    showMainWindow();
 }
 
-void TCoolTrayIcon::HideMainWindowToTray()
+void TCoolTrayIcon::hideMainWindowToTray()
 {
     if (notificationAreaPresent())
-        HideMainWindow();
+        hideMainWindow();
     else
         mainWindow_->showMinimized();
 }
 
-void TCoolTrayIcon::MinimizeMainWindow()
+void TCoolTrayIcon::minimizeMainWindow()
 {
-    // Straight into the tray, never through the iconic state (HideMainWindow).
+    // Straight into the tray, never through the iconic state (hideMainWindow).
     if (minimizeToTray_ && notificationAreaPresent())
         withdrawToTray();
     else

@@ -32,34 +32,34 @@ public:
 
     static constexpr int MaxHintLength = 63;
 
-    QString Hint() const { return hint_; }
+    QString hint() const { return hint_; }
     void setHint(const QString &hint);
 
-    bool IconVisible() const { return iconVisible_; }
+    bool iconVisible() const { return iconVisible_; }
     void setIconVisible(bool visible);
-    bool MinimizeToTray() const { return minimizeToTray_; }
+    bool minimizeToTray() const { return minimizeToTray_; }
     void setMinimizeToTray(bool on) { minimizeToTray_ = on; }
 
     void setPopupMenu(QMenu *menu);
     // The embedded icon; null until it is first needed.
     QSystemTrayIcon *systemTrayIcon() const { return icon_; }
 
-    void ShowMainWindow();
-    void HideMainWindow();
-    // HideMainWindow then ShowMainWindow: the window comes back, restored
+    void showMainWindow();
+    void hideMainWindow();
+    // hideMainWindow then showMainWindow: the window comes back, restored
     // and in front, from minimised, hidden or covered.
-    void RestoreMainWindow();
+    void restoreMainWindow();
     // Into the notification area; where there is none, minimised instead.
-    void HideMainWindowToTray();
-    // The minimise command: into the notification area when MinimizeToTray
+    void hideMainWindowToTray();
+    // The minimise command: into the notification area when minimizeToTray
     // is on and there is one, else minimised.
-    void MinimizeMainWindow();
+    void minimizeMainWindow();
     // Asked at every use: a notification area may come or go while running.
     bool notificationAreaPresent();
 
 signals:
     // A button pressed on the icon.
-    void MouseDown(Qt::MouseButton button);
+    void mouseDown(Qt::MouseButton button);
     // The main window is about to go into the notification area.
     void withdrawing();
     // The main window was minimised and stays on the taskbar.

@@ -183,7 +183,7 @@ TEST_F(MainWindow, ClockLineIsTheSameInBothLayoutsAndCurrentWhenShown)
     start();
     EXPECT_FALSE(form1->isVisible());
     EXPECT_FALSE(timer(*form1, "TimerTime")->isActive());
-    trayIcon(*program)->ShowMainWindow();
+    trayIcon(*program)->showMainWindow();
     EXPECT_TRUE(timer(*form1, "TimerTime")->isActive());
     EXPECT_EQ(timer(*form1, "TimerTime")->timerType(), Qt::PreciseTimer);
     const QString line = control<QLabel>("LabelTime")->text();
@@ -194,7 +194,7 @@ TEST_F(MainWindow, ClockLineIsTheSameInBothLayoutsAndCurrentWhenShown)
     // After its first timeout, at the next change of second, it keeps to seconds.
     QTRY_COMPARE_WITH_TIMEOUT(timer(*form1, "TimerTime")->interval(), 1000, 5000);
     EXPECT_TRUE(timer(*form1, "TimerTime")->isActive());
-    trayIcon(*program)->HideMainWindow();
+    trayIcon(*program)->hideMainWindow();
     EXPECT_FALSE(timer(*form1, "TimerTime")->isActive());
 }
 
@@ -210,7 +210,7 @@ TEST_F(MainWindow, HiddenOnlyTheTickRuns)
     splash->close();
     EXPECT_FALSE(timer(program->life(), "TimerSplash")->isActive());
 
-    trayIcon(*program)->ShowMainWindow();
+    trayIcon(*program)->showMainWindow();
     for (QWidget *window : std::initializer_list<QWidget *>{statistics, options, about})
         window->show();
     FadeButton *refresh = form1->fadeButtons().at(1);
@@ -614,16 +614,16 @@ TEST_F(MainWindow, WhatsNewWithNothingToOpenTextFilesSaysSoAndNamesTheFile)
 TEST_F(MainWindow, TrayHintAndLeftPressBringTheWindowUp)
 {
     start();
-    const QString hint = trayIcon(*program)->Hint();
+    const QString hint = trayIcon(*program)->hint();
     EXPECT_TRUE(hint.startsWith("         Horolan\nToday= ")) << hint.toStdString();
     EXPECT_LE(hint.size(), 63);
     trayIcon(*program)->setHint(QString(100, u'x'));
-    EXPECT_EQ(trayIcon(*program)->Hint().size(), 63);
+    EXPECT_EQ(trayIcon(*program)->hint().size(), 63);
 
     EXPECT_FALSE(form1->isVisible());
-    emit trayIcon(*program)->MouseDown(Qt::RightButton);
+    emit trayIcon(*program)->mouseDown(Qt::RightButton);
     EXPECT_FALSE(form1->isVisible());
-    emit trayIcon(*program)->MouseDown(Qt::LeftButton);
+    emit trayIcon(*program)->mouseDown(Qt::LeftButton);
     EXPECT_TRUE(form1->isVisible());
 }
 
@@ -635,8 +635,8 @@ TEST_F(MainWindow, MinimiseWithMinimizeToTrayHidesTheWindowAndShowsTheIcon)
     trayIcon(*program)->setMinimizeToTray(true);
     click("LabelCenter7");
     QTRY_VERIFY_WITH_TIMEOUT(!form1->isVisible(), 2000);
-    EXPECT_TRUE(trayIcon(*program)->IconVisible());
-    emit trayIcon(*program)->MouseDown(Qt::LeftButton);
+    EXPECT_TRUE(trayIcon(*program)->iconVisible());
+    emit trayIcon(*program)->mouseDown(Qt::LeftButton);
     EXPECT_TRUE(form1->isVisible());
     EXPECT_FALSE(form1->isMinimized());
 }

@@ -267,8 +267,8 @@ TEST_F(OptionsWindow, StoredOptionsReachTheirControlsAndTheirEffects)
     start("refresh=2\nminimize=1\nshowtray=0\ninterval=80\nstep=0\nmodernskin=1\nsuspend_count=1\n");
     EXPECT_EQ(control<QComboBox>("ComboBox1")->currentIndex(), 2);
     EXPECT_EQ(tickTimer(program->session())->interval(), 180000);
-    EXPECT_TRUE(trayIcon(*program)->MinimizeToTray());
-    EXPECT_FALSE(trayIcon(*program)->IconVisible());
+    EXPECT_TRUE(trayIcon(*program)->minimizeToTray());
+    EXPECT_FALSE(trayIcon(*program)->iconVisible());
     EXPECT_EQ(control<QSlider>("TrackBar1")->value(), 50);
     EXPECT_EQ(control<QLabel>("LabelInterval")->text(), "50");
     EXPECT_EQ(control<QSlider>("TrackBarStep")->value(), 1);
@@ -281,8 +281,8 @@ TEST_F(OptionsWindow, StoredOptionsReachTheirControlsAndTheirEffects)
     const QByteArray before = readAll(t.env.dataFilePath);
     QTest::mouseClick(control("LabelCenter9"), Qt::LeftButton);
     EXPECT_EQ(tickTimer(program->session())->interval(), 60000);
-    EXPECT_TRUE(trayIcon(*program)->IconVisible());
-    EXPECT_FALSE(trayIcon(*program)->MinimizeToTray());
+    EXPECT_TRUE(trayIcon(*program)->iconVisible());
+    EXPECT_FALSE(trayIcon(*program)->minimizeToTray());
     EXPECT_FALSE(control<QCheckBox>("CheckBoxUseModernSkin")->isChecked());
     EXPECT_FALSE(control<QSlider>("TrackBar1")->isEnabled()); // the fade group greys in the classic skin
     EXPECT_EQ(control<QSlider>("TrackBar1")->value(), 10);

@@ -48,18 +48,18 @@ TEST(StartUp, FiguresShowRefreshingUntilTheFirstTickThenTheTallies)
     TForm1 &form = program.mainWindow();
     t.ticks.advanceMinutes(1);
     runStartSequence(program);
-    EXPECT_EQ(trayIcon(program)->Hint(), "         Horolan\nToday= 01:31:00\nTotal  = 11:31:00");
+    EXPECT_EQ(trayIcon(program)->hint(), "         Horolan\nToday= 01:31:00\nTotal  = 11:31:00");
     EXPECT_FALSE(form.isBuilt());
     EXPECT_TRUE(form.findChildren<QLineEdit *>().isEmpty()) << "no field made while hidden";
     EXPECT_TRUE(form.findChildren<QLabel *>().isEmpty()) << "no label made while hidden";
-    trayIcon(program)->ShowMainWindow();
+    trayIcon(program)->showMainWindow();
     EXPECT_EQ(editText(form, "Edit_SinceRestart"), "00:01:01");
     EXPECT_EQ(editText(form, "Edit_Today"), "01:31:00");
     EXPECT_EQ(editText(form, "Edit_ThisMonth"), "11:31:00");
     EXPECT_EQ(editText(form, "Edit_Total"), "11:31:00");
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(editText(form, ClassicEdits[i]), editText(form, ModernEdits[i]));
-    EXPECT_EQ(trayIcon(program)->Hint(), "         Horolan\nToday= 01:31:00\nTotal  = 11:31:00");
+    EXPECT_EQ(trayIcon(program)->hint(), "         Horolan\nToday= 01:31:00\nTotal  = 11:31:00");
     EXPECT_EQ(program.session().timeKeeping().currentDay(), t.days.day);
     EXPECT_FALSE(timer(program.life(), "TimerInit")->isActive());
     EXPECT_EQ(IniStore(t.env.dataFilePath).readString("data", "15.03.2026", ""), "1.516");

@@ -402,14 +402,14 @@ TEST(TrayIconForms, TheEmbeddedIconOnlyOnceNoPanelHostsTheOther)
 
     desktop->panelChanges(true);
     EXPECT_TRUE(tray.notificationAreaPresent());
-    tray.HideMainWindowToTray();
+    tray.hideMainWindowToTray();
     EXPECT_EQ(tray.systemTrayIcon(), nullptr);
     EXPECT_EQ(asked, 0);
 
     // Shown by the window, hidden into the panel, and the panel goes: no
     // other area, so the window comes back minimised.
     window.show();
-    tray.HideMainWindowToTray();
+    tray.hideMainWindowToTray();
     EXPECT_FALSE(window.isVisible());
     desktop->panelChanges(false);
     ASSERT_NE(tray.systemTrayIcon(), nullptr);
