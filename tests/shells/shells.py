@@ -188,6 +188,52 @@ class GnomeShell(ShellSession):
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+WATCHER = "org.kde.StatusNotifierWatcher"
+
+
+def gdbus(session, *args, check=True):
+    return session.run("gdbus", "call", "--session", *args, check=check).stdout
+
+
+class TrayItem:
+    """The program's StatusNotifierItem as the shell's own watcher knows it, and its menu as a
+    host reads it over com.canonical.dbusmenu."""
+
+    def __init__(self, session, app):
+        self.session = session
+        self.service = f"org.kde.StatusNotifierItem-{app.process.pid}-0"
+
+    def registered_items(self):
+        out = gdbus(self.session, "--dest", WATCHER, "--object-path", "/StatusNotifierWatcher", "--method",
+                    "org.freedesktop.DBus.Properties.Get", WATCHER, "RegisteredStatusNotifierItems", check=False)
+        return re.findall(r"'([^']+)'", out)
+
+    def registered(self):
+        """Whether the watcher holds the item: under its name or its connection's, as each watcher keeps it."""
+        owner = re.findall(r"'([^']+)'", gdbus(self.session, "--dest", "org.freedesktop.DBus", "--object-path",
+                                               "/org/freedesktop/DBus", "--method",
+                                               "org.freedesktop.DBus.GetNameOwner", self.service, check=False))
+        names = [self.service] + owner
+        return any(entry.split("/")[0] in names for entry in self.registered_items())
+
+    def menu_path(self):
+        out = gdbus(self.session, "--dest", self.service, "--object-path", "/StatusNotifierItem", "--method",
+                    "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem", "Menu")
+        return re.search(r"objectpath '([^']+)'", out).group(1)
+
+    def menu(self):
+        """The top entries of the menu as (id, label), separators with an empty label."""
+        out = gdbus(self.session, "--dest", self.service, "--object-path", self.menu_path(), "--method",
+                    "com.canonical.dbusmenu.GetLayout", "0", "1", "[]")
+        # Each child: <(id, {properties}, [])>
+        return [(int(number), (re.search(r"'label': <(['\"])(.*?)\1>", props) or [None, None, ""])[2])
+                for number, props in re.findall(r"<\((\d+), \{(.*?)\}, @?a?v? ?\[\]\)>", out)]
+
+    def click(self, label):
+        """The menu's entry clicked, as the host's menu does it."""
+        number = next(number for number, text in self.menu() if text == label)
+        gdbus(self.session, "--dest", self.service, "--object-path", self.menu_path(), "--method",
+              "com.canonical.dbusmenu.Event", str(number), "clicked", "<0>", "0")
 
 
 def remote_input(session):
@@ -285,20 +331,33 @@ class Sway(ShellSession):
 
     def start(self):
         self.env.update(WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", XDG_CURRENT_DESKTOP="sway")
-        config = os.path.join(self.root, "sway.conf")
-        script, written = self.session_script()
-        with open(config, "w") as f:
-            f.write(f"output HEADLESS-1 resolution {WIDTH}x{HEIGHT}\n"
-                    f"exec {script}\n"
-                    + ("bar {\n  tray_output *\n}\n" if self.bar else ""))
-        os.chmod(config, 0o644)
+        self.config = os.path.join(self.root, "sway.conf")
+        self.script, written = self.session_script()
+        self.write_config()
         if self.user:
             os.chown(self.root, self.user.pw_uid, self.user.pw_gid)
         with self.log("sway.log") as log:
-            self.popen(["sway", "-c", config], stdout=log, stderr=log)
+            self.popen(["sway", "-c", self.config], stdout=log, stderr=log)
         given = self.read_env_file(written)
         self.env["WAYLAND_DISPLAY"] = given["WAYLAND_DISPLAY"]
         self.env["SWAYSOCK"] = given["SWAYSOCK"]
+        if self.bar:
+            wait_until(lambda: self.owned(WATCHER), what="swaybar's StatusNotifierWatcher")
+
+    def write_config(self):
+        # exec runs at the first reading only, not at a reload.
+        with open(self.config, "w") as f:
+            f.write(f"output HEADLESS-1 resolution {WIDTH}x{HEIGHT}\n"
+                    f"exec {self.script}\n"
+                    + ("bar {\n  tray_output *\n}\n" if self.bar else ""))
+        os.chmod(self.config, 0o644)
+
+    def set_bar(self, on):
+        """swaybar started, or ended, as a user's new configuration does it."""
+        self.bar = on
+        self.write_config()
+        self.run("swaymsg", "reload")
+        wait_until(lambda: self.owned(WATCHER) == on, what=f"swaybar's watcher {'there' if on else 'gone'}")
 
     def tree(self):
         import json
