@@ -13,6 +13,7 @@ import time
 from desktop import WAIT, WAYLAND_MODULE, App, Session, StandIn, read_first_line, wait_until
 
 WIDTH, HEIGHT = 1280, 800
+TOP_BAR = 32  # GNOME Shell's, in pixels
 
 
 class ShellSession(Session):
@@ -152,12 +153,21 @@ class ShellApp(App):
 
 class GnomeShell(ShellSession):
     """GNOME Shell 43 on a virtual monitor, Wayland with XWayland. It needs a system bus (its login
-    manager); the AppIndicator extension is on."""
+    manager); the AppIndicator extension is on, or off until set_appindicator."""
+
+    EXTENSION = "ubuntu-appindicators@ubuntu.com"
+
+    def __init__(self, appindicator=True):
+        self.appindicator = appindicator
+        super().__init__()
 
     def start(self):
         self.env["DBUS_SYSTEM_BUS_ADDRESS"] = self.start_bus()
         self.env["XDG_CURRENT_DESKTOP"] = "GNOME"
-        self.run("gnome-extensions", "enable", "ubuntu-appindicators@ubuntu.com", check=False)
+        # The bus activates no dconf service: the settings in a file of the session's home.
+        self.env["GSETTINGS_BACKEND"] = "keyfile"
+        if self.appindicator:
+            self.run("gnome-extensions", "enable", self.EXTENSION, check=False)
         with self.log("gnome-shell.log") as log:
             self.shell = self.popen(["gnome-shell", "--headless", "--virtual-monitor", f"{WIDTH}x{HEIGHT}",
                                      "--wayland"], stdout=log, stderr=log)
@@ -168,6 +178,21 @@ class GnomeShell(ShellSession):
         wait_until(lambda: self.owned("org.gnome.Shell") and self.owned("org.gnome.Mutter.IdleMonitor"),
                    what="GNOME Shell on the bus")
         wait_until(lambda: "GNOME Shell started" in self.read_log("gnome-shell.log"), what="GNOME Shell's start")
+
+    def set_appindicator(self, on):
+        """The extension (its StatusNotifierWatcher and host) turned on or off in the running shell."""
+        self.run("gnome-extensions", "enable" if on else "disable", self.EXTENSION)
+        wait_until(lambda: self.owned(WATCHER) == on, what=f"the extension's watcher {'there' if on else 'gone'}")
+
+    def icon_in_top_bar(self):
+        """Whether the program's green clock stands in the top bar (the screen taken by gnome-screenshot)."""
+        png, ppm = os.path.join(self.root, "shot.png"), os.path.join(self.root, "shot.ppm")
+        if self.run("gnome-screenshot", "-f", png, check=False).returncode != 0:
+            return False
+        subprocess.run(["convert", png, "-crop", f"{WIDTH}x{TOP_BAR}+0+0", ppm], check=True)
+        picture = Picture(ppm, "gnome-top-bar.png")
+        return any(g > 120 and r < 100 and b < 100 for r, g, b in
+                   (picture.pixel(x, y) for y in range(picture.height) for x in range(picture.width)))
 
     def _xauthority(self):
         found = [name for name in os.listdir(self.runtime) if name.startswith(".mutter-Xwaylandauth.")]
