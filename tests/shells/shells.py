@@ -216,8 +216,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 WATCHER = "org.kde.StatusNotifierWatcher"
 
 
-def gdbus(session, *args, check=True):
-    return session.run("gdbus", "call", "--session", *args, check=check).stdout
+def gdbus(session, *args, check=True, timeout=WAIT):
+    return session.run("gdbus", "call", "--session", *args, check=check, timeout=timeout).stdout
 
 
 class TrayItem:
@@ -341,6 +341,20 @@ class KWin(ShellSession):
         path = os.path.join(self.root, "shot.ppm")
         self.run("/usr/bin/python3", "-B", os.path.join(HERE, "kwin_screenshot.py"), path)
         return Picture(path, name)
+
+    def start_kded(self):
+        """kded5, whose statusnotifierwatcher module is Plasma's watcher."""
+        with self.log("kded.log") as log:
+            self.popen(["kded5"], env=dict(self.env, QT_QPA_PLATFORM="offscreen"), stdout=log, stderr=log)
+        wait_until(lambda: self.owned("org.kde.kded5"), what="kded5 on the bus")
+
+    def set_watcher(self, on):
+        """kded5's watcher module loaded or unloaded. kded5 answers late at its start (some 25 s
+        here): the answer is waited for longer than the bus's default."""
+        gdbus(self, "--timeout", str(int(2 * WAIT)), "--dest", "org.kde.kded5", "--object-path", "/kded", "--method",
+              f"org.kde.kded5.{'loadModule' if on else 'unloadModule'}", "statusnotifierwatcher",
+              timeout=2 * WAIT + 5)
+        wait_until(lambda: self.owned(WATCHER) == on, what=f"kded5's watcher {'there' if on else 'gone'}")
 
     def fake_input(self):
         return StandIn(self, "fake-input", {}, command=[os.environ["HOROLAN_FAKE_INPUT"]])
