@@ -45,6 +45,24 @@ public:
 
     static constexpr int Height = 430; // the ten options' 360 and the time-in-use group below
 
+signals:
+    void menuRequested(const QPoint &globalPosition);
+
+public slots:
+    void ButtonDefaultClick();
+
+protected:
+    void buildContents() override;
+    void closeEvent(QCloseEvent *event) override; // FormClose
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildTitleStrip();
+    void buildControls();
+    void buildInUseGroup();
+    void bindOptions();
+    void bindDragging();
+
     QLabel *ImageOptions = nullptr;
     QLabel *LabelOptions = nullptr;
     QLabel *LabelLine = nullptr;
@@ -71,24 +89,6 @@ public:
     QCheckBox *CheckBoxCountPresence = nullptr;
     QLabel *LabelAwayMinutes = nullptr;
     QComboBox *ComboBoxAwayMinutes = nullptr;
-
-signals:
-    void menuRequested(const QPoint &globalPosition);
-
-public slots:
-    void ButtonDefaultClick();
-
-protected:
-    void buildContents() override;
-    void closeEvent(QCloseEvent *event) override; // FormClose
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void buildTitleStrip();
-    void buildControls();
-    void buildInUseGroup();
-    void bindOptions();
-    void bindDragging();
 
     horolan::Options &options_;
     WindowChrome *chrome_ = nullptr;
