@@ -28,6 +28,12 @@ using Outside = OptionRow::Outside;
 constexpr OptionRow::Kind Flag = OptionRow::Kind::Flag;
 constexpr OptionRow::Kind Number = OptionRow::Kind::Number;
 constexpr OptionRow::Written OnceChosen = OptionRow::Written::OnceChosen;
+constexpr OptionRow::Written OnceLimitChosen = OptionRow::Written::OnceLimitChosen;
+
+void limits(Options &options, int)
+{
+    emit options.limitsChanged();
+}
 
 // One row per option, in the order the file holds them. Built states differ
 // from the defaults in two places: every window is built in the modern skin,
@@ -49,6 +55,12 @@ constexpr OptionRow Rows[] = {
      OnceChosen},
     {O::AwayMinutes, "away_minutes", Number, 5, 1, 60, Outside::Clamped, 5, &number<&Options::awayMinutesChanged>,
      OnceChosen},
+    // 0 is off, and so is "Default".
+    {O::DailyLimit, "daily_limit_minutes", Number, 0, 0, 24 * 60, Outside::Clamped, 0, &limits, OnceLimitChosen},
+    {O::WeeklyLimit, "weekly_limit_minutes", Number, 0, 0, 7 * 24 * 60, Outside::Clamped, 0, &limits,
+     OnceLimitChosen},
+    {O::LimitWarn, "limit_warn_minutes", Number, 10, 0, 60, Outside::Clamped, 10, &limits, OnceLimitChosen},
+    {O::LimitLock, "limit_lock", Flag, 0, 0, 1, Outside::Clamped, 0, &limits, OnceLimitChosen},
 };
 constexpr bool inEnumOrder()
 {
@@ -171,13 +183,16 @@ void Options::load(const IniStore &store)
 
 void Options::save(IniStore &store) const
 {
-    const bool chosen = std::any_of(std::begin(Rows), std::end(Rows), [&](const OptionRow &row) {
-        return row.written == OnceChosen
-               && (value(row.id) != row.fallback || store.valueExists(Init, QLatin1String(row.key)));
-    });
+    const auto chosen = [&](OptionRow::Written group) {
+        return std::any_of(std::begin(Rows), std::end(Rows), [&](const OptionRow &row) {
+            return row.written == group
+                   && (value(row.id) != row.fallback || store.valueExists(Init, QLatin1String(row.key)));
+        });
+    };
+    const bool presenceChosen = chosen(OnceChosen), limitsChosen = chosen(OnceLimitChosen);
     std::vector<std::pair<QString, QString>> entries;
     for (const OptionRow &row : Rows) {
-        if (row.written == OnceChosen && !chosen)
+        if ((row.written == OnceChosen && !presenceChosen) || (row.written == OnceLimitChosen && !limitsChosen))
             continue;
         const int stored = row.id == Option::Autorun ? autorunChoice_ : value(row.id);
         entries.emplace_back(QLatin1String(row.key), row.kind == Flag ? boolText(stored) : integerText(stored));
