@@ -1,6 +1,10 @@
 #include "app/Program.h"
 
+#include "app/LimitNotices.h"
+#include "app/LimitReminders.h"
+#include "app/LimitUse.h"
 #include "app/Session.h"
+#include "app/SessionLock.h"
 #include "app/SleepMonitor.h"
 #include "settings/Autorun.h"
 #include "settings/TFormOptions.h"
@@ -34,6 +38,7 @@ Program::Program(const StartupEnvironment &env)
     options_ = std::make_unique<TFormOptions>(settings_);
     wireWindows();
     wireLook();
+    wireLimits(env);
     autorun_ = std::make_unique<horolan::AutorunEntry>(settings_, env.autostartEntry, env.executablePath);
     options_->setPresenceAvailability(env.presenceAvailable);
     loadSettings(env);
@@ -112,6 +117,49 @@ void Program::wireWindows()
     QObject::connect(&settings_, &horolan::Options::showTrayChanged, form1, &TForm1::setTrayIconVisible);
     QObject::connect(&settings_, &horolan::Options::suspendCountChanged, session,
                      [session](bool on) { session->timeKeeping().CountSleep = on; });
+}
+
+// The limits' reminders follow the counting session's ticks and the options;
+// with no limit on they do nothing at all.
+void Program::wireLimits(const StartupEnvironment &env)
+{
+    Session *session = session_.get();
+    TForm1 *form1 = form1_.get();
+    limitUse_ = std::make_unique<LimitUse>(session->timeKeeping(), *env.days);
+    LimitUse *use = limitUse_.get();
+    LimitReminders::Setting setting;
+    setting.use = [use] { return use->now(); };
+    setting.channel = [form1]() -> std::unique_ptr<NoticeChannel> {
+        LimitNotices::Setting notices;
+        notices.sandboxed = LimitNotices::inSandbox();
+        notices.balloon = [form1](const QString &title, const QString &text) {
+            return form1->showTrayMessage(title, text);
+        };
+        return std::make_unique<LimitNotices>(notices);
+    };
+    if (!env.instanceFolder.isEmpty())
+        setting.stateFile = env.instanceFolder + QStringLiteral("/horolan-limits");
+    setting.lock = [] { lockSession(QDBusConnection::systemBus(), QDBusConnection::sessionBus()); };
+    limits_ = std::make_unique<LimitReminders>(settings_, std::move(setting));
+    LimitReminders *limits = limits_.get();
+
+    const auto reckon = [session, limits] {
+        if (!session->timeKeeping().startFailed())
+            limits->reckon();
+    };
+    QObject::connect(session, &Session::ticked, limits, reckon);
+    QObject::connect(session, &Session::refreshed, limits, [use, reckon] {
+        use->forgetWeek();
+        reckon();
+    });
+    // Once loaded: the load sets the four one by one.
+    QObject::connect(&settings_, &horolan::Options::loaded, limits, [this, limits, reckon] {
+        QObject::connect(&settings_, &horolan::Options::limitsChanged, limits, reckon);
+    });
+    QObject::connect(limits, &LimitReminders::timeLeftChanged, form1, &TForm1::showLimitLeft);
+    QObject::connect(limits, &LimitReminders::answersWanted, form1, &TForm1::showLimitAnswers);
+    QObject::connect(form1, &TForm1::limitSnoozeRequested, limits, &LimitReminders::snooze);
+    QObject::connect(form1, &TForm1::limitEnoughRequested, limits, &LimitReminders::enough);
 }
 
 template <typename Window, typename Parts>
@@ -196,6 +244,7 @@ void Program::end()
 {
     // The session goes last: it books the final tick.
     sleep_.reset();
+    limits_.reset(); // withdraws its notices
     autorun_.reset();
     options_.reset();
     splash_.reset();

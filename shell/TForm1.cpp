@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
 
@@ -213,6 +214,7 @@ void TForm1::showStartFailure(const horolan::StartFailure &failure)
 void TForm1::showFigures(const horolan::Figures &figures)
 {
     shownFigures_ = figures;
+    shownFigures_->limitLeft = limitLeft_;
     // Text set in an edit is laid out at once: a window hidden in the tray
     // gets its figures when it is shown, not at every tick.
     if (isVisible())
@@ -220,11 +222,53 @@ void TForm1::showFigures(const horolan::Figures &figures)
     CoolTrayIcon1->setHint(shownFigures_->trayHint());
 }
 
+void TForm1::showLimitLeft(const QString &text)
+{
+    limitLeft_ = text;
+    if (Edit_Today) {
+        Edit_Today->setToolTip(text);
+        Edit_Today2->setToolTip(text);
+    }
+    if (shownFigures_) {
+        shownFigures_->limitLeft = text;
+        CoolTrayIcon1->setHint(shownFigures_->trayHint());
+    }
+}
+
+void TForm1::showLimitAnswers(bool shown)
+{
+    if (limitAnswers_.isEmpty() && shown) {
+        QAction *before = PopupMenu1->findChild<QAction *>(QStringLiteral("N2"));
+        for (const auto &[name, caption, answer] :
+             {std::tuple{"SnoozeLimit1", "Snooze limit 15 minutes", &TForm1::limitSnoozeRequested},
+              std::tuple{"EnoughForToday1", "Enough for today", &TForm1::limitEnoughRequested}}) {
+            auto *action = new QAction(QString::fromLatin1(caption), PopupMenu1);
+            action->setObjectName(QLatin1String(name));
+            connect(action, &QAction::triggered, this, answer);
+            PopupMenu1->insertAction(before, action);
+            limitAnswers_.append(action);
+        }
+    }
+    for (QAction *action : std::as_const(limitAnswers_))
+        action->setVisible(shown);
+}
+
+bool TForm1::showTrayMessage(const QString &title, const QString &text)
+{
+    QSystemTrayIcon *icon = CoolTrayIcon1->systemTrayIcon();
+    if (!icon || !icon->isVisible() || !CoolTrayIcon1->notificationAreaPresent())
+        return false;
+    icon->showMessage(title, text, QSystemTrayIcon::Warning);
+    return true;
+}
+
 void TForm1::fillFigureFields()
 {
     if (!shownFigures_)
         return;
     const horolan::Figures &figures = *shownFigures_;
+    Edit_Today->setToolTip(limitLeft_);
+    Edit_Today2->setToolTip(limitLeft_);
     const std::pair<QLineEdit *, QLineEdit *> edits[] = {
         {Edit_SinceRestart, Edit_SinceRestart2}, {Edit_Today, Edit_Today2},
         {Edit_ThisMonth, Edit_ThisMonth2}, {Edit_Total, Edit_Total2}};

@@ -79,8 +79,16 @@ signals:
     void statisticsToggleRequested();
     void statisticsCloseRequested();
     void splashCloseRequested();
+    void limitSnoozeRequested();
+    void limitEnoughRequested();
 
 public slots:
+    // The time left of a limit, in the tray hint and the "Today" figure's hint.
+    void showLimitLeft(const QString &text);
+    // While a limit is reached the menu offers its two answers.
+    void showLimitAnswers(bool shown);
+    // A message at the tray icon; false when there is none to show it at.
+    bool showTrayMessage(const QString &title, const QString &text);
     void TimerInitTimer();
     void TimerTimeTimer();
     void Refresh1Click();
@@ -153,6 +161,8 @@ private:
     bool startSequenceDone_ = false;
     QPixmap bodyPicture_;
     std::optional<horolan::Figures> shownFigures_; // of the last tick that wrote its day
+    QString limitLeft_;
+    QList<QAction *> limitAnswers_;
 
     QMenu *PopupMenu1 = nullptr;
     TCoolTrayIcon *CoolTrayIcon1 = nullptr;

@@ -10,8 +10,10 @@ struct Figures {
     QString today;
     QString thisMonth;
     QString total;
+    QString limitLeft; // "2:14 left today"; empty without a limit
 
-    // Three lines: the name, today's figure, the total figure.
+    // Three lines: the name, today's figure, the total figure; and the time
+    // left of a limit when one is set.
     QString trayHint() const;
 };
 

@@ -268,12 +268,26 @@ void TimeKeeping::deleteAllData()
     MonthHours = 0;
 }
 
+std::uint64_t TimeKeeping::unbookedMs() const
+{
+    const std::uint64_t now = ticks_.nowMs();
+    const std::uint64_t elapsed = now > LastTick ? now - LastTick : 0;
+    std::uint64_t leftOut = 0;
+    if (!CountSleep) {
+        const std::uint64_t slept = ticks_.sleptMs();
+        leftOut = slept >= LastSlept ? slept - LastSlept : 0;
+    }
+    if (useMeter)
+        leftOut = std::max(leftOut, useMeter->awayMs(LastTick, now));
+    return elapsed - std::min(leftOut, elapsed);
+}
+
 Figures TimeKeeping::figures() const
 {
     const std::uint64_t sinceStart = NowTick / 1000;
     return Figures{DurationText(std::int32_t(std::min<std::uint64_t>(sinceStart, INT32_MAX))),
                    durationTextOfHours(TodayHours), durationTextOfHours(MonthHours),
-                   durationTextOfHours(TotalHours)};
+                   durationTextOfHours(TotalHours), QString()};
 }
 
 } // namespace horolan
