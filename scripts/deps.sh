@@ -12,10 +12,10 @@ build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-d
 package=(dpkg-dev file)
 # at-spi2-core: the accessibility bus on which the chart's test reads its items.
 # tzdata: the zones whose summer time the tests of a change of day pass through.
-# dunst and notification-daemon: two real notification servers the limits' reminders are shown on.
+# dunst: a real notification server the limits' reminders are shown on.
 test=(libgtest-dev libbenchmark-dev python3 xvfb openbox trayer xdotool x11-utils imagemagick faketime tzdata
       locales-all dbus dbus-x11 python3-dbus python3-gi desktop-file-utils appstream lintian
-      at-spi2-core dunst notification-daemon "${package[@]}")
+      at-spi2-core dunst "${package[@]}")
 fuzz=(clang libclang-rt-14-dev)
 wanted=("${build[@]}")
 [ "${1:-build}" = test ] && wanted+=("${test[@]}")
