@@ -31,7 +31,8 @@ Program::Program(const StartupEnvironment &env)
     session_ = std::make_unique<Session>(env, settings_);
     if (session_->isSecondInstance())
         return;
-    form1_ = std::make_unique<TForm1>(*session_, env.arguments, env.format, env.notificationArea);
+    form1_ = std::make_unique<TForm1>(*session_, env.arguments, env.format, env.notificationArea,
+                                      env.desktopIcon ? env.desktopIcon() : nullptr);
     statistics_ = std::make_unique<TFormStatistics>(session_->timeKeeping());
     about_ = std::make_unique<TFormAbout>();
     splash_ = std::make_unique<TFormSplash>();

@@ -1,6 +1,7 @@
 #include "app/StartupEnvironment.h"
 
 #include "app/SingleInstance.h"
+#include "app/StatusNotifierItem.h"
 
 #include "presence/DesktopPresence.h"
 #include "settings/Autorun.h"
@@ -34,6 +35,12 @@ StartupEnvironment StartupEnvironment::fromProcess(const QStringList &arguments)
     env.instanceFolder = SingleInstance::defaultFolder();
     env.autostartEntry = horolan::autorun::entryPathOfProcess();
     env.notificationArea = &QSystemTrayIcon::isSystemTrayAvailable;
+    env.desktopIcon = []() -> DesktopIcon * {
+        // Never a bus of its own making: without an address the icon is embedded only.
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            return nullptr;
+        return new StatusNotifierItem([] { return QDBusConnection::sessionBus(); });
+    };
     env.presenceWatches = &horolan::presence::watchesOfThisDesktop;
     env.presenceAvailable = &horolan::presence::presenceAvailableHere;
     return env;

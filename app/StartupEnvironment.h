@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class DesktopIcon;
+
 // What the start-up takes from the process and the system. Tests fill it with
 // a temporary data file, fake clocks and a fixed regional format.
 struct StartupEnvironment {
@@ -25,6 +27,8 @@ struct StartupEnvironment {
     QString executablePath;         // what that entry starts
     // Whether the desktop has a notification area now; empty: it always has.
     std::function<bool()> notificationArea;
+    // The tray icon as a panel draws it itself (null: none); empty: none is made.
+    std::function<DesktopIcon *()> desktopIcon;
     // The desktop's watches of the time in use, asked only with the option
     // on; empty: none are made. Whether the desktop has them; empty: it has.
     std::function<std::optional<horolan::presence::PresenceMeter::Watches>()> presenceWatches;

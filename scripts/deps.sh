@@ -12,8 +12,9 @@ build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-d
 package=(dpkg-dev file)
 # at-spi2-core: the accessibility bus on which the chart's test reads its items.
 # tzdata: the zones whose summer time the tests of a change of day pass through.
+# xfce4-panel: a real panel that hosts the tray item over D-Bus.
 # dunst: a real notification server the limits' reminders are shown on.
-test=(libgtest-dev libbenchmark-dev python3 xvfb openbox trayer xdotool x11-utils imagemagick faketime tzdata
+test=(libgtest-dev libbenchmark-dev python3 xvfb openbox trayer xfce4-panel xdotool x11-utils imagemagick faketime tzdata
       locales-all dbus dbus-x11 python3-dbus python3-gi desktop-file-utils appstream lintian
       at-spi2-core dunst "${package[@]}")
 fuzz=(clang libclang-rt-14-dev)

@@ -11,7 +11,10 @@
 # INIT_KEYS="key=value ..." adds those options to the data file's [init] (count_presence=1),
 # BUILD=folder uses an existing build instead of build-bench,
 # IDLE_COMPOSITOR=path runs Horolan on a Wayland desktop other than GNOME whose
-# compositor is the tests' idle-compositor (build/tests/desktop/idle-compositor).
+# compositor is the tests' idle-compositor (build/tests/desktop/idle-compositor),
+# SESSION_BUS=1 gives both programs a session bus of the session's own, and
+# SNI_WATCHER=path also the tests' stand-in StatusNotifierWatcher on it
+# (build/tests/desktop/sni-watcher): the tray icon over D-Bus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 duration=${1:-${DURATION:-120}}
@@ -20,6 +23,21 @@ session_begin
 if [ -n "${INIT_KEYS:-}" ]; then
   [ -f "$DATA_FILE" ] || printf '[init]\n' >"$DATA_FILE"
   sed -i "0,/^\[init\]/s//[init]\n$(printf '%s\\n' ${INIT_KEYS})/" "$DATA_FILE"
+fi
+
+if [ -n "${SESSION_BUS:-}${SNI_WATCHER:-}" ]; then
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$WORK/bus" >"$WORK/bus.log" 2>&1 &
+  SESSION_PIDS+=($!)
+  wait_for 10 test -S "$WORK/bus" || { echo "the session bus did not start" >&2; exit 1; }
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/bus
+fi
+if [ -n "${SNI_WATCHER:-}" ]; then
+  # Its stdin held open by this script: it ends with it.
+  mkfifo "$WORK/watcher-in"
+  "$SNI_WATCHER" <"$WORK/watcher-in" >"$WORK/watcher.log" 2>&1 &
+  SESSION_PIDS+=($!)
+  exec 6>"$WORK/watcher-in"
+  wait_for 10 grep -q ready "$WORK/watcher.log" || { echo "the watcher did not start" >&2; exit 1; }
 fi
 
 wayland=()

@@ -398,7 +398,7 @@ void TFormOptions::showEvent(QShowEvent *event)
 {
     if (!shownBefore_) {
         shownBefore_ = true;
-        horolan::fitCaptions(this);
+        horolan::fitCaptions({this});
     }
     if (notificationArea_) {
         const QString note = notificationArea_() ? QString() : NoAreaNote;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QFontMetrics;
+
 namespace horolan {
 
 enum class CostPeriod { Today, ThisMonth, Total };
@@ -14,5 +16,10 @@ double parseRate(const QString &text, const RegionalFormat &format);
 
 // rate x hours in the general number form, followed by the period's suffix.
 QString costResultText(double rate, double hours, CostPeriod period, const RegionalFormat &format);
+
+// A result as shown in width pixels: the period's word and the exponent stay
+// whole, the last digits give way to an ellipsis; an amount whose whole
+// figures do not fit is shown by its exponent, never by fewer figures.
+QString elidedCostResult(const QString &result, QChar decimalSeparator, const QFontMetrics &metrics, int width);
 
 } // namespace horolan

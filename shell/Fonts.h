@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
+#include <QString>
+
+#include <initializer_list>
 
 class QWidget;
 
@@ -11,12 +15,21 @@ QFont sansFont(int pixelSize, bool bold = true);
 // Titles and label-buttons: a bold, narrow display face.
 QFont displayFont(int pixelSize);
 
-// The font at the largest pixel size, down from its own, at which the text
-// fits the width: the fallback faces are wider than the design's.
-QFont fittedFont(QFont font, const QString &text, int width);
-// Fits the caption of every label, check box and radio button of the window
-// into its width. Run at a window's first showing, so a hidden start loads no
-// font.
-void fitCaptions(QWidget *window);
+// A caption's text and the width it may take.
+struct Caption {
+    QString text;
+    int room = 0;
+};
+
+// The one font for captions built in the same font: that font where every
+// caption fits its room (the design's face does); else its condensed form at
+// the built size, since the fallback faces are wider; else that form at the
+// largest size at which every caption fits.
+QFont commonCaptionFont(const QFont &built, const QList<Caption> &captions);
+// Gives each kind of caption (labels, check boxes and radio buttons built in
+// one font) among the areas shown together that one font, so that neighbours
+// never differ in size. Run at a window's first showing, so a hidden start
+// loads no font.
+void fitCaptions(std::initializer_list<QWidget *> areas);
 
 } // namespace horolan

@@ -1,6 +1,7 @@
 #include "shell/TCoolTrayIcon.h"
 
 #include "shell/Artwork.h"
+#include "shell/DesktopIcon.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -24,13 +25,36 @@ QWidget *embeddedIconWindow()
 
 } // namespace
 
-TCoolTrayIcon::TCoolTrayIcon(QWidget *mainWindow, std::function<bool()> notificationArea)
+TCoolTrayIcon::TCoolTrayIcon(QWidget *mainWindow, std::function<bool()> notificationArea, DesktopIcon *desktopIcon)
     : QObject(mainWindow), mainWindow_(mainWindow), notificationArea_(std::move(notificationArea)),
-      icon_(new QSystemTrayIcon(this))
+      desktopIcon_(desktopIcon)
 {
     setObjectName(QStringLiteral("CoolTrayIcon1"));
-    icon_->setIcon(horolan::artwork::programIcon());
+    mainWindow_->installEventFilter(this);
+    if (desktopIcon_) {
+        desktopIcon_->setParent(this);
+        desktopIcon_->setIcon(horolan::artwork::programIcon());
+        desktopIcon_->setToolTip(hint_);
+        connect(desktopIcon_, &DesktopIcon::pressed, this, &TCoolTrayIcon::MouseDown);
+        connect(desktopIcon_, &DesktopIcon::hostChanged, this, &TCoolTrayIcon::hostChanged);
+        desktopIcon_->setShown(iconVisible_);
+        return;
+    }
+    hosted_ = false;
+    showForms();
+    // Qt shows the icon only into an area there at this moment; embedded, it
+    // is there, and only then is there nothing to ask.
+    areaSeen_ = embeddedIconWindow() || !notificationArea_ || notificationArea_();
+}
+
+QSystemTrayIcon *TCoolTrayIcon::embeddedIcon()
+{
+    if (icon_)
+        return icon_;
+    icon_ = new QSystemTrayIcon(horolan::artwork::programIcon(), this);
     icon_->setToolTip(hint_);
+    if (menu_)
+        icon_->setContextMenu(menu_);
     connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         switch (reason) {
         case QSystemTrayIcon::Trigger:
@@ -47,18 +71,44 @@ TCoolTrayIcon::TCoolTrayIcon(QWidget *mainWindow, std::function<bool()> notifica
             break;
         }
     });
-    mainWindow_->installEventFilter(this);
-    icon_->show();
+    return icon_;
+}
+
+// The desktop icon wherever a panel may host it; the embedded one only once
+// it is known that none does, and never beside it.
+void TCoolTrayIcon::showForms()
+{
+    if (desktopIcon_)
+        desktopIcon_->setShown(iconVisible_);
+    if (!hosted_)
+        return;
+    const bool embedded = iconVisible_ && !*hosted_;
+    if (embedded || icon_)
+        embeddedIcon()->setVisible(embedded);
     nameIconWindow();
-    // Qt shows the icon only into an area there at this moment; embedded, it
-    // is there, and only then is there nothing to ask.
-    areaSeen_ = embeddedIconWindow() || !notificationArea_ || notificationArea_();
+}
+
+void TCoolTrayIcon::hostChanged(bool hosted)
+{
+    const bool first = !hosted_;
+    const bool lost = hosted_.value_or(false) && !hosted;
+    hosted_ = hosted;
+    showForms();
+    if (first && !hosted)
+        areaSeen_ = embeddedIconWindow() || !notificationArea_ || notificationArea_();
+    // The window hidden in the panel that went comes back: it stays hidden
+    // only where the embedded icon has an area to show in.
+    if (lost && iconVisible_ && !mainWindow_->isVisible())
+        HideMainWindowToTray();
 }
 
 void TCoolTrayIcon::setHint(const QString &hint)
 {
     hint_ = hint.left(MaxHintLength);
-    icon_->setToolTip(hint_);
+    if (icon_)
+        icon_->setToolTip(hint_);
+    if (desktopIcon_)
+        desktopIcon_->setToolTip(hint_);
     nameIconWindow();
 }
 
@@ -72,8 +122,11 @@ void TCoolTrayIcon::nameIconWindow()
 
 bool TCoolTrayIcon::notificationAreaPresent()
 {
+    // Asked first, so that Qt's own answer is asked only while no panel hosts it.
+    if (desktopIcon_ && desktopIcon_->hosted())
+        return true;
     const bool present = !notificationArea_ || notificationArea_();
-    if (present && !areaSeen_ && iconVisible_) {
+    if (present && !areaSeen_ && iconVisible_ && icon_) {
         // An area that came while running: the icon is shown anew into it.
         icon_->setVisible(false);
         icon_->setVisible(true);
@@ -90,13 +143,16 @@ bool TCoolTrayIcon::notificationAreaPresent()
 void TCoolTrayIcon::setIconVisible(bool visible)
 {
     iconVisible_ = visible;
-    icon_->setVisible(visible);
-    nameIconWindow();
+    showForms();
 }
 
 void TCoolTrayIcon::setPopupMenu(QMenu *menu)
 {
-    icon_->setContextMenu(menu);
+    menu_ = menu;
+    if (icon_)
+        icon_->setContextMenu(menu);
+    if (desktopIcon_)
+        desktopIcon_->setMenu(menu);
 }
 
 void TCoolTrayIcon::ShowMainWindow()

@@ -5,6 +5,9 @@
 
 #include <functional>
 
+#include <optional>
+
+class DesktopIcon;
 class QMenu;
 class QSystemTrayIcon;
 class QWidget;
@@ -13,11 +16,18 @@ class QWidget;
 // rest of the program relies on. Where the desktop has no notification area
 // the icon cannot appear, and the main window is minimised wherever it would
 // hide into the area, so that it stays on the taskbar.
+//
+// Given one, the icon the desktop's panel draws itself is shown while a panel
+// hosts it, and the embedded (XEmbed) icon only while none does, never both:
+// Qt settles on D-Bus or XEmbed for good at its first asking, so it is asked
+// only once no panel is known to host the other.
 class TCoolTrayIcon : public QObject {
     Q_OBJECT
 public:
-    // notificationArea says whether the desktop has one now; empty: always.
-    explicit TCoolTrayIcon(QWidget *mainWindow, std::function<bool()> notificationArea = {});
+    // notificationArea says whether the desktop has an XEmbed one now; empty:
+    // always. desktopIcon is taken over; null: the embedded icon alone.
+    explicit TCoolTrayIcon(QWidget *mainWindow, std::function<bool()> notificationArea = {},
+                           DesktopIcon *desktopIcon = nullptr);
 
     static constexpr int MaxHintLength = 63;
 
@@ -33,6 +43,7 @@ public:
     bool StartMinimized() const { return true; }
 
     void setPopupMenu(QMenu *menu);
+    // The embedded icon; null until it is first needed.
     QSystemTrayIcon *systemTrayIcon() const { return icon_; }
 
     void ShowMainWindow();
@@ -56,14 +67,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QSystemTrayIcon *embeddedIcon();
+    void showForms();
+    void hostChanged(bool hosted);
     void nameIconWindow();
     void withdrawToTray();
 
     QWidget *mainWindow_;
     std::function<bool()> notificationArea_;
+    DesktopIcon *desktopIcon_;
+    std::optional<bool> hosted_; // empty until the desktop icon has learnt it
     bool areaSeen_ = true; // as of the last asking
     bool absenceSaid_ = false;
-    QSystemTrayIcon *icon_;
+    QSystemTrayIcon *icon_ = nullptr;
+    QMenu *menu_ = nullptr;
     QString hint_ = QStringLiteral("Horolan");
     bool iconVisible_ = true;
     bool minimizeToTray_ = true;

@@ -53,7 +53,7 @@ bool askYesNo(QWidget *owner, const QString &title, const QString &text)
 } // namespace
 
 TForm1::TForm1(CountingSession &session, QStringList arguments, const horolan::RegionalFormat &format,
-               std::function<bool()> notificationArea, QWidget *parent)
+               std::function<bool()> notificationArea, DesktopIcon *desktopIcon, QWidget *parent)
     : DeferredWindow(parent, Qt::Window | Qt::FramelessWindowHint),
       session_(session),
       arguments_(std::move(arguments)),
@@ -65,7 +65,7 @@ TForm1::TForm1(CountingSession &session, QStringList arguments, const horolan::R
     setFixedSize(400, ClosedHeight);
     buildPopupMenu();
 
-    CoolTrayIcon1 = new TCoolTrayIcon(this, std::move(notificationArea));
+    CoolTrayIcon1 = new TCoolTrayIcon(this, std::move(notificationArea), desktopIcon);
     CoolTrayIcon1->setPopupMenu(PopupMenu1);
     connect(CoolTrayIcon1, &TCoolTrayIcon::MouseDown, this, &TForm1::CoolTrayIcon1MouseDown);
 
@@ -373,8 +373,9 @@ void TForm1::showEvent(QShowEvent *event)
         // Drawn at the first showing: a program hidden in the tray never pays for it.
         // The classic row titles are right-aligned in 80 pixels and the
         // radio buttons are as narrow, which the fallback faces overflow.
-        for (QWidget *panel : {GroupBoxInformations2, GroupBoxCalc, GroupBoxCalc2})
-            horolan::fitCaptions(panel);
+        // Each skin shows one of the two layouts.
+        horolan::fitCaptions({GroupBoxInformations, GroupBoxCalc});
+        horolan::fitCaptions({GroupBoxInformations2, GroupBoxCalc2});
         ImageTitle->setPixmap(horolan::artwork::titleStrip(devicePixelRatioF()));
         ImageMain->setPixmap(mainPicture());
         ImageCalc->setPixmap(mainPicture());

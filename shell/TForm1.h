@@ -22,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class QToolButton;
+class DesktopIcon;
 class TCoolTrayIcon;
 
 namespace horolan {
@@ -36,9 +37,10 @@ struct StartFailure;
 class TForm1 : public DeferredWindow {
     Q_OBJECT
 public:
-    // notificationArea tells whether the desktop has one now; empty: it always has.
+    // notificationArea tells whether the desktop has one now; empty: it always
+    // has. desktopIcon: the tray icon's form a panel draws itself, taken over; null: none.
     TForm1(CountingSession &session, QStringList arguments, const horolan::RegionalFormat &format,
-           std::function<bool()> notificationArea, QWidget *parent = nullptr);
+           std::function<bool()> notificationArea, DesktopIcon *desktopIcon = nullptr, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The body picture the other windows copy as their background.

@@ -3,6 +3,8 @@
 
 #include "shell/Artwork.h"
 #include "shell/ClickLabel.h"
+#include "shell/CostCalculation.h"
+#include "shell/ElidedEditText.h"
 #include "shell/Fonts.h"
 #include "shell/FadeButton.h"
 #include "shell/SkinColours.h"
@@ -76,6 +78,14 @@ QRadioButton *radio(QWidget *parent, const char *name, const QString &caption, c
     auto *button = named(new QRadioButton(caption, parent), name, geometry);
     button->setToolTip(hint);
     return button;
+}
+
+// A long amount loses its last digits, never the period it is for.
+void showWholeResult(QLineEdit *edit, QChar decimalSeparator)
+{
+    new ElidedEditText(edit, [decimalSeparator](const QString &text, const QFontMetrics &metrics, int width) {
+        return horolan::elidedCostResult(text, decimalSeparator, metrics, width);
+    });
 }
 
 const QString HintToday = QStringLiteral("Calculate  the time spent in the current day");
@@ -200,6 +210,7 @@ void TForm1::buildModernCalcPanel()
         edit->setFont(sansFont(13));
         setColors(edit, ButtonGreen, QPalette::Base, Lime, QPalette::Text);
     }
+    showWholeResult(EditResult, format_.decimalSeparator);
 
     LabelButtons[5] = new FadeButton(box, 5, QRect(253, 8, 136, 16), QStringLiteral("Calculation"), QString(),
                                      FadeButton::ContourMouse::PressRelease, true);
@@ -227,6 +238,7 @@ void TForm1::buildClassicCalcPanel()
     named(new QLabel(QStringLiteral("Result"), box), "LabelResult", QRect(16, 41, 0, 0))->adjustSize();
     EditDolarPerHour2 = named(new QLineEdit(box), "EditDolarPerHour2", QRect(96, 14, 145, 21));
     EditResult2 = named(new QLineEdit(box), "EditResult2", QRect(96, 38, 145, 21));
+    showWholeResult(EditResult2, format_.decimalSeparator);
     ButtonCalc = named(new QPushButton(QStringLiteral("Calculation"), box), "ButtonCalc", QRect(256, 12, 129, 22));
     RadioButtons2[0] = radio(box, "RadioButtonToday2", QStringLiteral("Today"), HintToday, QRect(256, 34, 57, 17));
     RadioButtons2[1] = radio(box, "RadioButtonThisMonth2", QStringLiteral("This month"), HintThisMonth,

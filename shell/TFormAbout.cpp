@@ -2,9 +2,9 @@
 #include "shell/SkinColours.h"
 
 #include "shell/Artwork.h"
+#include "shell/ElidedEditText.h"
 #include "shell/Fonts.h"
 #include "shell/LinkLabel.h"
-#include "shell/MiddleElidedText.h"
 #include "shell/WebAddresses.h"
 #include "shell/WindowChrome.h"
 #include "shell/WindowDrag.h"
@@ -117,7 +117,7 @@ void TFormAbout::buildContents()
     edit.setColor(QPalette::Base, EditGreen);
     edit.setColor(QPalette::Text, Lime);
     EditDataFile->setPalette(edit);
-    new MiddleElidedText(EditDataFile);
+    new ElidedEditText(EditDataFile, ElidedEditText::middleElided);
 
     chrome_->drag()->addSurface(ImageBigIcon);
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using horolan::Bin;
 using horolan::ChartPage;
@@ -22,6 +23,9 @@ using horolan::ChartScale;
 namespace {
 
 constexpr int MinimumMonthSlot = 4; // pixels; more months than fit scroll with the selection
+// The year's cells take the space they are given, but a cell stays a mark of
+// a day rather than a bar: neither side longer than this many times the other.
+constexpr double MostStretched = 2.5;
 
 // A bar or square as assistive technology sees it: a selectable item named
 // by its date and value.
@@ -104,6 +108,12 @@ QAccessibleInterface *chartCanvasAccessible(const QString &className, QObject *o
     return nullptr;
 }
 
+// A cell less the gap that sets it apart from its neighbours, where there is room for one.
+QRect squareIn(const QRect &cell)
+{
+    return cell.adjusted(0, 0, cell.width() > 4 ? -1 : 0, cell.height() > 4 ? -1 : 0);
+}
+
 QColor mixed(const QColor &from, const QColor &to, double share)
 {
     return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * share),
@@ -125,12 +135,56 @@ int weekdayOf(qint64 julianDay)
     return int(julianDay - horolan::weekStartOf(julianDay));
 }
 
-// The row of a day in the year's squares: weeks start on the locale's first day.
-int rowOf(qint64 julianDay)
+// The row of a day in the year's squares, in weeks that start on firstDay
+// (Qt's numbering, Monday 1).
+int rowOf(qint64 julianDay, int firstDay)
 {
-    const int first = int(QLocale::system().firstDayOfWeek()) - 1;
-    return (weekdayOf(julianDay) - first + 7) % 7;
+    return (weekdayOf(julianDay) - (firstDay - 1) + 7) % 7;
 }
+
+// One line of labels, placed left to right: a label that would overlap the
+// one before it, or run past the right edge, is left out, never moved.
+class LabelLine {
+public:
+    LabelLine(std::vector<ChartLabel> &labels, const QFontMetrics &metrics, int top, int gap,
+              int right = std::numeric_limits<int>::max())
+        : labels_(labels), metrics_(metrics), line_(metrics.height()), top_(top), gap_(gap), right_(right)
+    {
+    }
+
+    // From left.
+    void place(int left, const QString &text, bool strong = false)
+    {
+        const int width = metrics_.horizontalAdvance(text);
+        if (fits(left, width))
+            add(left, width, text, strong);
+    }
+    // Centred on centre, and right of 0; a second text on the line below.
+    void centre(int centre, const QString &text, const QString &below)
+    {
+        const int first = metrics_.horizontalAdvance(text), second = metrics_.horizontalAdvance(below);
+        const int width = std::max(first, second), left = std::max(centre - width / 2, 0);
+        if (!fits(left, width))
+            return;
+        add(left + (width - first) / 2, first, text, false);
+        if (!below.isEmpty())
+            labels_.push_back({QRect(left + (width - second) / 2, top_ + line_, second, line_), below, false});
+        freeFrom_ = left + width + gap_;
+    }
+
+private:
+    bool fits(int left, int width) const { return left >= freeFrom_ && left + width <= right_; }
+    void add(int left, int width, const QString &text, bool strong)
+    {
+        labels_.push_back({QRect(left, top_, width, line_), text, strong});
+        freeFrom_ = left + width + gap_;
+    }
+
+    std::vector<ChartLabel> &labels_;
+    const QFontMetrics &metrics_;
+    int line_, top_, gap_, right_;
+    int freeFrom_ = std::numeric_limits<int>::min();
+};
 
 } // namespace
 
@@ -344,7 +398,15 @@ void ChartCanvas::layOutBars()
         axisWidth = std::max(axisWidth, metrics.horizontalAdvance(horolan::hoursText(value, format_)));
     const int labelRows = p.scale == ChartScale::Weeks ? 2 : 1;
     const int top = line / 2 + 2;
-    plot_ = QRect(axisWidth + 6, top, std::max(1, width() - axisWidth - 12),
+    int rightMargin = 6;
+    if (p.scale == ChartScale::Months && !p.bins.empty()) {
+        // The latest year's number stands from its January: room for it
+        // beyond the last bar when that year has few months yet.
+        const QDate last = QDate::fromJulianDay(p.bins.back().first);
+        rightMargin = std::max(rightMargin, metrics.horizontalAdvance(QString::number(last.year()))
+                                                - last.month() * MinimumMonthSlot);
+    }
+    plot_ = QRect(axisWidth + 6, top, std::max(1, width() - axisWidth - 6 - rightMargin),
                   std::max(1, height() - top - labelRows * line - 5));
 
     switch (p.scale) {
@@ -362,6 +424,7 @@ void ChartCanvas::layOutBars()
     }
     rects_.assign(std::size_t(itemCount()), QRect());
     columns_.assign(std::size_t(itemCount()), QRect());
+    labels_.clear();
     if (shownSlots_ <= 0)
         return;
     const int baseline = plot_.top() + plot_.height();
@@ -377,31 +440,181 @@ void ChartCanvas::layOutBars()
         rects_[std::size_t(i)] = QRect(left + (slot - barWidth) / 2, baseline - h, barWidth, h);
         columns_[std::size_t(i)] = QRect(left, plot_.top(), slot, height() - plot_.top());
     }
+    layOutBarLabels();
+}
+
+void ChartCanvas::layOutBarLabels()
+{
+    const ChartPage &p = page();
+    if (p.bins.empty())
+        return;
+    const QFontMetrics metrics = fontMetrics();
+    const auto columnLeft = [&](int shown) { return plot_.left() + shown * plot_.width() / shownSlots_; };
+    LabelLine line(labels_, metrics, plot_.top() + plot_.height() + 3, 4);
+    // Days and weeks: centred under their columns, as many as fit side by side.
+    const auto centred = [&](int shown, const QString &first, const QString &second) {
+        line.centre(columnLeft(shown) + (columnLeft(shown + 1) - columnLeft(shown)) / 2, first, second);
+    };
+    if (p.scale == ChartScale::Days) {
+        for (int shown = 0; shown < shownSlots_; ++shown)
+            centred(shown, QString::number(firstSlot_ + shown + 1), QString());
+        return;
+    }
+    if (p.scale == ChartScale::Weeks) {
+        for (int shown = 0; shown < shownSlots_; ++shown) {
+            const qint64 monday = p.periodFirst + 7 * qint64(firstSlot_ + shown);
+            centred(shown, QString::number(horolan::isoWeekOf(monday).week),
+                    dayMonthText(QDate::fromJulianDay(monday), format_));
+        }
+        return;
+    }
+    // Months: a year's number from its January, or from its first month in
+    // view, kept within the canvas. A year begun in view with too few months
+    // for its number gives way to the next January's.
+    LabelLine years(labels_, metrics, plot_.top() + plot_.height() + 3, 4, width());
+    const int currentYear = p.markedFirst <= p.markedLast ? horolan::yearOfDay(p.bins[std::size_t(p.markedFirst)].first) : 0;
+    for (int shown = 0; shown < shownSlots_; ++shown) {
+        const QDate month = QDate::fromJulianDay(p.bins[std::size_t(firstSlot_ + shown)].first);
+        if (month.month() != 1 && shown != 0)
+            continue;
+        const QString text = QString::number(month.year());
+        const int left = columnLeft(shown), textWidth = metrics.horizontalAdvance(text);
+        const int nextJanuary = shown + 13 - month.month();
+        if (month.month() != 1 && nextJanuary < shownSlots_ && columnLeft(nextJanuary) < left + textWidth + 4)
+            continue;
+        years.place(left, text, month.year() == currentYear);
+    }
 }
 
 void ChartCanvas::layOutSquares()
 {
     const ChartPage &p = page();
     const QFontMetrics metrics = fontMetrics();
-    const QLocale locale = QLocale::system();
+    const QLocale locale;
     int labelWidth = 0;
     for (int day = 1; day <= 7; ++day)
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(locale.dayName(day, QLocale::ShortFormat)));
-    firstColumnDay_ = p.periodFirst - rowOf(p.periodFirst);
+    firstWeekday_ = int(locale.firstDayOfWeek());
+    firstColumnDay_ = p.periodFirst - rowOf(p.periodFirst, firstWeekday_);
     const int columns = int((p.periodLast - firstColumnDay_) / 7) + 1;
     const int top = metrics.height() + 2;
     // Under the squares, a line for the selected day.
     plot_ = QRect(labelWidth + 6, top, std::max(1, width() - labelWidth - 10),
                   std::max(1, height() - top - metrics.height() - 8));
-    cell_ = std::max(2, std::min(plot_.width() / columns, plot_.height() / 7));
-    const int square = cell_ > 4 ? cell_ - 1 : cell_;
+    const double across = plot_.width() / double(columns), down = plot_.height() / 7.0;
+    columnWidth_ = std::max(2.0, std::min(across, down * MostStretched));
+    rowHeight_ = std::max(2.0, std::min(down, across * MostStretched));
     rects_.assign(std::size_t(itemCount()), QRect());
     columns_.assign(std::size_t(itemCount()), QRect());
     for (int i = 0; i < itemCount(); ++i) {
-        const qint64 day = p.bins[std::size_t(i)].first;
-        const QPoint at(plot_.left() + int((day - firstColumnDay_) / 7) * cell_, plot_.top() + rowOf(day) * cell_);
-        rects_[std::size_t(i)] = QRect(at, QSize(square, square));
-        columns_[std::size_t(i)] = QRect(at, QSize(cell_, cell_));
+        const QRect cell = cellOf(p.bins[std::size_t(i)].first);
+        rects_[std::size_t(i)] = squareIn(cell);
+        columns_[std::size_t(i)] = cell;
+    }
+    layOutOutside(columns);
+    labels_.clear();
+    layOutSquareLabels();
+}
+
+QRect ChartCanvas::cellOf(qint64 julianDay) const
+{
+    const qint64 column = (julianDay - firstColumnDay_) / 7;
+    const int row = rowOf(julianDay, firstWeekday_);
+    const auto at = [](int from, qint64 index, double size) { return from + int(std::lround(double(index) * size)); };
+    const int left = at(plot_.left(), column, columnWidth_), top = at(plot_.top(), row, rowHeight_);
+    return QRect(left, top, at(plot_.left(), column + 1, columnWidth_) - left, at(plot_.top(), row + 1, rowHeight_) - top);
+}
+
+// Days of the year outside the file's range: the calendar's shape only, each
+// an empty square framed in the gaps around it, apart from every shade of a
+// day in it. The frames go as lines between the columns and between the
+// rows: a frame a day costs as much as the rest of the page.
+void ChartCanvas::layOutOutside(int columns)
+{
+    const ChartPage &p = page();
+    outside_.clear();
+    if (p.bins.empty())
+        return;
+    const qint64 firstKept = p.bins.front().first, lastKept = p.bins.back().first;
+    const auto dayAt = [&](int column, int row) { return firstColumnDay_ + 7 * qint64(column) + row; };
+    const auto outside = [&](int column, int row) {
+        const qint64 day = dayAt(column, row);
+        return row >= 0 && row < 7 && day >= p.periodFirst && day <= p.periodLast && (day < firstKept || day > lastKept);
+    };
+    // Calls line(first, last) for each run of cells of a line that some
+    // outside day borders.
+    const auto runs = [](int count, const auto &borders, const auto &line) {
+        for (int i = 0; i < count; ++i) {
+            if (!borders(i))
+                continue;
+            int last = i;
+            while (last + 1 < count && borders(last + 1))
+                ++last;
+            line(i, last);
+            i = last;
+        }
+    };
+    for (int between = 0; between <= columns; ++between) {
+        const int column = std::min(between, columns - 1);
+        runs(7, [&](int row) { return outside(between - 1, row) || outside(between, row); }, [&](int from, int to) {
+            const QRect first = cellOf(dayAt(column, from)), last = cellOf(dayAt(column, to));
+            const int x = between < columns ? first.left() - 1 : first.right();
+            outside_.push_back(QRect(x, first.top() - 1, 1, last.bottom() - first.top() + 2));
+        });
+    }
+    for (int between = 0; between <= 7; ++between) {
+        const int row = std::min(between, 6);
+        runs(columns, [&](int column) { return outside(column, between - 1) || outside(column, between); },
+             [&](int from, int to) {
+                 const QRect first = cellOf(dayAt(from, row)), last = cellOf(dayAt(to, row));
+                 const int y = between < 7 ? first.top() - 1 : first.bottom();
+                 outside_.push_back(QRect(first.left() - 1, y, last.right() - first.left() + 2, 1));
+             });
+    }
+}
+
+void ChartCanvas::layOutSquareLabels()
+{
+    const ChartPage &p = page();
+    if (p.bins.empty())
+        return;
+    const QFontMetrics metrics = fontMetrics();
+    const QLocale locale;
+    const int line = metrics.height();
+    // The months over the columns of their first days: the short names when
+    // every one fits before the next, the narrow ones otherwise. Names that
+    // stand alone take the standalone forms ("Mär", where a date has "März").
+    constexpr int gap = 3;
+    const int year = horolan::yearOfDay(p.periodFirst);
+    std::array<int, 12> lefts{};
+    for (int month = 1; month <= 12; ++month)
+        lefts[std::size_t(month - 1)] = cellOf(horolan::julianDayOf(year, month, 1)).left();
+    const auto names = [&](QLocale::FormatType format) {
+        std::array<QString, 12> texts;
+        for (int month = 1; month <= 12; ++month)
+            texts[std::size_t(month - 1)] = locale.standaloneMonthName(month, format);
+        return texts;
+    };
+    std::array<QString, 12> texts = names(QLocale::ShortFormat);
+    for (std::size_t m = 0; m < 12; ++m) {
+        const int end = m < 11 ? lefts[m + 1] - gap : width();
+        if (lefts[m] + metrics.horizontalAdvance(texts[m]) > end) {
+            texts = names(QLocale::NarrowFormat);
+            break;
+        }
+    }
+    LabelLine months(labels_, metrics, 0, gap, width());
+    for (std::size_t m = 0; m < 12; ++m)
+        months.place(lefts[m], texts[m]);
+
+    // Every other weekday when the rows are lower than a line of text.
+    const int every = rowHeight_ >= line ? 1 : 2;
+    for (int row = every - 1; row < 7; row += every) {
+        const int weekday = (firstWeekday_ - 1 + row) % 7 + 1;
+        const QRect cell = cellOf(firstColumnDay_ + row);
+        const QString name = locale.dayName(weekday, QLocale::ShortFormat);
+        const int nameWidth = metrics.horizontalAdvance(name);
+        labels_.push_back({QRect(plot_.left() - 4 - nameWidth, cell.top() + (cell.height() - line) / 2, nameWidth, line), name});
     }
 }
 
@@ -457,68 +670,32 @@ void ChartCanvas::paintBars(QPainter &painter) const
     if (const QRect column = columns_.empty() || selected < 0 ? QRect() : columns_[std::size_t(selected)]; !column.isNull())
         painter.fillRect(QRect(column.left(), baseline + 1, column.width(), 2), colours_.selected);
 
-    if (p.scale == ChartScale::Weeks) {
+    if (p.scale == ChartScale::Weeks && p.fullWeeks > 0) {
         QPen dashed(colours_.average, 1, Qt::DashLine);
         painter.setPen(dashed);
         const int y = yOf(p.average);
         painter.drawLine(plot_.left(), y, plot_.right(), y);
     }
 
-    // Labels under the columns, as many as fit side by side.
-    painter.setPen(colours_.text);
-    const int labelTop = baseline + 3;
-    int freeFrom = 0;
-    const auto label = [&](int shown, const QString &first, const QString &second, bool strong) {
-        const int width = std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
-        const int centre = columnLeft(shown) + (columnLeft(shown + 1) - columnLeft(shown)) / 2;
-        const int left = std::max(centre - width / 2, 0);
-        if (left < freeFrom)
-            return;
-        freeFrom = left + width + 4;
-        if (strong)
-            painter.setPen(colours_.selected);
-        painter.drawText(QRect(left, labelTop, width, line), Qt::AlignCenter, first);
-        if (!second.isEmpty())
-            painter.drawText(QRect(left, labelTop + line, width, line), Qt::AlignCenter, second);
-        if (strong)
-            painter.setPen(colours_.text);
-    };
-    const int currentYear = p.markedFirst <= p.markedLast ? horolan::yearOfDay(p.bins[std::size_t(p.markedFirst)].first) : 0;
-    for (int shown = 0; shown < shownSlots_; ++shown) {
-        const int slot = shown + firstSlot_;
-        switch (p.scale) {
-        case ChartScale::Days: label(shown, QString::number(slot + 1), QString(), false); break;
-        case ChartScale::Weeks: {
-            const qint64 monday = p.periodFirst + 7 * qint64(slot);
-            label(shown, QString::number(horolan::isoWeekOf(monday).week),
-                  dayMonthText(QDate::fromJulianDay(monday), format_), false);
-            break;
-        }
-        case ChartScale::Months: {
-            const QDate month = QDate::fromJulianDay(p.bins[std::size_t(slot)].first);
-            if (month.month() == 1 || shown == 0)
-                label(shown, QString::number(month.year()), QString(), month.year() == currentYear);
-            break;
-        }
-        case ChartScale::Year: break;
-        }
+    paintLabels(painter);
+}
+
+void ChartCanvas::paintLabels(QPainter &painter) const
+{
+    // At the baseline: each box is its text's own, and a text laid out in a
+    // box costs several times as much.
+    const int ascent = fontMetrics().ascent();
+    for (const ChartLabel &label : labels_) {
+        painter.setPen(label.strong ? colours_.selected : colours_.text);
+        painter.drawText(QPoint(label.rect.left(), label.rect.top() + ascent), label.text);
     }
 }
 
 void ChartCanvas::paintSquares(QPainter &painter) const
 {
     const ChartPage &p = page();
-    const QFontMetrics metrics = fontMetrics();
-    const QLocale locale = QLocale::system();
-    const int square = cell_ > 4 ? cell_ - 1 : cell_;
-    const auto placeOf = [&](qint64 day) {
-        return QPoint(plot_.left() + int((day - firstColumnDay_) / 7) * cell_, plot_.top() + rowOf(day) * cell_);
-    };
-    // Days of the year outside the file's range: the calendar's shape only.
-    const qint64 firstKept = p.bins.front().first, lastKept = p.bins.back().first;
-    for (qint64 day = p.periodFirst; day <= p.periodLast; ++day)
-        if (day < firstKept || day > lastKept)
-            painter.fillRect(QRect(placeOf(day), QSize(square, square)), colours_.rule);
+    for (const QRect &edge : outside_)
+        painter.fillRect(edge, colours_.rule);
 
     const int selected = selectedItem();
     for (int i = 0; i < itemCount(); ++i) {
@@ -531,29 +708,14 @@ void ChartCanvas::paintSquares(QPainter &painter) const
         painter.drawRect(rects_[std::size_t(selected)].adjusted(-1, -1, 0, 0));
     }
 
-    painter.setPen(colours_.text);
-    const int line = metrics.height();
-    int freeFrom = 0;
-    for (int month = 1; month <= 12; ++month) {
-        const qint64 first = horolan::julianDayOf(horolan::yearOfDay(p.periodFirst), month, 1);
-        const QString name = locale.monthName(month, QLocale::ShortFormat);
-        const int left = plot_.left() + int((first - firstColumnDay_) / 7) * cell_;
-        if (left < freeFrom)
-            continue;
-        freeFrom = left + metrics.horizontalAdvance(name) + 4;
-        painter.drawText(QRect(left, 0, freeFrom - left, line), Qt::AlignLeft | Qt::AlignVCenter, name);
+    paintLabels(painter);
+    if (selected >= 0) {
+        const int line = fontMetrics().height();
+        const int below = plot_.top() + int(std::lround(7 * rowHeight_)) + 4;
+        painter.setPen(colours_.text);
+        painter.drawText(QRect(plot_.left(), below, plot_.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
+                         itemText(selected));
     }
-    // Every other weekday when the rows are lower than a line of text.
-    const int every = cell_ >= line ? 1 : 2;
-    const int firstDay = int(locale.firstDayOfWeek());
-    for (int row = every - 1; row < 7; row += every) {
-        const int weekday = (firstDay - 1 + row) % 7 + 1;
-        painter.drawText(QRect(0, plot_.top() + row * cell_ + (cell_ - line) / 2, plot_.left() - 4, line),
-                         Qt::AlignRight | Qt::AlignVCenter, locale.dayName(weekday, QLocale::ShortFormat));
-    }
-    if (selected >= 0)
-        painter.drawText(QRect(plot_.left(), plot_.top() + 7 * cell_ + 4, plot_.width(), line),
-                         Qt::AlignLeft | Qt::AlignVCenter, itemText(selected));
 }
 
 void ChartCanvas::mousePressEvent(QMouseEvent *event)

@@ -21,6 +21,13 @@ ChartColours modernChartColours();
 // The desktop's palette.
 ChartColours classicChartColours();
 
+// A text beside the bars or squares, and the box it is drawn in.
+struct ChartLabel {
+    QRect rect;
+    QString text;
+    bool strong = false; // the current year's
+};
+
 // The bars or squares of a chart page, drawn with QPainter. Each one is an
 // accessible child named by its date and value, which its tooltip shows too;
 // the selected one is the focused child. Keys go to the parent.
@@ -46,6 +53,8 @@ public:
     QRect itemRect(int index) const;
     // The item whose column or square holds the point; -1 for none.
     int itemAt(const QPoint &point) const;
+    // The days, weeks or years under the bars; the months and weekdays beside the squares.
+    const std::vector<ChartLabel> &labels() const { return labels_; }
     QAccessibleInterface *itemAccessible(int index) const;
     int indexOfItemAccessible(const QAccessibleInterface *item) const;
 
@@ -61,11 +70,16 @@ protected:
 private:
     void layOut();
     void layOutBars();
+    void layOutBarLabels();
     void layOutSquares();
+    void layOutOutside(int columns);
+    void layOutSquareLabels();
+    QRect cellOf(qint64 julianDay) const;
     void keepSelectionInView();
     void dropItemAccessibles();
     void paintBars(class QPainter &painter) const;
     void paintSquares(class QPainter &painter) const;
+    void paintLabels(class QPainter &painter) const;
     const horolan::ChartPage &page() const;
     int slotOf(int index) const;
 
@@ -79,8 +93,11 @@ private:
     int slotCount_ = 0;             // columns of the bar scales
     int firstSlot_ = 0, shownSlots_ = 0; // the months in view
     qint64 firstColumnDay_ = 0;     // the year's squares: the first day of column 0
-    int cell_ = 0;
+    int firstWeekday_ = 1;          // of the rows, Monday 1
+    double columnWidth_ = 0, rowHeight_ = 0;
     std::vector<QRect> rects_;      // per bin
     std::vector<QRect> columns_;    // per bin: where a pointer finds it
+    std::vector<QRect> outside_;    // the frames of the year's days outside the file's range
+    std::vector<ChartLabel> labels_;
     mutable std::vector<QAccessibleInterface *> accessibles_;
 };

@@ -27,6 +27,7 @@ void ChartBrowser::setHistory(std::shared_ptr<const DayHistory> history, QDate t
         return build();
     const qint64 day = today.isValid() ? today.toJulianDay() : history_->last;
     const bool kept = selectedDay_ >= history_->first && selectedDay_ <= history_->last && selected_ >= 0;
+    calendarToday_ = day;
     today_ = std::clamp(day, history_->first, history_->last);
     if (!kept)
         selectedDay_ = today_;
@@ -136,9 +137,13 @@ void ChartBrowser::build()
         page_.periodLast = monday + 6;
         page_.bins = binsOf(h, BinSize::Week, page_.periodFirst, page_.periodLast);
         double sum = 0;
-        for (const Bin &bin : page_.bins)
+        for (const Bin &bin : page_.bins) {
+            if (bin.last - bin.first < 6 || bin.last >= calendarToday_)
+                continue;
             sum += bin.hours;
-        page_.average = page_.bins.empty() ? 0.0 : sum / double(page_.bins.size());
+            ++page_.fullWeeks;
+        }
+        page_.average = page_.fullWeeks > 0 ? sum / page_.fullWeeks : 0.0;
         break;
     }
     case ChartScale::Months: {

@@ -21,7 +21,11 @@ struct ChartPage {
     qint64 periodFirst = 1, periodLast = 0;
     std::vector<Bin> bins;
     double largest = 0;
-    double average = 0; // per week shown, on the weeks scale
+    // On the weeks scale: the mean of the weeks shown that are whole, all
+    // seven days within the file's range and ended before today, and how
+    // many those are. A week begun or cut by the range would pull it down.
+    double average = 0;
+    int fullWeeks = 0;
     // The bins of the current year on the months scale; none when last < first.
     int markedFirst = 0, markedLast = -1;
     bool hasPrevious = false, hasNext = false;
@@ -61,7 +65,8 @@ private:
     void markYearSteps();
 
     std::shared_ptr<const DayHistory> history_;
-    qint64 today_ = 0;
+    qint64 today_ = 0;           // held within the range
+    qint64 calendarToday_ = 0;   // as given: a file may end before it
     qint64 selectedDay_ = 0;
     ChartScale scale_ = ChartScale::Days;
     ChartPage page_;

@@ -146,10 +146,12 @@ QString StatisticsChart::caption() const
         return QLocale::system().standaloneMonthName(first.month()) + u' ' + QString::number(first.year())
                + QStringLiteral(": ") + value(total(horolan::BinSize::Month));
     case ChartScale::Weeks: {
+        if (page.fullWeeks == 0)
+            return QStringLiteral("No full week");
         // An average has no stored precision: hundredths of an hour, or whole seconds.
         const double average = cellFormat_ == horolan::CellFormat::Hours ? std::round(page.average * 100) / 100
                                                                          : page.average;
-        return QStringLiteral("Average %1 a week").arg(value(average));
+        return QStringLiteral("Average %1 a full week").arg(value(average));
     }
     case ChartScale::Months:
         return QStringLiteral("Months %1 to %2")

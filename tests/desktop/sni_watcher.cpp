@@ -2,7 +2,7 @@
 // watcher's name on the session bus, says a host is registered (so Qt shows
 // its tray icon over D-Bus, as on KDE Plasma or GNOME with AppIndicator), and
 // answers commands on standard input with one JSON line each:
-//   tooltip | menu | icon | activate
+//   tooltip | menu | icon | activate | call METHOD (SecondaryActivate, Scroll) | click LABEL
 // Registrations are reported as {"registered": "<service>", "path": "..."}.
 
 #include <QCoreApplication>
@@ -12,6 +12,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -91,7 +92,7 @@ QJsonObject toolTip()
     return result;
 }
 
-// (ia{sv}av): an entry's label and its children, recursively.
+// (ia{sv}av): an entry's id, what a panel draws of it, and its children, recursively.
 QJsonObject menuNode(const QDBusArgument &arg)
 {
     int id = 0;
@@ -107,8 +108,38 @@ QJsonObject menuNode(const QDBusArgument &arg)
     }
     arg.endArray();
     arg.endStructure();
-    return {{QStringLiteral("label"), properties.value(QStringLiteral("label")).toString()},
-            {QStringLiteral("children"), children}};
+    QJsonObject node{{QStringLiteral("id"), id},
+                     {QStringLiteral("label"), properties.value(QStringLiteral("label")).toString()},
+                     {QStringLiteral("children"), children}};
+    for (const char *key : {"type", "toggle-type", "children-display"})
+        if (properties.contains(QLatin1String(key)))
+            node[QLatin1String(key)] = properties.value(QLatin1String(key)).toString();
+    for (const char *key : {"enabled", "visible"})
+        if (properties.contains(QLatin1String(key)))
+            node[QLatin1String(key)] = properties.value(QLatin1String(key)).toBool();
+    if (properties.contains(QStringLiteral("toggle-state")))
+        node[QStringLiteral("toggle-state")] = properties.value(QStringLiteral("toggle-state")).toInt();
+    // A PNG, as the panel would draw it
+    const QByteArray png = properties.value(QStringLiteral("icon-data")).toByteArray();
+    if (!png.isEmpty())
+        node[QStringLiteral("icon-png")] = png.startsWith("\x89PNG");
+    return node;
+}
+
+int idOf(const QJsonObject &node, const QString &label)
+{
+    if (node.value(QStringLiteral("label")).toString() == label)
+        return node.value(QStringLiteral("id")).toInt();
+    for (const QJsonValue &child : node.value(QStringLiteral("children")).toArray())
+        if (const int id = idOf(child.toObject(), label))
+            return id;
+    return 0;
+}
+
+QJsonObject reply(const QDBusMessage &message)
+{
+    return {{QStringLiteral("ok"), message.type() == QDBusMessage::ReplyMessage},
+            {QStringLiteral("error"), message.errorMessage()}};
 }
 
 QJsonObject menu()
@@ -152,6 +183,13 @@ public slots:
         item.service = serviceOrPath.startsWith(u'/') ? message.service() : serviceOrPath;
         item.path = serviceOrPath.startsWith(u'/') ? serviceOrPath : QStringLiteral("/StatusNotifierItem");
         items_ << item.service + item.path;
+        // Gone with its bus name, as a panel drops it.
+        auto *gone = new QDBusServiceWatcher(item.service, QDBusConnection::sessionBus(),
+                                             QDBusServiceWatcher::WatchForUnregistration, this);
+        connect(gone, &QDBusServiceWatcher::serviceUnregistered, this, [gone](const QString &service) {
+            say({{QStringLiteral("unregistered"), service}});
+            gone->deleteLater();
+        });
         emit StatusNotifierItemRegistered(item.service);
         say({{QStringLiteral("registered"), item.service}, {QStringLiteral("path"), item.path}});
     }
@@ -205,6 +243,26 @@ int main(int argc, char **argv)
             const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
             say({{QStringLiteral("activated"), reply.type() == QDBusMessage::ReplyMessage},
                  {QStringLiteral("error"), reply.errorMessage()}});
+        } else if (command.startsWith(QLatin1String("call "))) {
+            // The other presses a panel passes on: the middle button, the wheel.
+            const QString method = command.mid(5);
+            QDBusMessage call = QDBusMessage::createMethodCall(item.service, item.path,
+                                                               QStringLiteral("org.kde.StatusNotifierItem"), method);
+            if (method == QLatin1String("Scroll"))
+                call << 120 << QStringLiteral("vertical");
+            else
+                call << 10 << 10;
+            say({{QStringLiteral("called"), reply(QDBusConnection::sessionBus().call(call, QDBus::Block, 5000))}});
+        } else if (command.startsWith(QLatin1String("click "))) {
+            const QJsonObject layout = menu().value(QStringLiteral("layout")).toObject();
+            const int id = idOf(layout, command.mid(6));
+            QDBusMessage call = QDBusMessage::createMethodCall(item.service, property(QStringLiteral("Menu")).value<QDBusObjectPath>().path(),
+                                                               QStringLiteral("com.canonical.dbusmenu"),
+                                                               QStringLiteral("Event"));
+            call << id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0)) << 0u;
+            QJsonObject result = reply(QDBusConnection::sessionBus().call(call, QDBus::Block, 5000));
+            result[QStringLiteral("id")] = id;
+            say({{QStringLiteral("clicked"), result}});
         } else {
             say({{QStringLiteral("unknown"), command}});
         }

@@ -1,6 +1,7 @@
 """The tray icon in its two forms: embedded in an XEmbed notification area, and
-as a StatusNotifierItem over D-Bus (KDE Plasma, GNOME with AppIndicator), here
-with a stand-in watcher on a private session bus."""
+as a StatusNotifierItem over D-Bus (KDE Plasma, GNOME with AppIndicator, the
+Xfce panel, swaybar), here with a stand-in watcher on a private session bus;
+the watcher coming after the program, going and coming back."""
 
 import json
 import os
@@ -24,6 +25,8 @@ def start_session_bus(session):
 
 
 class Watcher:
+    """The stand-in watcher, as a panel that starts, and ends (close)."""
+
     def __init__(self, session, bus):
         env = dict(session.env, DBUS_SESSION_BUS_ADDRESS=bus)
         self.process = subprocess.Popen([WATCHER], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -32,8 +35,10 @@ class Watcher:
         self.expect("ready")
 
     def close(self):
-        self.process.stdin.close()
-        self.process.stdout.close()
+        if not self.process.stdin.closed:
+            self.process.stdin.close()
+            self.process.wait(10)
+            self.process.stdout.close()
 
     def read(self, timeout=10.0):
         ready, _, _ = select.select([self.process.stdout], [], [], timeout)
@@ -50,10 +55,16 @@ class Watcher:
             raise AssertionError(f"expected {key}, got {message}")
         return message[key]
 
-    def ask(self, command):
+    def ask(self, command, key=None):
         self.process.stdin.write(command + "\n")
         self.process.stdin.flush()
-        return self.expect(command if command != "activate" else "activated")
+        return self.expect(key or (command if command != "activate" else "activated"))
+
+    def says_nothing(self, seconds):
+        """Nothing more is reported for that long (no second icon registers, none goes)."""
+        ready, _, _ = select.select([self.process.stdout], [], [], seconds)
+        if ready:
+            raise AssertionError(f"the watcher said {self.process.stdout.readline().strip()}")
 
 
 def mapped_files(pid):
@@ -168,6 +179,113 @@ class WithoutSessionBusTest(unittest.TestCase):
         user = App(self.session, app.folder).start("hide")
         self.addCleanup(user.stop)
         self.assertTrue(watcher.expect("registered", timeout=15))
+
+
+def entries(node):
+    """Every entry of a menu layout, depth first."""
+    for child in node["children"]:
+        yield child
+        yield from entries(child)
+
+
+class WatcherComesAndGoesTest(unittest.TestCase):
+    """The logon start comes before the panel, and panels are started anew."""
+
+    def start(self, tray=True, data="[init]\nsplash=0\n"):
+        self.session = Session(tray=tray)
+        self.addCleanup(self.session.close)
+        self.bus = start_session_bus(self.session)
+        self.app = App(self.session)
+        self.addCleanup(self.app.stop)
+        with open(self.app.data_file, "w") as f:
+            f.write(data)
+        self.app.start("hide", extra_env={"DBUS_SESSION_BUS_ADDRESS": self.bus})
+
+    def watcher(self):
+        watcher = Watcher(self.session, self.bus)
+        self.addCleanup(watcher.close)
+        return watcher
+
+    def embedded(self):
+        return self.app.windows(name="^Horolan tray icon$", visible=True)
+
+    def main_shown(self):
+        return self.app.windows(name="^Horolan$", visible=True)
+
+    def registered(self, watcher):
+        return watcher.expect("registered", timeout=15)
+
+    @unittest.skipUnless(WATCHER, "no stand-in watcher built")
+    def test_a_watcher_after_the_program_gets_the_icon_and_one_started_anew_gets_it_again(self):
+        self.start()
+        wait_until(self.embedded, what="the embedded icon while no watcher exists")
+        for round in range(2):
+            watcher = self.watcher()
+            self.registered(watcher)
+            wait_until(lambda: not self.app.windows(name="^Horolan tray icon$"),
+                       what=f"round {round}: the embedded icon gone once the item is registered")
+            # One icon only: Qt's own D-Bus tray does not register beside it.
+            watcher.says_nothing(1.5)
+            self.assertTrue(watcher.ask("tooltip")["title"])
+            watcher.close()
+            # No watcher: the embedded icon again, and the window stays hidden in it.
+            wait_until(self.embedded, what=f"round {round}: the embedded icon after the watcher ended")
+            holds(lambda: not self.main_shown(), 1.0, what=f"round {round}: the window hidden")
+
+    @unittest.skipUnless(WATCHER, "no stand-in watcher built")
+    def test_the_menu_its_states_and_the_presses_go_over_dbus(self):
+        self.start()
+        watcher = self.watcher()
+        self.registered(watcher)
+        layout = watcher.ask("menu")["layout"]
+        self.assertEqual([entry["label"] for entry in layout["children"]], TOP_MENU)
+        by_label = {entry["label"]: entry for entry in entries(layout) if entry.get("type") != "separator"}
+        separators = [entry for entry in entries(layout) if entry.get("type") == "separator"]
+        self.assertEqual(len(separators), 3)  # under Commands, and two in the menu itself
+        self.assertEqual(set(by_label["Commands"]), set(by_label["About"]) | {"children-display"})
+        for label, entry in by_label.items():
+            self.assertTrue(entry["enabled"] and entry["visible"], entry)
+            self.assertNotIn("toggle-type", entry, "the menu has no check marks")
+            self.assertEqual(entry.get("children-display") == "submenu", bool(entry["children"]), label)
+        # The pictures of the menu, as PNG; the entries without one have none.
+        pictured = {label for label, entry in by_label.items() if entry.get("icon-png")}
+        self.assertEqual(pictured, {"About", "Commands", "Refresh", "Delete All Data", "View/Hide", "Calcul",
+                                    "Options", "Statistics", "Help", "What's new", "On line", "Close Window(s)",
+                                    "Exit program"})
+
+        # The middle button and the wheel do nothing, as on the embedded icon.
+        for method in ("SecondaryActivate", "Scroll"):
+            self.assertTrue(watcher.ask(f"call {method}", "called")["ok"], method)
+        holds(lambda: not self.main_shown(), 1.0, what="hidden after the middle button and the wheel")
+        clicked = watcher.ask("click Show main window", "clicked")
+        self.assertTrue(clicked["ok"] and clicked["id"], clicked)
+        window = wait_until(self.main_shown, what="main window shown by the menu's entry")[0]
+        self.assertTrue(self.session.is_mapped(window))
+
+    @unittest.skipUnless(WATCHER, "no stand-in watcher built")
+    def test_a_panel_that_goes_brings_the_hidden_window_back_where_no_other_area_exists(self):
+        self.start(tray=False)
+        watcher = self.watcher()
+        self.registered(watcher)
+        wait_until(lambda: self.app.read_data() and "stopdata" in self.app.read_data(), what="first tick")
+        # Hidden into the panel: never mapped, or withdrawn (no taskbar entry).
+        for window in self.app.windows(name="^Horolan$"):
+            self.assertIsNone(self.session.wm_state(window), "withdrawn")
+        watcher.close()
+        main = self.app.main_window()
+        iconic = lambda: self.session.wm_state(main) == "Iconic" and main in self.session.managed_windows()
+        wait_until(iconic, what="minimised onto the taskbar once the panel went")
+        # A panel that comes back gets the icon; the window stays where the user can reach it.
+        self.registered(self.watcher())
+        holds(iconic, 1.0, what="still minimised")
+
+    @unittest.skipUnless(WATCHER, "no stand-in watcher built")
+    def test_with_the_icon_hidden_by_the_options_no_form_of_it_shows(self):
+        self.start(data="[init]\nsplash=0\nshowtray=0\n")
+        wait_until(lambda: self.app.read_data() and "stopdata" in self.app.read_data(), what="first tick")
+        watcher = self.watcher()
+        watcher.says_nothing(2.0)
+        self.assertFalse(self.app.windows(name="^Horolan tray icon$"))
 
 
 class MinimizeToTrayTest(AppTestCase):

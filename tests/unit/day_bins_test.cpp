@@ -181,7 +181,9 @@ TEST_F(Browser, ScalesKeepTheSelectedDayAndShowTheirPeriods)
     double sum = 0;
     for (const Bin &week : b.page().bins)
         sum += week.hours;
-    EXPECT_DOUBLE_EQ(b.page().average, sum / 52);
+    // Sunday's week is still going on: the other 51 are averaged.
+    EXPECT_EQ(b.page().fullWeeks, 51);
+    EXPECT_DOUBLE_EQ(b.page().average, (sum - b.page().bins.back().hours) / 51);
     EXPECT_EQ(selectedDay(), weekStartOf(jd(2026, 1, 1)));
     EXPECT_FALSE(b.turn(-1));
 
@@ -207,6 +209,43 @@ TEST_F(Browser, ANewHistoryKeepsThePageWhileItsDayIsInRange)
     b.moveSelection(1);
     b.setScale(ChartScale::Year);
     EXPECT_TRUE(b.page().bins.empty());
+}
+
+// The weeks' average leaves out the week still going on and those the file's
+// range cuts: one day of a new week pulled it down by a seventh of a week.
+TEST(ChartWeeks, TheAverageIsOfTheFullWeeksShown)
+{
+    const auto flat = [](qint64 first, qint64 last) {
+        DayHistory h;
+        h.first = first;
+        h.last = last;
+        for (qint64 day = first; day <= last; ++day)
+            h.days.push_back({day, 5});
+        return std::make_shared<const DayHistory>(h);
+    };
+    const struct {
+        const char *what;
+        qint64 first, last;
+        QDate today;
+        int fullWeeks;
+    } cases[] = {
+        // Monday 2 March 2026 to Sunday 15 March.
+        {"today a Wednesday, its week begun", jd(2026, 3, 2), jd(2026, 3, 11), QDate(2026, 3, 11), 1},
+        {"today a Sunday, its week not over", jd(2026, 3, 2), jd(2026, 3, 15), QDate(2026, 3, 15), 1},
+        {"today a Monday, last week over", jd(2026, 3, 2), jd(2026, 3, 16), QDate(2026, 3, 16), 2},
+        {"a file that ended on a Sunday before today", jd(2026, 3, 2), jd(2026, 3, 15), QDate(2026, 6, 1), 2},
+        {"a file begun on a Thursday", jd(2026, 2, 26), jd(2026, 3, 16), QDate(2026, 3, 16), 2},
+        {"no week whole", jd(2026, 3, 4), jd(2026, 3, 12), QDate(2026, 3, 12), 0},
+        {"no today given: the file's last day is", jd(2026, 3, 2), jd(2026, 3, 15), QDate(), 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ChartBrowser browser;
+        browser.setHistory(flat(c.first, c.last), c.today);
+        browser.setScale(ChartScale::Weeks);
+        EXPECT_EQ(browser.page().fullWeeks, c.fullWeeks);
+        EXPECT_DOUBLE_EQ(browser.page().average, c.fullWeeks > 0 ? 35.0 : 0.0);
+    }
 }
 
 TEST(ChartItemText, DateAndValueInTheWindowsFormat)

@@ -1,7 +1,7 @@
 // The about window and the splash strip in the running program.
 #include "app/Program.h"
+#include "shell/ElidedEditText.h"
 #include "shell/LinkLabel.h"
-#include "shell/MiddleElidedText.h"
 #include "shell/TForm1.h"
 #include "shell/TFormAbout.h"
 #include "shell/TFormSplash.h"
@@ -133,7 +133,7 @@ TEST_F(AboutAndSplash, ALongDataFilePathShowsBothEndsAndIsWholeInItsTooltipAndSe
     // Unfocused it looks as the edit looks holding the text cut in the middle.
     const QImage shown = path->grab().toImage();
     const QString elided =
-        path->fontMetrics().elidedText(whole, Qt::ElideMiddle, MiddleElidedText::textRect(path).width());
+        path->fontMetrics().elidedText(whole, Qt::ElideMiddle, ElidedEditText::textRect(path).width());
     ASSERT_TRUE(elided.startsWith(QStringLiteral("/home/")) && elided.endsWith(QStringLiteral("alice.ini")))
         << elided.toStdString();
     path->setText(elided);

@@ -3,7 +3,10 @@
 #include "shell/TCoolTrayIcon.h"
 #include "shell/TFormAbout.h"
 #include "settings/TFormOptions.h"
+#include "shell/CostCalculation.h"
+#include "shell/ElidedEditText.h"
 #include "shell/FadeButton.h"
+#include "shell/Fonts.h"
 #include "shell/TFormSplash.h"
 #include "statistics/TFormStatistics.h"
 #include <QAbstractButton>
@@ -294,6 +297,69 @@ TEST_F(CommaLocale, RateWithAFullStopIsRefusedAndTheResultsKeepTheirTexts)
     control<QLineEdit>("EditDolarPerHour")->setText("2,5");
     click("ButtonCalc");
     EXPECT_EQ(text("EditResult"), "8,125 today");
+}
+
+// The result is typed text that the edit may be too narrow for.
+TEST_F(CommaLocale, ALongResultShowsItsPeriodAndLeadingFiguresInBothSkinsAndStaysWholeInTheEdit)
+{
+    start();
+    form1->show();
+    program->session().timeKeeping().MonthHours = 2.39141367521368;
+    control<QLineEdit>("EditDolarPerHour")->setText("1,3");
+    control<QRadioButton>("RadioButtonThisMonth")->setChecked(true);
+    click("ButtonCalc");
+    const QString whole = text("EditResult");
+    ASSERT_EQ(whole, "3,10883777777778 this month");
+    for (const char *name : {"EditResult", "EditResult2"}) {
+        auto *edit = control<QLineEdit>(name);
+        ASSERT_FALSE(edit->hasFocus());
+        EXPECT_EQ(edit->toolTip().toStdString(), whole.toStdString()) << name;
+        const QImage shown = edit->grab().toImage();
+        const QString elided = horolan::elidedCostResult(whole, u',', edit->fontMetrics(),
+                                                         ElidedEditText::textRect(edit).width());
+        EXPECT_TRUE(elided.startsWith(QStringLiteral("3,10")) && elided.endsWith(QStringLiteral("\u2026 this month")))
+            << name << " " << elided.toStdString();
+        // It looks as the edit looks holding the shortened text.
+        edit->setText(elided);
+        edit->setCursorPosition(0);
+        EXPECT_EQ(edit->grab().toImage(), shown) << name;
+        edit->setText(whole);
+        edit->selectAll();
+        EXPECT_EQ(edit->selectedText(), whole) << name;
+    }
+}
+
+// The widest text that fits: here each case's width is that of the text shown.
+TEST(CostResult, ElidesTheLastFiguresAndKeepsThePeriodAndTheMagnitude)
+{
+    const QFontMetrics metrics(horolan::sansFont(13));
+    struct Case {
+        const char *result;
+        QChar separator;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"8,125 today", u',', "8,125 today"},
+        {"3,10883777777778 this month", u',', "3,108837\u2026 this month"},
+        {"3.10883777777778 today", u'.', "3.1088\u2026 today"},
+        {"-6,66666666666667 total", u',', "-6,666\u2026 total"},
+        {"12345678,9012345 total", u',', "12345678,\u2026 total"},
+        // The exponent stays, and so does the count of figures before the separator.
+        {"1,23456789012345E21 total", u',', "1,2345\u2026E21 total"},
+        {"123456789012345 this month", u',', "1,23456\u2026E14 this month"},
+        {"1200000000,5 today", u',', "1,2\u2026E9 today"},
+        {"5000000000 today", u',', "5E9 today"},
+    };
+    for (const Case &c : cases) {
+        const QString shown = QString::fromUtf8(c.shown);
+        EXPECT_EQ(horolan::elidedCostResult(QString::fromUtf8(c.result), c.separator, metrics,
+                                            metrics.horizontalAdvance(shown))
+                      .toStdString(),
+                  c.shown);
+    }
+    // Typed over by hand: cut at the end.
+    const QString typed = QStringLiteral("a text typed into the result field");
+    EXPECT_LE(metrics.horizontalAdvance(horolan::elidedCostResult(typed, u',', metrics, 60)), 60);
 }
 
 TEST_F(MainWindow, RateAndPeriodMirrorBetweenThePanels)

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace horolan::test {
@@ -188,7 +189,7 @@ TEST(StatisticsChart, KeysChooseTheScales)
         int items;
         const char *selected;
     } scales[] = {
-        {Qt::Key_W, "Average 5.25 a week", 3, "Week 11, 09.03.2026 to 15.03.2026: "},
+        {Qt::Key_W, "Average 10 a full week", 3, "Week 11, 09.03.2026 to 15.03.2026: "},
         {Qt::Key_M, "Months 2026 to 2026", 2, "3.2026: "},
         {Qt::Key_Y, "2026: 15.75", 17, "15.03.2026: "},
         {Qt::Key_D, "March 2026: 14.25", 15, "15.03.2026: "},
@@ -204,6 +205,142 @@ TEST(StatisticsChart, KeysChooseTheScales)
     EXPECT_EQ(w.selected(), QStringLiteral("01.03.2026: 0"));
     w.key(Qt::Key_End);
     EXPECT_TRUE(w.selected().startsWith(QStringLiteral("15.03.2026")));
+}
+
+// The weeks' caption says what it averages: the whole weeks, none when no
+// week is whole.
+TEST(StatisticsChart, TheWeeksCaptionIsTheAverageOfFullWeeks)
+{
+    ChartWindow w(OwnFile);
+    w.clickChartButton();
+    w.key(Qt::Key_W);
+    const struct {
+        const char *file;
+        const char *caption;
+    } cases[] = {
+        {"[init]\nstartdata=02.03.2026\nstopdata=08.03.2026\n[data]\n02.03.2026=7\n", "Average 7 a full week"},
+        {"[init]\nstartdata=04.03.2026\nstopdata=10.03.2026\n[data]\n04.03.2026=7\n", "No full week"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption);
+        const QString path = w.t.dir.filePath(QStringLiteral("weeks.ini"));
+        writeAll(path, c.file);
+        w.window->BuildStatistics(path);
+        EXPECT_EQ(w.chartName(), QLatin1String(c.caption));
+    }
+}
+
+// Twelve years of months at the window's first size, scrolled back a month at
+// a time from the latest: each year's number begins under its January, or
+// its first month in view, and no two overlap.
+TEST(StatisticsChart, EachYearIsNamedUnderItsOwnMonths)
+{
+    ChartWindow w(OwnFile);
+    const QString path = w.t.dir.filePath(QStringLiteral("years.ini"));
+    writeAll(path, "[init]\nstartdata=10.03.2015\nstopdata=14.03.2026\n[data]\n01.06.2019=3\n");
+    w.window->BuildStatistics(path);
+    w.clickChartButton();
+    w.key(Qt::Key_M);
+    const ChartCanvas *canvas = w.chart()->canvas();
+    const std::vector<Bin> &months = w.chart()->browser().page().bins;
+    const QFontMetrics metrics = canvas->fontMetrics();
+    int partlyShown = 0;
+    for (int step = 0; step < int(months.size()); ++step, w.key(Qt::Key_Left)) {
+        SCOPED_TRACE(step);
+        std::map<int, int> firstInView; // year: its first month in view
+        for (int i = 0; i < int(months.size()); ++i)
+            if (!canvas->itemRect(i).isNull())
+                firstInView.try_emplace(yearOfDay(months[std::size_t(i)].first), i);
+        std::map<int, QRect> named;
+        int freeFrom = 0;
+        for (const ChartLabel &label : canvas->labels()) {
+            const int year = label.text.toInt();
+            ASSERT_TRUE(firstInView.count(year)) << label.text.toStdString();
+            EXPECT_EQ(canvas->itemAt(QPoint(label.rect.left(), label.rect.center().y())), firstInView[year]) << year;
+            EXPECT_GE(label.rect.left(), freeFrom) << year << " overlaps the year before";
+            EXPECT_LE(label.rect.right(), canvas->width()) << year;
+            freeFrom = label.rect.right() + 1;
+            named[year] = label.rect;
+        }
+        for (const auto &[year, first] : firstInView) {
+            const int textWidth = metrics.horizontalAdvance(QString::number(year));
+            if (named.count(year))
+                continue;
+            if (QDate::fromJulianDay(months[std::size_t(first)].first).month() == 1) {
+                // Only a view scrolled back may end too soon after a January for its number.
+                EXPECT_NE(step, 0) << year;
+                EXPECT_LT(canvas->width() - canvas->itemRect(first).left(), textWidth) << year;
+            } else {
+                // Its months in view are too few for its number before the next January's.
+                ++partlyShown;
+                ASSERT_TRUE(named.count(year + 1)) << year;
+                EXPECT_LT(named[year + 1].left() - canvas->itemRect(first).left(), textWidth + 4) << year;
+            }
+        }
+    }
+    EXPECT_GT(partlyShown, 0) << "a view that begins late in a year";
+}
+
+// Sets the default locale, which the chart's month and day names follow, for a scope.
+struct DefaultLocale {
+    explicit DefaultLocale(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(QLocale::system()); }
+};
+
+// The year at the window's first size, in both skins and two regions: its
+// days take the area, every month is named over the column of its first day,
+// and the days outside the file's range are outlines, apart from every shade.
+TEST(StatisticsChart, TheYearUsesItsAreaNamesEveryMonthAndSetsOffDaysOutsideTheFile)
+{
+    const QByteArray file = "[init]\nstartdata=01.01.2025\nmodernskin=1\n[data]\n"
+                            "06.01.2025=3\n20.05.2025=7.5\n01.01.2026=4\n03.03.2026=8\n";
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+        for (const bool modern : {true, false}) {
+            SCOPED_TRACE(locale.name().toStdString() + (modern ? " modern" : " classic"));
+            DefaultLocale region(locale);
+            ChartWindow w(file);
+            w.program->options().setModernSkin(modern);
+            const ChartColours colours = modern ? modernChartColours() : classicChartColours();
+            w.clickChartButton();
+            w.key(Qt::Key_Y); // 2026, up to today, 15 March
+            ChartCanvas *canvas = w.chart()->canvas();
+            ASSERT_EQ(canvas->itemCount(), 74);
+
+            // 29 March, two columns right of today: an outline of the calendar's shape.
+            const QRect today = canvas->itemRect(73), weekBefore = canvas->itemRect(66);
+            const QRect outside = today.translated(2 * (today.left() - weekBefore.left()), 0);
+            const QImage face = canvas->grab().toImage();
+            EXPECT_EQ(face.pixelColor(outside.center()), colours.background);
+            bool outlined = false; // its frame, or the next day's
+            for (int x = outside.left() - 2; x <= outside.right() + 2; ++x)
+                outlined = outlined || face.pixelColor(x, outside.center().y()) != colours.background;
+            EXPECT_TRUE(outlined);
+            EXPECT_EQ(face.pixelColor(canvas->itemRect(1).center()), colours.heat[0]) << "2 January, no time, filled";
+
+            w.key(Qt::Key_PageUp); // the whole of 2025
+            ASSERT_EQ(canvas->itemCount(), 365);
+            QRect days;
+            for (int i = 0; i < canvas->itemCount(); ++i)
+                days |= canvas->itemRect(i);
+            EXPECT_GE(days.width(), canvas->width() * 7 / 8);
+            EXPECT_GE(days.height(), canvas->height() * 2 / 3);
+
+            int freeFrom = 0, month = 0;
+            for (const ChartLabel &label : canvas->labels()) {
+                if (label.rect.bottom() >= days.top())
+                    continue; // a weekday's
+                ++month;
+                SCOPED_TRACE(month);
+                EXPECT_EQ(label.text.toStdString(), locale.standaloneMonthName(month, QLocale::ShortFormat).toStdString());
+                const int first = int(QDate(2025, month, 1).dayOfYear()) - 1;
+                EXPECT_EQ(canvas->itemAt(QPoint(label.rect.left(), canvas->itemRect(first).center().y())), first);
+                EXPECT_GE(label.rect.left(), freeFrom);
+                EXPECT_LE(label.rect.right(), canvas->width());
+                freeFrom = label.rect.right() + 1;
+            }
+            EXPECT_EQ(month, 12);
+        }
+    }
 }
 
 // A range to the end of the calendar: the months scroll with the selection.
