@@ -10,6 +10,9 @@ HorolanApplication::HorolanApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Horolan"));
+    // The installed desktop entry: Wayland shells show its name and icon
+    // for the windows (the app id), X11 ones find it by it too.
+    setDesktopFileName(QStringLiteral(HOROLAN_APP_ID));
     setQuitOnLastWindowClosed(false);
     // No style pixmap is kept. The style names each one after the palette's
     // identity, and a palette is new after every skin switch and at every

@@ -1,6 +1,6 @@
 #include "app/WriteFailureNotice.h"
 
-#include "timekeeping/IniStore.h"
+#include "timekeeping/WriteError.h"
 
 #include <QMessageBox>
 

@@ -2,7 +2,8 @@
 
 #include "BenchData.h"
 #include "timekeeping/FileOps.h"
-#include "timekeeping/IniStore.h"
+#include "timekeeping/IniDocument.h"
+#include "timekeeping/WriteError.h"
 
 #include <QFile>
 

@@ -5,6 +5,7 @@
 #include "Reparse.h"
 
 #include "timekeeping/FileOps.h"
+#include "timekeeping/IniDocument.h"
 #include "timekeeping/IniStore.h"
 #include "timekeeping/PeriodTotals.h"
 #include "timekeeping/TimeKeeping.h"

@@ -52,7 +52,7 @@ long pssKib() { return procKib("/proc/self/smaps_rollup", "Pss"); }
 long long heapBytes()
 {
     const struct mallinfo2 info = ::mallinfo2();
-    return (long long)(info.uordblks + info.hblkhd);
+    return static_cast<long long>(info.uordblks + info.hblkhd);
 }
 
 double msSince(std::chrono::steady_clock::time_point begin)

@@ -31,7 +31,7 @@ MutterIdleMonitor::~MutterIdleMonitor()
 void MutterIdleMonitor::addWatch(const QDBusMessage &call, uint *id)
 {
     auto *watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, id](QDBusPendingCallWatcher *done) {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [id](QDBusPendingCallWatcher *done) {
         const QDBusPendingReply<uint> reply = *done;
         if (reply.isValid())
             *id = reply.value();

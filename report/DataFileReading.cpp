@@ -1,7 +1,8 @@
 #include "report/DataFileReading.h"
 
 #include "report/ArgumentText.h"
-#include "timekeeping/IniStore.h"
+#include "timekeeping/IniDocument.h"
+#include "timekeeping/RegularFile.h"
 
 #include <algorithm>
 

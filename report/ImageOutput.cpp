@@ -2,7 +2,7 @@
 
 #include "report/ArgumentText.h"
 #include "timekeeping/FileOps.h"
-#include "timekeeping/IniStore.h"
+#include "timekeeping/IniDocument.h"
 
 #include <cerrno>
 #include <climits>

@@ -113,11 +113,11 @@ namespace {
 
 // The texts of a row's numbers, each formed once per value.
 struct RowTexts {
-    explicit RowTexts(std::optional<double> rate)
-        : rate(rate)
+    explicit RowTexts(std::optional<double> hourlyRate)
+        : rate(hourlyRate)
         , point(TextMemo::Key::Thousandths, [](double v) { return pointNumber(v).toLatin1(); })
         , duration(TextMemo::Key::Seconds, [](double v) { return durationOfHours(v).toLatin1(); })
-        , cost(TextMemo::Key::Thousandths, [rate](double v) { return pointNumber(rate.value_or(0) * v).toLatin1(); })
+        , cost(TextMemo::Key::Thousandths, [hourlyRate](double v) { return pointNumber(hourlyRate.value_or(0) * v).toLatin1(); })
     {
     }
     std::optional<double> rate;
@@ -171,7 +171,7 @@ QByteArray jsonText(const std::vector<Row> &rows, const Columns &columns)
     QByteArray out = "[";
     out.reserve(qsizetype(rows.size()) * (64 + 16 * qsizetype(names.size())));
     RowTexts texts(columns.rate);
-    const auto number = [](QByteArray &out, const QByteArray &text) { out += text.isEmpty() ? QByteArray("null") : text; };
+    const auto number = [](QByteArray &into, const QByteArray &text) { into += text.isEmpty() ? QByteArray("null") : text; };
     bool first = true;
     for (const Row &row : rows) {
         out += first ? "\n{\"date\":\"" : ",\n{\"date\":\"";

@@ -321,7 +321,9 @@ void TFormOptions::bindOptions()
         {CheckBoxSplash, Option::Splash},        {CheckBoxShowTray, Option::ShowTray},
         {CheckBoxUseModernSkin, Option::ModernSkin}, {CheckBoxCountPresence, Option::CountPresence},
     };
-    for (const auto &[box, option] : boxes) {
+    for (const auto &boxOption : boxes) {
+        QCheckBox *const box = boxOption.first;
+        const Option option = boxOption.second;
         connect(box, &QCheckBox::toggled, &options_, [this, option](bool on) { options_.setValue(option, on); });
         // The value as it is now, not as signalled: a listener before this
         // box may have changed it back meanwhile (a failed autostart write).
@@ -333,7 +335,9 @@ void TFormOptions::bindOptions()
         {ComboBox1, Option::Refresh},
         {ComboBoxAwayMinutes, Option::AwayMinutes},
     };
-    for (const auto &[list, option] : lists) {
+    for (const auto &listOption : lists) {
+        QComboBox *const list = listOption.first;
+        const Option option = listOption.second;
         const int first = Options::row(option).min;
         connect(list, &QComboBox::currentIndexChanged, &options_,
                 [this, option, first](int index) { options_.setValue(option, first + index); });
@@ -345,7 +349,10 @@ void TFormOptions::bindOptions()
         {TrackBar1, LabelInterval, Option::FadeInterval},
         {TrackBarStep, LabelStep, Option::FadeStep},
     };
-    for (const auto &[bar, number, option] : tracks) {
+    for (const auto &track : tracks) {
+        QSlider *const bar = std::get<0>(track);
+        QLabel *const number = std::get<1>(track);
+        const Option option = std::get<2>(track);
         const auto show = [bar, number](int shown) {
             bar->setValue(shown);
             number->setText(QString::number(shown));

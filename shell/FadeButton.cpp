@@ -362,8 +362,10 @@ void FadeButtons::add(FadeButton *button)
 {
     button->setInterval(interval_);
     button->setStep(step_);
-    const auto at = std::find_if(buttons_.begin(), buttons_.end(), [button](const QPointer<FadeButton> &b) {
-        return b && b->number() > button->number();
+    const int number = button->number();
+    const auto at = std::find_if(buttons_.begin(), buttons_.end(), [number](const QPointer<FadeButton> &b) {
+        const FadeButton *other = b.data();
+        return other && other->number() > number;
     });
     buttons_.insert(at, button);
 }

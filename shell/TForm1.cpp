@@ -149,7 +149,7 @@ void TForm1::bindCalculator()
 {
     // Each panel mirrors the other; a setText or setChecked that changes
     // nothing raises no signal, so the pair cannot loop.
-    auto mirrorText = [this](QLineEdit *from, QLineEdit *to) {
+    auto mirrorText = [](QLineEdit *from, QLineEdit *to) {
         connect(from, &QLineEdit::textChanged, to, [to](const QString &text) {
             if (to->text() != text)
                 to->setText(text);

@@ -262,7 +262,7 @@ void TForm1::buildPopupMenu()
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    auto submenu = [this](QMenu *menu, const char *name, const QString &caption, const QString &picture) {
+    auto submenu = [](QMenu *menu, const char *name, const QString &caption, const QString &picture) {
         auto *sub = new QMenu(caption, menu);
         sub->setObjectName(QLatin1String(name));
         QAction *action = menu->addMenu(sub);

@@ -16,6 +16,13 @@ QRegion mainWindowOutline();
 // the given height.
 QRegion windowOutline(int height);
 
+// How a window takes its outline: X11 cuts it; Wayland takes a mask as the
+// input region only and shows the whole surface, so there the program draws
+// the outline over a transparent background.
+enum class Cut { ByWindowSystem, Drawn };
+Cut platformCut();
+void install(QWidget *window, const QRegion &outline, Cut cut);
+
 } // namespace horolan::shape
 
 // Install the outlines as the windows' masks and redraw them at once.

@@ -2,6 +2,7 @@
 
 #include "timekeeping/DayValues.h"
 #include "timekeeping/DurationText.h"
+#include "timekeeping/IniDocument.h"
 #include "timekeeping/IniStore.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "timekeeping/IniStore.h"
+#include "timekeeping/IniDocument.h"
 #include "timekeeping/RegionalFormat.h"
 
 #include <QDate>

@@ -26,7 +26,10 @@ namespace {
 bool holds(const std::string &path, const std::string &text)
 {
     std::ifstream in(path, std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string content;
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        content.append(chunk, std::size_t(in.gcount()));
     return content.find(text) != std::string::npos;
 }
 

@@ -127,7 +127,7 @@ class InstalledProgramTest(unittest.TestCase):
         self.assertEqual(len(fnmatch.filter(files, "/usr/" + MODULE)), 1, MODULE)
         depends = subprocess.run(["dpkg-deb", "-f", deb[0], "Depends"], capture_output=True, text=True,
                                  check=True).stdout
-        for library in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libstdc++6"):
+        for library in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libstdc++6", "qt6-wayland"):
             self.assertIn(library, depends)
         maintainer = subprocess.run(["dpkg-deb", "-f", deb[0], "Maintainer"], capture_output=True, text=True,
                                     check=True).stdout
@@ -140,12 +140,14 @@ class InstalledProgramTest(unittest.TestCase):
         app = self.start_installed(os.path.join(root, "usr/bin/horolan"), data_home)
         self.check_data_under(app, os.path.join(root, "usr/bin"))
 
-        # Debian's own checker: no error and no warning (info tags are hints only).
+        # Debian's own checker: no error and no warning; of its hints, none
+        # about hardening (the binaries are built with dpkg-buildflags' flags).
         if not shutil.which("lintian"):
             self.skipTest("lintian is not installed")
-        result = subprocess.run(["lintian", "--fail-on", "error,warning", deb[0]], capture_output=True, text=True,
-                                timeout=240)
-        tags = [line for line in result.stdout.splitlines() if line.startswith(("E:", "W:"))]
+        result = subprocess.run(["lintian", "--display-info", "--fail-on", "error,warning", deb[0]],
+                                capture_output=True, text=True, timeout=240)
+        tags = [line for line in result.stdout.splitlines()
+                if line.startswith(("E:", "W:")) or ": hardening-" in line]
         self.assertEqual((result.returncode, tags), (0, []), result.stdout + result.stderr)
 
 

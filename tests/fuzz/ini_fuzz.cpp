@@ -1,7 +1,7 @@
 // Parses any file body, looks up and rewrites entries; a rewrite must keep
 // every other stored value and read back what was written.
 #include "FuzzSupport.h"
-#include "timekeeping/IniStore.h"
+#include "timekeeping/IniDocument.h"
 
 #include <QStringList>
 

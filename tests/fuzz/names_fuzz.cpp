@@ -3,7 +3,8 @@
 // one hash: every lookup finds what a map of ASCII-folded names finds, the
 // first line of a name wins, and a new name goes in among the others.
 #include "FuzzSupport.h"
-#include "timekeeping/IniStore.h"
+#include "timekeeping/IniDocument.h"
+#include "timekeeping/NameIndex.h"
 
 #include <map>
 

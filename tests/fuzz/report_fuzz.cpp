@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 #include "report/ArgumentText.h"
 #include "report/DataFileReading.h"
-#include "timekeeping/IniStore.h"
+#include "timekeeping/IniDocument.h"
 
 #include <cmath>
 #include <set>

@@ -3,7 +3,7 @@
 // must equal the plain walk that forms each day's key and looks it up.
 #include "timekeeping/DurationText.h"
 #include "FuzzSupport.h"
-#include "timekeeping/IniStore.h"
+#include "timekeeping/IniDocument.h"
 #include "statistics/StatisticsBuilder.h"
 
 #include <QFile>

@@ -203,11 +203,12 @@ TEST(Autorun, TheEntryIsWrittenOnlyAsARegularFileOfTheUsersOwn)
          }},
         {"a dangling link", [](const QString &e, const QString &v) { QFile::link(v + ".gone", e); }},
         {"a second name of another file", [](const QString &e, const QString &v) {
-             ::link(QFile::encodeName(v).constData(), QFile::encodeName(e).constData());
+             EXPECT_EQ(::link(QFile::encodeName(v).constData(), QFile::encodeName(e).constData()), 0);
          }},
         {"someone else's file", [](const QString &e, const QString &) {
              test::writeAll(e, "[Desktop Entry]\nExec=other\n");
-             ::chown(QFile::encodeName(e).constData(), 65534, 65534);
+             // Only root can give it away; for anyone else it stays the user's own.
+             EXPECT_TRUE(::chown(QFile::encodeName(e).constData(), 65534, 65534) == 0 || ::geteuid() != 0);
          }},
     };
     for (const Case &c : cases) {

@@ -185,8 +185,8 @@ TEST_P(FaultInjectionTest, AFailedStopdataWriteSkipsTheCreditAndTheNextTickTakes
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultInjectionTest, ::testing::ValuesIn(faults),
-                         [](const auto &info) {
-                             std::string name = info.param.name;
+                         [](const auto &instance) {
+                             std::string name = instance.param.name;
                              for (char &c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c)))
                                      c = '_';

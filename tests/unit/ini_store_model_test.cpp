@@ -3,6 +3,7 @@
 // scripts (writes of new and known keys and sections, sections deleted and
 // lines changed by another program) must leave the file with the bytes the
 // line model gives, and every lookup must find what the model finds.
+#include "timekeeping/IniDocument.h"
 #include "timekeeping/IniStore.h"
 #include "TestSupport.h"
 

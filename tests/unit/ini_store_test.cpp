@@ -1,4 +1,7 @@
 #include "timekeeping/IniStore.h"
+#include "timekeeping/IniDocument.h"
+#include "timekeeping/NameIndex.h"
+#include "timekeeping/RegularFile.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

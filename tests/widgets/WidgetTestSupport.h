@@ -155,7 +155,7 @@ private:
             seen_ = true;
             clock_.start();
         }
-        if (!dialog_ || !dialog_->isVisible()) {
+        if (const QWidget *dialog = dialog_.data(); !dialog || !dialog->isVisible()) {
             poll_.stop();
             release(); // a window may open its dialog again
             return;
@@ -173,7 +173,11 @@ private:
         // not found) leaves this poll running. Ours only while it is on top.
         if (top == dialog_)
             QMetaObject::invokeMethod(
-                &poll_, [this] { if (dialog_ && dialog_->isVisible()) answer_(dialog_); }, Qt::QueuedConnection);
+                &poll_, [this] {
+                    if (QWidget *dialog = dialog_.data(); dialog && dialog->isVisible())
+                        answer_(dialog);
+                },
+                Qt::QueuedConnection);
     }
 
     static void close(QWidget *window)

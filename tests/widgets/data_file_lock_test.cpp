@@ -113,7 +113,7 @@ TEST(DataFileLock, ALockThatIsNotARegularFileOfOurOwnIsAFatalFileErrorNamingIt)
         {"another user's 0644 file", "belongs to another user", [](const QString &l, const QString &) {
              writeAll(l, "");
              ::chmod(QFile::encodeName(l).constData(), 0644);
-             ::chown(QFile::encodeName(l).constData(), 65534, 65534);
+             EXPECT_EQ(::chown(QFile::encodeName(l).constData(), 65534, 65534), 0);
          }},
     };
     if (::geteuid() != 0)

@@ -242,7 +242,6 @@ struct WidgetState {
     bool hidden;
     bool enabled;
     std::vector<QColor> colours;
-    friend bool operator==(const WidgetState &, const WidgetState &) = default;
 };
 
 std::map<QString, WidgetState> snapshot(const QList<QWidget *> &windows, bool withColours)

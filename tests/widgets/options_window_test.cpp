@@ -288,11 +288,11 @@ TEST_F(OptionsWindow, TheLimitsGroupEditsItsFourKeysAndDefaultTurnsThemOff)
         const char *text;
         int minutes;
     } const typed[] = {{"6:30", 390}, {"0:01", 1}, {"24:00", 1440}, {"7", 420}, {"25:00", 420}, {"0:00", 420}};
-    for (const Typed &t : typed) {
+    for (const Typed &entry : typed) {
         dailyAmount->selectAll();
-        QTest::keyClicks(dailyAmount, QString::fromLatin1(t.text));
+        QTest::keyClicks(dailyAmount, QString::fromLatin1(entry.text));
         dailyAmount->interpretText();
-        EXPECT_EQ(options.dailyLimitMinutes(), t.minutes) << t.text;
+        EXPECT_EQ(options.dailyLimitMinutes(), entry.minutes) << entry.text;
     }
     QTest::mouseClick(daily, Qt::LeftButton, {}, QPoint(6, 7));
     EXPECT_EQ(options.dailyLimitMinutes(), 0);

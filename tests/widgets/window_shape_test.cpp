@@ -3,6 +3,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -45,6 +47,54 @@ TEST(WindowShape, OtherWindowsHaveOnePadAndEndAtTheirCurrentHeight)
             EXPECT_EQ(outline.contains(QPoint(p.x, p.y)), p.inside) << height << ": " << p.x << "," << p.y;
         EXPECT_EQ(outline.boundingRect(), QRect(0, 0, 400, height));
     }
+}
+
+// The window's pixels as painted into its backing store, without the window
+// system's cut: what a Wayland compositor is given. This platform's store has
+// no alpha channel, so what the outline clears shows black.
+QImage storedPixels(QWidget &window)
+{
+    window.repaint();
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
+
+bool cleared(QRgb pixel)
+{
+    return qAlpha(pixel) == 0 || (pixel & RGB_MASK) == 0;
+}
+
+// Where the window system cuts no shape: what the window and its controls
+// paint is seen inside the outline only, and everywhere again once it is off.
+TEST(WindowShape, ADrawnOutlineClearsTheWindowOutsideItUntilTakenOff)
+{
+    QWidget window;
+    window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    window.resize(400, 145);
+    window.setAutoFillBackground(true);
+    window.setPalette(QPalette(Qt::green));
+    auto *picture = new QLabel(&window); // a background picture over the whole window
+    picture->setAutoFillBackground(true);
+    picture->setPalette(QPalette(Qt::darkGreen));
+    picture->setGeometry(window.rect());
+    const QRegion outline = horolan::shape::windowOutline(145);
+    horolan::shape::install(&window, outline, horolan::shape::Cut::Drawn);
+    (new QLabel(QStringLiteral("added later"), &window))->setGeometry(150, 100, 100, 20); // built after the outline
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const Point points[] = {{0, 0, false}, {50, 12, false}, {399, 2, false}, {371, 7, false},
+                            {0, 15, true}, {200, 0, true},  {20, 6, true},   {399, 144, true}};
+    const QImage drawn = storedPixels(window);
+    for (const Point &p : points)
+        EXPECT_EQ(cleared(drawn.pixel(p.x, p.y)), !p.inside) << p.x << "," << p.y;
+    EXPECT_EQ(window.mask(), outline);
+    EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
+
+    UnshapeWindow(&window);
+    const QImage plain = storedPixels(window);
+    for (const Point &p : points)
+        EXPECT_EQ(plain.pixel(p.x, p.y), QColor(Qt::darkGreen).rgb()) << "unshaped " << p.x << "," << p.y;
+    EXPECT_FALSE(window.testAttribute(Qt::WA_TranslucentBackground));
 }
 
 class WindowDragTest : public ::testing::Test {
