@@ -76,8 +76,8 @@ void DesktopNotifications::show(const LimitNotice &notice)
     call << AppName << uint(known == ids_.end() ? 0 : known->second) << QStringLiteral("horolan")
          << (notice.reached ? horolan::limits::reachedTitle(notice.scope) : notice.text)
          << (notice.reached ? (actions ? notice.text : withHint(notice)) : QString())
-         << (actions ? QStringList{SnoozeAction, SnoozeLabel, EnoughAction, EnoughLabel} : QStringList())
-         << hints << int(notice.reached ? 0 : -1);
+         << (actions ? QStringList{SnoozeAction, SnoozeLabel, EnoughAction, EnoughLabel} : QStringList()) << hints
+         << int(notice.reached ? 0 : -1);
     const QDBusMessage reply = bus_.call(call, QDBus::Block, CallTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
         ids_[notice.scope] = reply.arguments().constFirst().toUInt();
@@ -157,18 +157,18 @@ void PortalNotifications::show(const LimitNotice &notice)
                                    {{QStringLiteral("label"), EnoughLabel}, {QStringLiteral("action"), EnoughAction}}};
         body.insert(QStringLiteral("buttons"), QVariant::fromValue(buttons));
     }
-    bus_.call(QDBusMessage::createMethodCall(PortalService, PortalPath, PortalInterface,
-                                             QStringLiteral("AddNotification"))
-                  << portalId(notice.scope) << body,
-              QDBus::NoBlock);
+    bus_.call(
+        QDBusMessage::createMethodCall(PortalService, PortalPath, PortalInterface, QStringLiteral("AddNotification"))
+            << portalId(notice.scope) << body,
+        QDBus::NoBlock);
 }
 
 void PortalNotifications::withdraw(Scope scope)
 {
-    bus_.call(QDBusMessage::createMethodCall(PortalService, PortalPath, PortalInterface,
-                                             QStringLiteral("RemoveNotification"))
-                  << portalId(scope),
-              QDBus::NoBlock);
+    bus_.call(
+        QDBusMessage::createMethodCall(PortalService, PortalPath, PortalInterface, QStringLiteral("RemoveNotification"))
+            << portalId(scope),
+        QDBus::NoBlock);
 }
 
 void PortalNotifications::onActionInvoked(const QString &id, const QString &action, const QVariantList &)
@@ -185,8 +185,7 @@ void PortalNotifications::onActionInvoked(const QString &id, const QString &acti
 
 FallbackNotices::FallbackNotices(std::function<bool(const QString &, const QString &)> balloon, QObject *parent)
     : NoticeChannel(parent), balloon_(std::move(balloon))
-{
-}
+{}
 
 FallbackNotices::~FallbackNotices()
 {
@@ -202,8 +201,7 @@ QWidget *FallbackNotices::window(Scope scope) const
 
 void FallbackNotices::show(const LimitNotice &notice)
 {
-    if (balloon_ && balloon_(notice.reached ? horolan::limits::reachedTitle(notice.scope) : AppName,
-                             withHint(notice)))
+    if (balloon_ && balloon_(notice.reached ? horolan::limits::reachedTitle(notice.scope) : AppName, withHint(notice)))
         return;
     // No tray: a small window of its own, in front but never taking the focus.
     QPointer<QWidget> &window = windows_[notice.scope];

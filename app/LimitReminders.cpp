@@ -11,8 +11,7 @@ using namespace horolan::limits;
 
 LimitReminders::LimitReminders(const horolan::Options &options, Setting setting, QObject *parent)
     : QObject(parent), options_(options), setting_(std::move(setting))
-{
-}
+{}
 
 LimitReminders::~LimitReminders() = default;
 
@@ -83,16 +82,13 @@ void LimitReminders::say(Scope scope, const Step &step, const Use &use)
         setting_.lock();
     }
     switch (step.notice) {
-    case Notice::None:
-        return;
+    case Notice::None: return;
     case Notice::Withdraw:
         if (channel_)
             channel_->withdraw(scope);
         return;
     case Notice::Warning:
-    case Notice::WarningUpdate:
-        channel().show({scope, false, warningText(scope, step.minutesLeft)});
-        return;
+    case Notice::WarningUpdate: channel().show({scope, false, warningText(scope, step.minutesLeft)}); return;
     case Notice::Reached:
         channel().show({scope, true, reachedText(scope, scope == Scope::Day ? use.dayMs : use.weekMs)});
         return;

@@ -29,9 +29,8 @@ LimitReminders::Use LimitUse::now()
         weekBeforeMs_ = 0;
         if (timeKeeping_.DataFile)
             for (QDate day = use.today.addDays(1 - use.today.dayOfWeek()); day < use.today; day = day.addDays(1))
-                weekBeforeMs_ += ms(timeKeeping_.DataFile->readNumber(QStringLiteral("data"),
-                                                                     horolan::dateText(day, timeKeeping_.format()), 0,
-                                                                     timeKeeping_.format()));
+                weekBeforeMs_ += ms(timeKeeping_.DataFile->readNumber(
+                    QStringLiteral("data"), horolan::dateText(day, timeKeeping_.format()), 0, timeKeeping_.format()));
     }
     use.weekMs = weekBeforeMs_ + use.dayMs;
     return use;

@@ -7,7 +7,7 @@
 namespace horolan {
 class DayClock;
 class TimeKeeping;
-}
+} // namespace horolan
 
 // The use the limits count, from the counting core: today's figure with what
 // the next tick would book, and the week's days before today from the data
@@ -16,8 +16,7 @@ class LimitUse {
 public:
     LimitUse(const horolan::TimeKeeping &timeKeeping, const horolan::DayClock &days)
         : timeKeeping_(timeKeeping), days_(days)
-    {
-    }
+    {}
     LimitReminders::Use now();
     // The data file changed under the figures (a refresh, "Delete All Data").
     void forgetWeek() { weekOf_ = QDate(); }

@@ -164,8 +164,8 @@ QString timeLeftText(const LimitSettings &settings, qint64 dayUsedMs, qint64 wee
     if (!least)
         return {};
     // Rounded up, as the warning counts: "0:00" only at the limit.
-    return QStringLiteral("%1 left %2").arg(hoursMinutes(minutesLeft(least->first) * MsPerMinute),
-                                             periodWord(least->second));
+    return QStringLiteral("%1 left %2")
+        .arg(hoursMinutes(minutesLeft(least->first) * MsPerMinute), periodWord(least->second));
 }
 
 namespace {

@@ -31,8 +31,7 @@ std::ostream &operator<<(std::ostream &out, const Said &s)
 
 // Uses the computer without a pause from usedMs on, waking only when the
 // schedule asks, and writes down what each wake-up announced.
-std::vector<Said> walk(Scope scope, const LimitSettings &settings, qint64 usedMs, LimitState &state,
-                       int wakeUps = 100)
+std::vector<Said> walk(Scope scope, const LimitSettings &settings, qint64 usedMs, LimitState &state, int wakeUps = 100)
 {
     std::vector<Said> said;
     for (int i = 0; i < wakeUps; ++i) {
@@ -90,7 +89,9 @@ TEST(LimitSchedule, WhatEachStartingPointAnnounces)
     } cases[] = {
         {"far below: wait for the warning", daily(60, 10), 20 * Minute, {Notice::None, 0, false, 30 * Minute}},
         {"no warning asked: wait for the limit", daily(60, 0), 20 * Minute, {Notice::None, 0, false, 40 * Minute}},
-        {"inside the warning: warn with what is left", daily(60, 10), 55 * Minute + 1,
+        {"inside the warning: warn with what is left",
+         daily(60, 10),
+         55 * Minute + 1,
          {Notice::Warning, 5, false, Minute - 1}}, // until "4 minutes"
         // A start, or a limit set, past the figure: reached once, and never a lock.
         {"past the limit", daily(60, 10, true), 90 * Minute, {Notice::Reached, 0, false, std::nullopt}},
