@@ -161,6 +161,12 @@ void Program::wireLimits(const StartupEnvironment &env)
     QObject::connect(limits, &LimitReminders::answersWanted, form1, &TForm1::showLimitAnswers);
     QObject::connect(form1, &TForm1::limitSnoozeRequested, limits, &LimitReminders::snooze);
     QObject::connect(form1, &TForm1::limitEnoughRequested, limits, &LimitReminders::enough);
+
+    TFormStatistics *statistics = statistics_.get();
+    const auto drawn = [this, statistics] {
+        statistics->setLimits(settings_.dailyLimitMinutes(), settings_.weeklyLimitMinutes());
+    };
+    QObject::connect(&settings_, &horolan::Options::limitsChanged, statistics, drawn);
 }
 
 template <typename Window, typename Parts>

@@ -1,7 +1,8 @@
 #include "report/TableWriters.h"
 
+#include "timekeeping/LimitSchedule.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace horolan::report {
 
@@ -58,11 +59,6 @@ QByteArray aligned(const std::vector<std::vector<QString>> &lines)
 
 } // namespace
 
-bool isOverLimit(double hours, double limitHours)
-{
-    return std::llround(hours * 3600) > std::llround(limitHours * 3600);
-}
-
 QByteArray summaryText(const Summary &summary, const QStringList &fileNames, const std::vector<Row> &rows,
                        bool rowsAreDays, const Columns &columns, const HourStyle &style)
 {
@@ -86,8 +82,9 @@ QByteArray summaryText(const Summary &summary, const QStringList &fileNames, con
     if (columns.rate)
         items.push_back({QStringLiteral("Cost"), costText(*columns.rate, summary.total, style.format)});
     if (columns.limitHours) {
-        const auto over = std::count_if(rows.begin(), rows.end(),
-                                        [&](const Row &row) { return isOverLimit(row.hours, *columns.limitHours); });
+        const auto over = std::count_if(rows.begin(), rows.end(), [&](const Row &row) {
+            return limits::isOverLimit(row.hours, *columns.limitHours);
+        });
         const QString unit = rowsAreDays                            ? QStringLiteral("day")
                              : !rows.empty() && rows.front().week > 0 ? QStringLiteral("week")
                                                                      : QStringLiteral("month");
@@ -122,7 +119,7 @@ QByteArray summaryText(const Summary &summary, const QStringList &fileNames, con
         for (const double share : row.shares)
             line.push_back(style.of(share));
         // Last, so that the rows under the limit end where the numbers do.
-        if (columns.limitHours && isOverLimit(row.hours, *columns.limitHours))
+        if (columns.limitHours && limits::isOverLimit(row.hours, *columns.limitHours))
             line.push_back(QStringLiteral("over the limit"));
         lines.push_back(std::move(line));
     }
@@ -177,7 +174,7 @@ QByteArray csvText(const std::vector<Row> &rows, const Columns &columns, bool ro
             out += texts.cost.of(row.hours);
         }
         if (columns.limitHours)
-            out += isOverLimit(row.hours, *columns.limitHours) ? ",1" : ",0";
+            out += limits::isOverLimit(row.hours, *columns.limitHours) ? ",1" : ",0";
         for (const double share : row.shares) {
             out += ',';
             out += texts.point.of(share);
@@ -211,7 +208,8 @@ QByteArray jsonText(const std::vector<Row> &rows, const Columns &columns)
             number(out, texts.cost.of(row.hours));
         }
         if (columns.limitHours)
-            out += isOverLimit(row.hours, *columns.limitHours) ? ",\"over_limit\":true" : ",\"over_limit\":false";
+            out += limits::isOverLimit(row.hours, *columns.limitHours) ? ",\"over_limit\":true"
+                                                                       : ",\"over_limit\":false";
         for (std::size_t f = 0; f < row.shares.size() && f < names.size(); ++f) {
             out += names[f];
             number(out, texts.point.of(row.shares[f]));

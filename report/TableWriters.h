@@ -17,10 +17,6 @@ struct Columns {
     std::optional<double> limitHours;
 };
 
-// Compared in whole seconds, so that the float sums of a week or of several
-// files do not put a row at the limit over it.
-bool isOverLimit(double hours, double limitHours);
-
 // The nine rows of the statistics window's summary (and the cost of the
 // total), then a blank line and the rows, aligned.
 QByteArray summaryText(const Summary &summary, const QStringList &fileNames, const std::vector<Row> &rows,

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace horolan::limits {
 
@@ -113,6 +114,11 @@ std::optional<qint64> nextWaitMs(const Step &day, const Step &week, qint64 msToM
 int minutesLeft(qint64 leftMs)
 {
     return int((std::max<qint64>(0, leftMs) + MsPerMinute - 1) / MsPerMinute);
+}
+
+bool isOverLimit(double hours, double limitHours)
+{
+    return std::llround(hours * 3600) > std::llround(limitHours * 3600);
 }
 
 QString hoursMinutes(qint64 ms)

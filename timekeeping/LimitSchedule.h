@@ -78,6 +78,10 @@ void enough(LimitState &state);
 // reckons again).
 std::optional<qint64> nextWaitMs(const Step &day, const Step &week, qint64 msToMidnight);
 
+// Whether a day's or week's hours are over a limit, compared in whole
+// seconds: the float sums of a week at the limit are not over it.
+bool isOverLimit(double hours, double limitHours);
+
 // Whole minutes, rounded up so that "1 minute" lasts to the limit.
 int minutesLeft(qint64 leftMs);
 // "H:MM".
