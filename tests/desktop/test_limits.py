@@ -10,7 +10,9 @@ import select
 import subprocess
 import unittest
 
-from desktop import AppTestCase, StandIn, clock_from_noon, holds, wait_until
+import time
+
+from desktop import App, AppTestCase, Session, StandIn, clock_from_noon, faketime_env, holds, wait_until
 
 LOCALE = "de_DE.UTF-8"
 SPEED = 30  # a tick of one minute every two seconds
@@ -28,9 +30,9 @@ class LimitsTest(AppTestCase):
             f.write("[init]\n" + "".join(f"{k}={v}\n" for k, v in init.items()))
             f.write(f"[data]\n{self.day:%d.%m.%Y}={hours}\n")
 
-    def start(self, extra_env=None):
+    def start(self, extra_env=None, shown=False):
         env = {"DBUS_SESSION_BUS_ADDRESS": self.bus, **(extra_env or {})}
-        self.app.start("hide", locale=LOCALE, faketime=self.clock, extra_env=env)
+        self.app.start(*([] if shown else ["hide"]), locale=LOCALE, faketime=self.clock, extra_env=env)
 
     def server(self, *capabilities):
         return StandIn(self.session, "fake_notifications.py", {"DBUS_SESSION_BUS_ADDRESS": self.bus},
@@ -114,6 +116,70 @@ class LimitsTest(AppTestCase):
         holds(lambda: self.silent(server), duration=4, what="no call")
         self.assertFalse(os.path.exists(os.path.join(self.session.runtime, "horolan-limits")))
 
+    def test_a_limit_turned_on_below_todays_figure_is_reached_once(self):
+        server = self.server("body", "actions")
+        self.write_data(600, modernskin=1)
+        self.start(shown=True)
+        main = self.app.main_window()
+        wait_until(lambda: self.session.is_mapped(main), what="mapped main window")
+        self.session.click(main, 320, 55)  # "Options"
+        window = wait_until(lambda: self.app.windows(name="^Options$", visible=True), what="options window")[0]
+        self.assertTrue(self.silent(server))
+        self.session.click(window, 15, 459)  # "Daily limit", 8:00 by default: today holds 10 hours
+        reached = self.next_call(server, "Notify")
+        self.assertEqual((reached[1], reached[3]), (0, "Daily limit reached"))
+        self.assertRegex(reached[4], r"^Daily limit reached: 10:0\d today$")
+        # Ticks go on past the limit: nothing more.
+        ticked = self.app.stored_hours()
+        wait_until(lambda: (self.app.stored_hours() or 0) > ticked, what="a tick past it")
+        holds(lambda: self.silent(server), duration=3, what="one notice, not one a tick")
+
+    def test_the_new_day_and_the_new_week_count_from_zero(self):
+        # Sunday 22 March 2026 ends a week: after "Enough for today" nothing until midnight, then a
+        # limit of two minutes is reached again after two minutes of Monday.
+        for key, title, period in (("daily_limit_minutes", "Daily limit reached", "today"),
+                                   ("weekly_limit_minutes", "Weekly limit reached", "this week")):
+            with self.subTest(key=key):
+                server = self.server("body", "actions")
+                with open(self.app.data_file, "w") as f:
+                    f.write(f"[init]\n{key}=2\nlimit_warn_minutes=0\n[data]\n16.03.2026=1\n22.03.2026=0,5\n")
+                runtime_state = os.path.join(self.session.runtime, "horolan-limits")
+                if os.path.exists(runtime_state):
+                    os.remove(runtime_state)
+                started = time.monotonic()  # the program's clock starts at 23:58:30 after this
+                self.app.start("hide", locale=LOCALE, extra_env={"DBUS_SESSION_BUS_ADDRESS": self.bus,
+                                                                 **faketime_env(f"@2026-03-22 23:58:30 x{SPEED}")})
+                reached = self.next_call(server, "Notify")
+                self.assertEqual(reached[3], title)
+                server.tell("invoke 1 enough")
+                self.assertEqual(self.next_call(server, "CloseNotification"), [1])
+                again = self.next_call(server, "Notify")
+                elapsed = (time.monotonic() - started) * SPEED
+                self.assertEqual(again[3], title)
+                self.assertRegex(again[4], rf"^{title}: 0:0[23] {period}$")
+                self.assertGreaterEqual(elapsed, 90 + 120 - 30, "midnight and two minutes of Monday")
+                self.assertIsNotNone(self.app.stored_hours(datetime.date(2026, 3, 23)))
+                self.app.stop()
+                server.close()
+
+    def test_away_time_pushes_the_moment_on(self):
+        shell = StandIn(self.session, "fake_gnome_shell.py", {"DBUS_SESSION_BUS_ADDRESS": self.bus})
+        server = self.server("body", "actions")
+        self.write_data(58, daily_limit_minutes=60, limit_warn_minutes=0, count_presence=1, away_minutes=1)
+        self.start()
+        self.assertEqual(shell.heard(), "watch 60000")
+        shell.cue("idle")  # away from a minute ago: 57 minutes in use
+        self.assertEqual(shell.heard(), "active-watch")
+        # Four minutes away: the limit two minutes after the start does not come.
+        holds(lambda: self.silent(server), duration=4 * 60 / SPEED, what="nothing while away")
+        shell.cue("active")
+        back = time.monotonic()
+        reached = self.next_call(server, "Notify")
+        self.assertEqual(reached[3], "Daily limit reached")
+        # The two minutes left at the start, less what the cue itself took, are used after coming back.
+        self.assertGreaterEqual((time.monotonic() - back) * SPEED, 60, "minutes of use after coming back")
+        shell.close()
+
     def test_the_session_is_locked_once_at_the_limit(self):
         system = self.session.start_bus()
         logind = StandIn(self.session, "fake_logind.py", {"DBUS_SYSTEM_BUS_ADDRESS": system})
@@ -129,6 +195,66 @@ class LimitsTest(AppTestCase):
         self.start({"DBUS_SYSTEM_BUS_ADDRESS": system})
         self.assertEqual(self.next_call(server, "Notify")[3], "Daily limit reached")
         holds(lambda: self.no_lock(logind), duration=3, what="no lock")
+
+
+def notice_windows(session, app, known=("Horolan tray icon",)):
+    """The program's mapped windows other than those named in known: a balloon has no name."""
+    found = []
+    for window in session.find_windows(class_name="horolan", pid=app.pid, visible=True):
+        if session.window_info(window).get("xwininfo", "").partition('"')[2].rstrip('"') not in known:
+            found.append(window)
+    return found
+
+
+class NoServerTest(AppTestCase):
+    """No notification server: a tray's balloon, or without a tray a window of the program's own."""
+
+    def setUp(self):
+        self.session = Session(tray=self.tray)
+        self.app = App(self.session)
+        self.bus = self.session.start_bus()
+        self.day = datetime.date.today()
+
+    tray = True
+    server = LimitsTest.server
+    next_call = staticmethod(LimitsTest.next_call)
+    write_data = LimitsTest.write_data
+
+    def test_the_balloon_then_a_server_that_comes_and_goes(self):
+        # A balloon lasts ten seconds of the program's clock: one at the wall's speed here.
+        self.write_data(59.5, daily_limit_minutes=60, limit_warn_minutes=2, splash=0)
+        env = {"DBUS_SESSION_BUS_ADDRESS": self.bus}
+        self.app.start("hide", locale=LOCALE, faketime=f"@{self.day:%Y-%m-%d} 12:00:00", extra_env=env)
+        balloon = wait_until(lambda: notice_windows(self.session, self.app), what="the warning's balloon")[0]
+        self.assertEqual(self.session.window_info(balloon).get("Override Redirect State"), "yes", "a balloon")
+        folder = os.environ.get("HOROLAN_SHOTS", self.app.folder)
+        self.session.screenshot(os.path.join(folder, "limit-balloon.png"))
+        # A server that comes later takes what is on screen.
+        server = self.server("body", "actions")
+        notice = self.next_call(server, "Notify")
+        self.assertEqual((notice[1], notice[3]), (0, "1 minute left today"))
+        # Gone again: the balloon once more, not a silence.
+        wait_until(lambda: not notice_windows(self.session, self.app), what="the first balloon's end")
+        server.close()
+        wait_until(lambda: notice_windows(self.session, self.app), what="the balloon again")
+
+
+class NoTrayTest(NoServerTest):
+    tray = False
+    test_the_balloon_then_a_server_that_comes_and_goes = None
+
+    def test_a_window_of_its_own_that_never_takes_the_focus(self):
+        self.write_data(61, daily_limit_minutes=60)
+        env = {"DBUS_SESSION_BUS_ADDRESS": self.bus}
+        self.app.start("hide", locale=LOCALE, faketime=f"@{self.day:%Y-%m-%d} 12:00:00 x{SPEED}", extra_env=env)
+        window = wait_until(lambda: self.app.windows(name="^Horolan$", visible=True), what="the notice")[0]
+        folder = os.environ.get("HOROLAN_SHOTS", self.app.folder)
+        self.session.screenshot(os.path.join(folder, "limit-window.png"))
+        holds(lambda: not self.session.active(window), duration=1, what="the focus elsewhere")
+        x, y, width, height = self.session.geometry(window)
+        self.session.click(window, width // 4, height - 12)  # "15 more minutes", the first of the two
+        wait_until(lambda: not self.app.windows(name="^Horolan$", visible=True), what="the notice answered")
+        holds(lambda: not self.app.windows(name="^Horolan$", visible=True), duration=5, what="snoozed")
 
 
 class DunstTest(AppTestCase):
