@@ -3,11 +3,15 @@
 #include "app/LimitNotices.h"
 #include "app/LimitReminders.h"
 #include "app/LimitUse.h"
+#include "app/ProgramLife.h"
 #include "app/Session.h"
 #include "app/SessionLock.h"
+#include "app/SessionNotices.h"
 #include "app/SleepMonitor.h"
 #include "settings/Autorun.h"
 #include "settings/TFormOptions.h"
+#include "shell/CommandMenu.h"
+#include "shell/TCoolTrayIcon.h"
 #include "shell/TForm1.h"
 #include "shell/TFormAbout.h"
 #include "shell/TFormSplash.h"
@@ -31,12 +35,14 @@ Program::Program(const StartupEnvironment &env)
     session_ = std::make_unique<Session>(env, settings_);
     if (session_->isSecondInstance())
         return;
-    form1_ = std::make_unique<TForm1>(*session_, env.arguments, env.format, env.notificationArea,
-                                      env.desktopIcon ? env.desktopIcon() : nullptr);
+    form1_ = std::make_unique<TForm1>(*session_, env.format);
     statistics_ = std::make_unique<TFormStatistics>(session_->timeKeeping());
     about_ = std::make_unique<TFormAbout>();
     splash_ = std::make_unique<TFormSplash>();
     options_ = std::make_unique<TFormOptions>(settings_);
+    life_ = std::make_unique<ProgramLife>(*session_, *form1_, *splash_, env.arguments, env.notificationArea,
+                                          env.desktopIcon ? env.desktopIcon() : nullptr);
+    notices_ = std::make_unique<SessionNotices>();
     wireWindows();
     wireLook();
     wireLimits(env);
@@ -65,6 +71,11 @@ bool Program::isSecondInstance() const
     return session_->isSecondInstance();
 }
 
+void Program::startInLoop()
+{
+    life_->startInLoop();
+}
+
 void Program::wireWindows()
 {
     Session *session = session_.get();
@@ -74,16 +85,18 @@ void Program::wireWindows()
     TFormAbout *about = about_.get();
     TFormSplash *splash = splash_.get();
 
+    ProgramLife *life = life_.get();
+    TCoolTrayIcon *tray = &life->trayIcon();
     QObject::connect(session, &Session::ticked, form1, &TForm1::showFigures);
-    QObject::connect(session, &Session::failed, form1, &TForm1::showStartFailure);
-    QObject::connect(session, &Session::showRequested, form1, &TForm1::Showmainwindow1Click);
+    QObject::connect(session, &Session::writeFailed, notices_.get(), &SessionNotices::writeFailed);
+    QObject::connect(session, &Session::finalTickFailed, notices_.get(), &SessionNotices::finalTickFailed);
     QObject::connect(session, &Session::refreshed, statistics, [statistics] {
         if (statistics->isVisible())
             statistics->FormShow();
     });
 
     const auto saver = [this] { SaveSettings(); };
-    form1->setSettingsSaver(saver);
+    life->setSettingsSaver(saver);
     options->setSettingsSaver(saver);
     const auto picture = [form1] { return form1->mainPicture(); };
     statistics->setBackgroundSource(picture);
@@ -97,27 +110,39 @@ void Program::wireWindows()
         toggle(*statistics, [statistics] { statistics->showRebuilt(); });
     });
     QObject::connect(form1, &TForm1::statisticsCloseRequested, statistics, &QWidget::close);
-    options->setNotificationAreaSource([form1] { return form1->notificationAreaPresent(); });
+    options->setNotificationAreaSource([tray] { return tray->notificationAreaPresent(); });
     form1->setOtherWindowsCloser([statistics, about, options, splash] {
         bool closed = true;
         for (QWidget *window : std::initializer_list<QWidget *>{statistics, about, options, splash})
             closed = window->close() && closed;
         return closed;
     });
-    QObject::connect(form1, &TForm1::splashCloseRequested, splash, &QWidget::close);
+
+    // The menu's commands; showing the main window and the exit are the life's own.
+    const CommandMenu *menu = &life->menu();
+    QObject::connect(menu, &CommandMenu::aboutChosen, form1, &TForm1::About1Click);
+    QObject::connect(menu, &CommandMenu::refreshChosen, form1, &TForm1::Refresh1Click);
+    QObject::connect(menu, &CommandMenu::deleteAllDataChosen, form1, &TForm1::DeleteAllData1Click);
+    QObject::connect(menu, &CommandMenu::calculationChosen, form1, &TForm1::ShowHideCalcul1Click);
+    QObject::connect(menu, &CommandMenu::optionsChosen, form1, &TForm1::Options1Click);
+    QObject::connect(menu, &CommandMenu::statisticsChosen, form1, &TForm1::ShowHideStatistics1Click);
+    QObject::connect(menu, &CommandMenu::historyChosen, form1, &TForm1::Whatsnew1Click);
+    QObject::connect(menu, &CommandMenu::bugReportChosen, form1, &TForm1::Submitabug1Click);
+    QObject::connect(menu, &CommandMenu::updatesChosen, form1, &TForm1::Checkforupdates1Click);
+    QObject::connect(menu, &CommandMenu::forumChosen, form1, &TForm1::Forum1Click);
+    QObject::connect(menu, &CommandMenu::closeWindowsChosen, form1, &TForm1::CloseWindow1Click);
+    life->setFollowingWindows({statistics, about, options});
 
     QObject::connect(statistics, &TFormStatistics::refreshRequested, form1, &TForm1::Refresh1Click);
-    QObject::connect(statistics, &TFormStatistics::menuRequested, form1, &TForm1::popupMenuAt);
-    QObject::connect(options, &TFormOptions::menuRequested, form1, &TForm1::popupMenuAt);
+    QObject::connect(statistics, &TFormStatistics::menuRequested, life, &ProgramLife::popupMenuAt);
+    QObject::connect(options, &TFormOptions::menuRequested, life, &ProgramLife::popupMenuAt);
 
     form1->setEasyMoveSource([this] { return settings_.easyMove(); });
-    form1->setMinimizeToTray(settings_.minimize());
+    tray->setMinimizeToTray(settings_.minimize());
     QObject::connect(&settings_, &horolan::Options::refreshIndexChanged, session,
                      [this, session] { session->setRefreshInterval(settings_.refreshIntervalMs()); });
-    QObject::connect(&settings_, &horolan::Options::minimizeChanged, form1, &TForm1::setMinimizeToTray);
-    QObject::connect(&settings_, &horolan::Options::showTrayChanged, form1, &TForm1::setTrayIconVisible);
-    QObject::connect(&settings_, &horolan::Options::suspendCountChanged, session,
-                     [session](bool on) { session->timeKeeping().CountSleep = on; });
+    QObject::connect(&settings_, &horolan::Options::minimizeChanged, tray, &TCoolTrayIcon::setMinimizeToTray);
+    QObject::connect(&settings_, &horolan::Options::showTrayChanged, tray, &TCoolTrayIcon::setIconVisible);
 }
 
 // The limits' reminders follow the counting session's ticks and the options;
@@ -125,16 +150,16 @@ void Program::wireWindows()
 void Program::wireLimits(const StartupEnvironment &env)
 {
     Session *session = session_.get();
-    TForm1 *form1 = form1_.get();
+    ProgramLife *life = life_.get();
     limitUse_ = std::make_unique<LimitUse>(session->timeKeeping(), *env.days);
     LimitUse *use = limitUse_.get();
     LimitReminders::Setting setting;
     setting.use = [use] { return use->now(); };
-    setting.channel = [form1]() -> std::unique_ptr<NoticeChannel> {
+    setting.channel = [life]() -> std::unique_ptr<NoticeChannel> {
         LimitNotices::Setting notices;
         notices.sandboxed = LimitNotices::inSandbox();
-        notices.balloon = [form1](const QString &title, const QString &text) {
-            return form1->showTrayMessage(title, text);
+        notices.balloon = [life](const QString &title, const QString &text) {
+            return life->showTrayMessage(title, text);
         };
         return std::make_unique<LimitNotices>(notices);
     };
@@ -157,10 +182,12 @@ void Program::wireLimits(const StartupEnvironment &env)
     QObject::connect(&settings_, &horolan::Options::loaded, limits, [this, limits, reckon] {
         QObject::connect(&settings_, &horolan::Options::limitsChanged, limits, reckon);
     });
-    QObject::connect(limits, &LimitReminders::timeLeftChanged, form1, &TForm1::showLimitLeft);
-    QObject::connect(limits, &LimitReminders::answersWanted, form1, &TForm1::showLimitAnswers);
-    QObject::connect(form1, &TForm1::limitSnoozeRequested, limits, &LimitReminders::snooze);
-    QObject::connect(form1, &TForm1::limitEnoughRequested, limits, &LimitReminders::enough);
+    QObject::connect(limits, &LimitReminders::timeLeftChanged, life, &ProgramLife::showLimitLeft);
+    QObject::connect(limits, &LimitReminders::timeLeftChanged, form1_.get(), &TForm1::showLimitLeft);
+    CommandMenu *menu = &life->menu();
+    QObject::connect(limits, &LimitReminders::answersWanted, menu, &CommandMenu::showLimitAnswers);
+    QObject::connect(menu, &CommandMenu::snoozeLimitChosen, limits, &LimitReminders::snooze);
+    QObject::connect(menu, &CommandMenu::enoughForTodayChosen, limits, &LimitReminders::enough);
 
     TFormStatistics *statistics = statistics_.get();
     const auto drawn = [this, statistics] {
@@ -176,7 +203,7 @@ void Program::joinWhenBuilt(Window *window, void (horolan::skin::SkinSwitch::*jo
         const QList<FadeButton *> members = window->fadeButtons();
         fadeButtons_->add(members);
         // Built after the start-up, the start-up fade is long over.
-        if (form1_->startSequenceDone())
+        if (life_->started())
             for (FadeButton *button : members)
                 button->settle();
         (skins_.get()->*join)(window->skinParts());
@@ -214,20 +241,20 @@ void Program::wireLook()
     const Session *session = session_.get();
     about->setDataFilePathSource([session] { return session->dataFilePath(); });
     about->setBackgroundSource([form1] { return form1->mainPicture(); });
-    QObject::connect(about, &TFormAbout::menuRequested, form1, &TForm1::popupMenuAt);
+    QObject::connect(about, &TFormAbout::menuRequested, life_.get(), &ProgramLife::popupMenuAt);
     splash->setVersionSource(&TFormAbout::version);
     // The splash's timer runs only while there is a splash to close.
-    QObject::connect(splash, &TFormSplash::shown, form1, &TForm1::startSplashTimer);
-    QObject::connect(splash, &TFormSplash::hidden, form1, &TForm1::stopSplashTimer);
-    QObject::connect(splash, &TFormSplash::menuRequested, form1, &TForm1::popupMenuAt);
+    QObject::connect(splash, &TFormSplash::shown, life_.get(), &ProgramLife::startSplashTimer);
+    QObject::connect(splash, &TFormSplash::hidden, life_.get(), &ProgramLife::stopSplashTimer);
+    QObject::connect(splash, &TFormSplash::menuRequested, life_.get(), &ProgramLife::popupMenuAt);
 }
 
 void Program::loadSettings(const StartupEnvironment &env)
 {
     const horolan::TimeKeeping &tk = session_->timeKeeping();
-    if (tk.DataFileFailed || !tk.DataFile)
+    if (tk.dataFileFailed() || !tk.dataFile())
         return;
-    settings_.load(*tk.DataFile);
+    settings_.load(*tk.dataFile());
     // Stored off, the load switched to the classic skin; on, the windows stay
     // as built and get their outlines.
     if (settings_.modernSkin())

@@ -15,7 +15,9 @@ class PresenceMeter;
 }
 class LimitReminders;
 class LimitUse;
+class ProgramLife;
 class Session;
+class SessionNotices;
 class SleepMonitor;
 class TForm1;
 class TFormAbout;
@@ -35,8 +37,11 @@ public:
     Program &operator=(const Program &) = delete;
 
     bool isSecondInstance() const;
+    // The start sequence, from the event loop that comes next.
+    void startInLoop();
 
     Session &session() { return *session_; }
+    ProgramLife &life() { return *life_; }
     TForm1 &mainWindow() { return *form1_; }
     TFormStatistics &statisticsWindow() { return *statistics_; }
     TFormAbout &aboutWindow() { return *about_; }
@@ -71,6 +76,9 @@ private:
     std::unique_ptr<TFormAbout> about_;
     std::unique_ptr<TFormSplash> splash_;
     std::unique_ptr<TFormOptions> options_;
+    // Goes before the windows it shows and hides.
+    std::unique_ptr<ProgramLife> life_;
+    std::unique_ptr<SessionNotices> notices_;
     std::unique_ptr<SleepMonitor> sleep_;
     std::unique_ptr<FadeButtons> fadeButtons_;
     std::unique_ptr<horolan::skin::SkinSwitch> skins_;

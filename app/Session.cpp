@@ -1,14 +1,11 @@
 #include "app/Session.h"
 
 #include "app/DataFileLock.h"
-#include "app/FinalTickAtExit.h"
 #include "app/SingleInstance.h"
-#include "app/WriteFailureNotice.h"
 #include "presence/PresenceMeter.h"
 #include "settings/Options.h"
-#include "shell/ErrorBox.h"
+#include "timekeeping/WriteError.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 #include <QTimer>
 
@@ -22,13 +19,13 @@ Session::Session(const StartupEnvironment &env, const horolan::Options &options,
       ticks_(*env.ticks),
       presenceWatches_(env.presenceWatches)
 {
-    writeFailures_ = new WriteFailureNotice(this);
+    timeKeeping_.setSleepCounts([this] { return options_.suspendCount(); });
     TimerCalcul = new QTimer(this);
     TimerCalcul->setObjectName(QStringLiteral("TimerCalcul"));
     TimerCalcul->setInterval(60000);
     // Each tick measures its own interval: it may come a little late and share a wake-up.
     TimerCalcul->setTimerType(Qt::VeryCoarseTimer);
-    connect(TimerCalcul, &QTimer::timeout, this, &Session::timedTick);
+    connect(TimerCalcul, &QTimer::timeout, this, &Session::tick);
     open(env);
     if (!IsSecondInstance)
         TimerCalcul->start();
@@ -73,7 +70,7 @@ void Session::open(const StartupEnvironment &env)
 
 QString Session::dataFilePath() const
 {
-    return timeKeeping_.DataFile ? timeKeeping_.DataFile->fileName() : QString();
+    return timeKeeping_.dataFile() ? timeKeeping_.dataFile()->fileName() : QString();
 }
 
 void Session::setRefreshInterval(int ms)
@@ -87,7 +84,7 @@ void Session::startCounting()
 {
     // A start that ends on its error leaves the data file as it found it.
     if (!timeKeeping_.startFailed())
-        TimerCalculTimer();
+        bookTick();
 }
 
 void Session::endStartSequence()
@@ -95,65 +92,69 @@ void Session::endStartSequence()
     if (const std::optional<horolan::StartFailure> failure = horolan::startFailure(timeKeeping_)) {
         TimerCalcul->stop();
         emit failed(*failure);
-        // exit, not quit: a quit asks the windows to close, which the main
-        // window refuses unless the user chose "Exit program". Status 1, so
-        // that a script, the desktop's log or a service manager sees it.
-        QCoreApplication::exit(1);
     }
-    timeKeeping_.CurrentDay = timeKeeping_.today();
+    timeKeeping_.markTodayCurrent();
 }
 
-// The timer's tick reports a failed write after it has returned, in a box
-// that leaves the event loop running, so the next tick comes and retries.
-void Session::timedTick()
+// The first failure of each run goes to stderr with the system's reason,
+// for the session's log; every one is told, and the next tick retries.
+void Session::tick()
 {
     try {
-        TimerCalculTimer();
-        writeFailures_->succeeded();
+        bookTick();
+        writesFailing_ = false;
     } catch (const horolan::WriteError &error) {
-        writeFailures_->failed(error);
+        const QString text = QString::fromUtf8(error.what());
+        if (!writesFailing_) {
+            writesFailing_ = true;
+            const QString reason = error.reason();
+            std::fprintf(stderr, "horolan: %s%s\n", qPrintable(text),
+                         reason.isEmpty() ? "" : qPrintable(QStringLiteral(": ") + reason));
+        }
+        emit writeFailed(text);
     }
 }
 
-void Session::TimerCalculTimer()
+void Session::bookTick(bool refresh)
 {
-    timeKeeping_.tick([this] {
+    const bool newDay = timeKeeping_.tick().dayChanged;
+    if (newDay)
         emit dayChanged();
-        refresh();
-    });
     emit ticked(timeKeeping_.figures());
+    if (newDay || refresh)
+        emit refreshed();
 }
 
 void Session::refresh()
 {
-    TimerCalculTimer();
-    emit refreshed();
+    bookTick(true);
 }
 
 void Session::deleteAllData()
 {
     timeKeeping_.deleteAllData();
-    TimerCalculTimer();
+    bookTick();
 }
 
 void Session::saveSettings()
 {
-    if (timeKeeping_.startFailed() || !timeKeeping_.DataFile)
+    if (timeKeeping_.startFailed() || !timeKeeping_.dataFile())
         return;
-    options_.save(*timeKeeping_.DataFile);
+    options_.save(*timeKeeping_.dataFile());
 }
 
 double Session::hours(horolan::CostPeriod period) const
 {
+    const horolan::Figures figures = timeKeeping_.figures();
     switch (period) {
     case horolan::CostPeriod::Today:
-        return timeKeeping_.TodayHours;
+        return figures.todayHours;
     case horolan::CostPeriod::ThisMonth:
-        return timeKeeping_.MonthHours;
+        return figures.monthHours;
     case horolan::CostPeriod::Total:
         break;
     }
-    return timeKeeping_.TotalHours;
+    return figures.totalHours;
 }
 
 void Session::watchPresence(bool on)
@@ -162,19 +163,19 @@ void Session::watchPresence(bool on)
     if (!on && presence_) {
         // What was held back is booked as the option said when it was spent.
         tk.closeBooks();
-        timedTick();
-        tk.useMeter = nullptr;
+        tick();
+        tk.setUseMeter(nullptr);
         presence_.reset();
         return;
     }
-    if (!on || presence_ || !presenceWatches_ || tk.DataFileFailed)
+    if (!on || presence_ || !presenceWatches_ || tk.dataFileFailed())
         return;
     std::optional<horolan::presence::PresenceMeter::Watches> watches = presenceWatches_();
     if (!watches)
         return;
     presence_ = std::make_unique<horolan::presence::PresenceMeter>(
         ticks_, std::move(*watches), std::uint64_t(options_.awayMinutes()) * 60000);
-    tk.useMeter = presence_.get();
+    tk.setUseMeter(presence_.get());
 }
 
 void Session::setAwayMinutes(int minutes)
@@ -189,7 +190,7 @@ void Session::bookTimeBeforeSleep()
         return;
     // Up to the suspend the time was spent at the computer.
     timeKeeping_.closeBooks();
-    timedTick();
+    tick();
     TimerCalcul->stop();
 }
 
@@ -205,27 +206,12 @@ void Session::resumeCountingAfterSleep()
 // A second instance and a start that failed write nothing.
 bool Session::finalTickDue() const
 {
-    return !IsSecondInstance && !timeKeeping_.startFailed() && timeKeeping_.DataFile && !finalTickBooked_;
-}
-
-// A final tick that fails is reported; the program still ends.
-void Session::endByExit()
-{
-    if (finalTickDue()) {
-        finalTickBooked_ = true;
-        timeKeeping_.closeBooks();
-        try {
-            TimerCalculTimer();
-        } catch (const std::exception &error) {
-            horolan::showErrorBox(QString::fromUtf8(error.what()));
-        }
-    }
-    QCoreApplication::exit(0);
+    return !IsSecondInstance && !timeKeeping_.startFailed() && timeKeeping_.dataFile();
 }
 
 // Every end that books the final tick writes the choices too, as "Exit
 // program" does: one changed in an open options window would otherwise be
-// lost at a logout. Both writes are tried before anything is shown, since a
+// lost at a logout. Both writes are tried before anything is told, since a
 // box may wait until the session kills the process.
 void Session::end()
 {
@@ -238,27 +224,23 @@ void Session::end()
         const auto attempt = [&failures](const std::function<void()> &write) {
             try {
                 write();
-            } catch (const horolan::WriteError &error) {
+            } catch (const std::exception &error) {
                 // Both writes go to one file and fail alike: one report.
                 if (const QString text = QString::fromUtf8(error.what()); !failures.contains(text))
                     failures << text;
             }
         };
         tk.closeBooks();
-        attempt([&tk] { tk.tick([&tk] { tk.tick({}); }); });
+        attempt([&tk] { tk.tick(); });
         attempt([this] { saveSettings(); });
-        for (const QString &failure : failures) {
-            // Without a display (lost connection) there is nobody to show a box to.
-            if (FinalTickAtExit::running())
-                std::fprintf(stderr, "horolan: %s\n", failure.toLocal8Bit().constData());
-            else
-                horolan::showErrorBox(failure);
-        }
+        for (const QString &failure : failures)
+            emit finalTickFailed(failure);
     }
+    TimerCalcul->stop();
     // Asked by the final tick, it goes after it.
-    tk.useMeter = nullptr;
+    tk.setUseMeter(nullptr);
     presence_.reset();
-    tk.DataFile.reset();
+    tk.closeDataFile();
     DataFileInUse.reset();
     InstanceMutex.reset();
 }

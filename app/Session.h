@@ -12,7 +12,6 @@
 class DataFileLock;
 class QTimer;
 class SingleInstance;
-class WriteFailureNotice;
 
 namespace horolan {
 class Options;
@@ -21,8 +20,8 @@ class Options;
 // The counting session of the process: the single-instance and data-file
 // locks, the counting core and its data file, the accumulation tick and its
 // interval, the presence meter it asks, the pause over a suspend, the final
-// tick at every end and the options' save. It tells the windows what to show through its signals and
-// never calls into one.
+// tick at every end and the options' save. QtCore only: it tells what to show
+// through its signals and never calls into a window.
 class Session : public QObject, public CountingSession {
     Q_OBJECT
 public:
@@ -36,26 +35,29 @@ public:
     const horolan::TimeKeeping &timeKeeping() const { return timeKeeping_; }
     QString dataFilePath() const;
 
-    QTimer *TimerCalcul = nullptr;
     // The accumulation interval; an unchanged one leaves the countdown running.
     void setRefreshInterval(int ms);
 
-    void startCounting() override;
-    bool dataFileFailed() const override { return timeKeeping_.DataFileFailed; }
-    void endStartSequence() override;
+    // The start sequence: the first tick, unless the start failed, then a
+    // fatal start error is told through failed().
+    void startCounting();
+    bool dataFileFailed() const { return timeKeeping_.dataFileFailed(); }
+    void endStartSequence();
+    // Throw WriteError.
     void refresh() override;
     void deleteAllData() override;
     // Writes the options to the data file; nothing when it failed at
     // start. Throws WriteError.
     void saveSettings();
-    void endByExit() override;
-    void end() override;
+    // Every end: the final tick and the choices' save, once; then the data
+    // file and the locks are released. Failures are told through
+    // finalTickFailed().
+    void end();
     double hours(horolan::CostPeriod period) const override;
 
-    // The tick: at a change of day, first the day's refresh. Throws WriteError.
-    void TimerCalculTimer();
-    // The timer's tick: a failed write is told without stopping the ticks.
-    void timedTick();
+    // The timer's tick, also for a tick due now: a failed write is told
+    // through writeFailed() and the ticks go on.
+    void tick();
 
     horolan::presence::PresenceMeter *presenceMeter() { return presence_.get(); }
     // With "count_presence" on, the tick asks the desktop's watches; off,
@@ -73,26 +75,33 @@ signals:
     void ticked(const horolan::Figures &figures);
     // After a refresh: at the command, or at a change of day.
     void refreshed();
-    // A tick found a new day, before the day's refresh.
+    // A tick found a new day; refreshed() follows its figures.
     void dayChanged();
-    // A fatal start error, before the program ends on it.
+    // A fatal start error: the program is to end on it.
     void failed(const horolan::StartFailure &failure);
     // A later start asked for the main window.
     void showRequested();
+    // A timed tick's write failed; the next tick retries.
+    void writeFailed(const QString &text);
+    // A write of the final tick or the choices failed, once per cause.
+    void finalTickFailed(const QString &text);
 
 private:
     void open(const StartupEnvironment &env);
     bool finalTickDue() const;
+    // Tells the figures, and refreshed() at a new day or when asked.
+    // Throws WriteError.
+    void bookTick(bool refresh = false);
 
     const horolan::Options &options_;
     horolan::TimeKeeping timeKeeping_;
     std::unique_ptr<SingleInstance> InstanceMutex;
     std::unique_ptr<DataFileLock> DataFileInUse;
-    WriteFailureNotice *writeFailures_ = nullptr;
+    QTimer *TimerCalcul = nullptr;
     const horolan::TickSource &ticks_;
     std::function<std::optional<horolan::presence::PresenceMeter::Watches>()> presenceWatches_;
     std::unique_ptr<horolan::presence::PresenceMeter> presence_;
     bool IsSecondInstance = false;
     bool ended_ = false;
-    bool finalTickBooked_ = false;
+    bool writesFailing_ = false; // since the last write that went through
 };

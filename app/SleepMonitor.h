@@ -13,8 +13,6 @@ class SleepMonitor : public QObject {
 public:
     explicit SleepMonitor(QObject *parent = nullptr);
 
-    bool holdsInhibitor() const { return inhibitor_.isValid(); }
-
 signals:
     void suspending();
     void resumed();

@@ -6,7 +6,6 @@
 #include "app/SignalBridge.h"
 #include "app/StartupEnvironment.h"
 #include "app/Session.h"
-#include "shell/TForm1.h"
 
 #include <QtGlobal>
 
@@ -73,7 +72,7 @@ int main(int argc, char **argv)
     if (program.isSecondInstance())
         return 0;
 
-    program.mainWindow().startSequenceInLoop();
+    program.startInLoop();
     int result = 0;
     {
         // A lost display ends the process from inside the loop with exit().

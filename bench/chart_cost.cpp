@@ -11,6 +11,7 @@
 #include "ProcStatus.h"
 
 #include "app/Program.h"
+#include "app/ProgramLife.h"
 #include "app/StartupEnvironment.h"
 #include "shell/FadeButton.h"
 #include "shell/TForm1.h"
@@ -82,7 +83,7 @@ int main(int argc, char **argv)
     env.days = &days;
     env.arguments = {};
     Program program(env);
-    program.mainWindow().TimerInitTimer();
+    program.life().start();
     TFormStatistics &statistics = program.statisticsWindow();
     statistics.showRebuilt();
     settle(500);

@@ -143,15 +143,14 @@ void Tick(benchmark::State &state, int years, bool sync)
     const QString path = DataFiles::instance().copyOf(years, QStringLiteral("tick.ini"));
     FixedTicks ticks;
     FixedDay day;
-    TimeKeeping keeping(ticks, day, benchFormat());
-    keeping.openDataFile(path);
     CountingOps ops(sync);
-    keeping.DataFile = std::make_unique<IniStore>(path, ops);
-    keeping.CurrentDay = lastDay();
-    keeping.DataFile->document(); // the program's store has parsed the file at start-up
+    TimeKeeping keeping(ticks, day, benchFormat(), ops);
+    keeping.openDataFile(path); // the program's store has parsed the file at start-up
+    keeping.markTodayCurrent();
+    ops.rewrites = ops.syncs = 0;
     for (auto _ : state) {
         ticks.ms += 60000;
-        keeping.tick(nullptr);
+        keeping.tick();
         benchmark::DoNotOptimize(keeping.figures());
     }
     state.counters["rewrites/tick"] = benchmark::Counter(double(ops.rewrites) / double(state.iterations()));

@@ -132,7 +132,7 @@ void SkinSwitch(benchmark::State &state)
         file.write("[init]\nsplash=0\nmodernskin=1\n");
     }
     Program program(env);
-    program.mainWindow().startSequenceInLoop();
+    program.startInLoop();
     const QList<QWidget *> windows = {&program.mainWindow(), &program.aboutWindow(), &program.optionsWindow(),
                                       &program.statisticsWindow()};
     for (QWidget *window : windows)

@@ -197,14 +197,14 @@ int start(const QString &path)
     keeping.openDataFile(path);
     const double openMs = msSince(begin);
     ticks.ms += 60000;
-    keeping.tick([&keeping] { keeping.tick(nullptr); });
+    keeping.tick();
     const double ms = msSince(begin);
-    if (keeping.DataFileFailed || keeping.DateFormatFailed) {
+    if (keeping.dataFileFailed() || keeping.dateFormatFailed()) {
         std::fprintf(stderr, "the start failed\n");
         return 1;
     }
     std::printf("first write on disk %.1f ms, open with totals %.1f ms; total %.6g h\n", ops.firstWriteMs, openMs,
-                keeping.TotalHours);
+                keeping.figures().totalHours);
     report("start", ms, heapBytes() - heapBefore, fileSize(path), days);
     phases(path);
     return 0;
@@ -218,7 +218,7 @@ int statistics(const QString &path, bool shared)
     TimeKeeping keeping(ticks, day, format());
     if (shared) {
         keeping.openDataFile(path);
-        keeping.tick([&keeping] { keeping.tick(nullptr); });
+        keeping.tick();
     }
     ::malloc_trim(0);
     const long long heapBefore = heapBytes();
@@ -230,7 +230,7 @@ int statistics(const QString &path, bool shared)
     {
         StatisticsGridModel model;
         if (shared)
-            model.setStatistics(BuildStatistics(*keeping.DataFile, format(), CellFormat::Hours, day.today().year()));
+            model.setStatistics(BuildStatistics(*keeping.dataFile(), format(), CellFormat::Hours, day.today().year()));
         else
             model.setStatistics(BuildStatistics(path, format(), CellFormat::Hours, day.today().year()));
         for (int row = 0; row < 33; ++row)

@@ -187,8 +187,9 @@ class Soak:
             return (self.window(title) is not None) == want_shown
 
         def tried():
-            self.menu(*keys)
             try:
+                # Keys typed before a starved menu took the keyboard are lost: open it again.
+                self.menu(*keys)
                 return wait_until(done, timeout=10 * self.patience, what=f"{title} {'shown' if want_shown else 'closed'}")
             except AssertionError:
                 self.escape_menus()

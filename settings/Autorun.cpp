@@ -2,12 +2,17 @@
 
 #include "settings/Options.h"
 #include "timekeeping/FileOps.h"
+#include "timekeeping/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace horolan::autorun {
 
@@ -80,13 +85,33 @@ QByteArray entryContent(const QString &executablePath)
                                "X-GNOME-Autostart-enabled=true\n");
 }
 
+namespace {
+
+// The user's own writable entry that already holds these bytes: each start
+// would otherwise spend a rewrite and two waits for the disk on it.
+bool holdsAlready(const QString &path, const QByteArray &content)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1
+        || (st.st_mode & 0222) == 0 || st.st_size != content.size())
+        return false;
+    const std::optional<RegularFileContent> read = readRegularFile(name, 0);
+    return read && read->bytes == content;
+}
+
+} // namespace
+
 bool writeEntry(const QString &path, const QString &executablePath)
 {
+    const QByteArray content = entryContent(executablePath);
+    if (holdsAlready(path, content))
+        return true;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     // The entry is the user's own file: a link there must not carry it into
     // whatever the link names (the data file, say).
-    return replaceFileContent(path, entryContent(executablePath), FileOps::system(), AtLink::Replace);
+    return replaceFileContent(path, content, FileOps::system(), AtLink::Replace);
 }
 
 bool removeEntry(const QString &path)
@@ -105,7 +130,7 @@ AutorunEntry::AutorunEntry(Options &options, QString entryPath, QString executab
     : QObject(parent), options_(options), entryPath_(std::move(entryPath)), executablePath_(std::move(executablePath))
 {
     connect(&options_, &Options::autorunChanged, this, &AutorunEntry::apply);
-    // The load signals only a change; the entry is rewritten at every start.
+    // The load signals only a change; the entry is checked at every start.
     connect(&options_, &Options::loaded, this, [this] { apply(options_.autorun()); });
 }
 

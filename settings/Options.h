@@ -81,7 +81,6 @@ public:
 
     void setRefreshIndex(int index) { setValue(Option::Refresh, index); } // outside 0..4: entry 0
     void setSuspendCount(bool on) { setValue(Option::SuspendCount, on); }
-    void setSplash(bool on) { setValue(Option::Splash, on); }
     void setAutorun(bool on);
     // The autostart entry cannot be written: this run shows the option off,
     // while the choice that is saved stays as the user made it.

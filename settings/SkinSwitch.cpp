@@ -1,6 +1,7 @@
 #include "settings/SkinSwitch.h"
 
 #include "shell/SkinColours.h"
+#include "shell/StackingOrder.h"
 #include "shell/WindowShape.h"
 
 #include <QMessageBox>
@@ -38,10 +39,11 @@ void setDesktopBackground(QWidget *window)
 // The corner of the window with its frame stays where it is. Qt would place
 // the client by the old frame's margins, which it still holds after a
 // re-show: a frameless window then came a frame's height lower.
-void setBorder(QWidget *window, Qt::WindowFlags flags)
+// True when the window was mapped anew.
+bool setBorder(QWidget *window, Qt::WindowFlags flags)
 {
     if (window->windowFlags() == flags)
-        return;
+        return false;
     const bool shown = window->isVisible();
     const QPoint place = window->pos();
     UnshapeWindow(window);
@@ -51,12 +53,13 @@ void setBorder(QWidget *window, Qt::WindowFlags flags)
     else
         window->move(place);
     if (!shown)
-        return;
+        return false;
     window->show();
     // Mapped, it may still stand by the old margins: the platform window
     // knows the frame it has now.
     if (QWindow *handle = window->windowHandle())
         handle->setFramePosition(place);
+    return true;
 }
 
 constexpr Qt::WindowFlags Borderless = Qt::Window | Qt::FramelessWindowHint;
@@ -101,6 +104,7 @@ void SkinSwitch::addOptions(OptionsParts options)
 void SkinSwitch::addStatistics(StatisticsParts statistics)
 {
     statistics_ = std::move(statistics);
+    statisticsFrame_ = new NormalFrame(statistics_->window);
     places_.record(statistics_->grid, statistics_->grid->y());
     join(statistics_->window, &SkinSwitch::statisticsTo);
 }
@@ -124,6 +128,9 @@ int SkinSwitch::shiftOf(const QWidget *line)
 
 void SkinSwitch::apply(bool modern)
 {
+    // A window given a new border is mapped anew, on top and maybe focused.
+    const StackingOrder stacking(windows());
+    remapped_.clear();
     modern_ = modern;
     if (modern)
         outlined_ = true;
@@ -137,6 +144,18 @@ void SkinSwitch::apply(bool modern)
         optionsTo(modern);
     if (present(statistics_))
         statisticsTo(modern);
+    stacking.restore(remapped_);
+}
+
+QList<QWidget *> SkinSwitch::windows() const
+{
+    QList<QWidget *> joined;
+    for (QWidget *window : {main_ ? main_->window.data() : nullptr, about_ ? about_->window.data() : nullptr,
+                            options_ ? options_->window.data() : nullptr,
+                            statistics_ ? statistics_->window.data() : nullptr})
+        if (window)
+            joined.append(window);
+    return joined;
 }
 
 void SkinSwitch::installOutlines()
@@ -158,12 +177,8 @@ void SkinSwitch::walkWindow(QWidget *window, Skin skin, int shift)
         walk(window, skin, shift, places_);
     } catch (const std::exception &error) {
         const QString text = failureText(skin, window->windowTitle(), QString::fromUtf8(error.what()));
-        if (report_) {
-            report_(text);
-        } else {
-            QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Horolan"), text, QMessageBox::Ok);
-            box.exec();
-        }
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Horolan"), text, QMessageBox::Ok);
+        box.exec();
     }
 }
 
@@ -200,7 +215,8 @@ void SkinSwitch::titledTo(const WindowParts &parts, bool modern, const TitledHoo
         walkWindow(window, Skin::Modern, shift);
         setVisible(parts.titleStrip, true);
         setModernBackground(window, parts.modernBackground);
-        setBorder(window, Borderless);
+        if (setBorder(window, Borderless))
+            remapped_.append(window);
         if (hooks.framed)
             hooks.framed();
         ShapeWindow(window);
@@ -209,7 +225,8 @@ void SkinSwitch::titledTo(const WindowParts &parts, bool modern, const TitledHoo
     } else {
         setVisible(parts.titleStrip, false);
         setDesktopBackground(window);
-        setBorder(window, parts.classicSizeable ? Sizeable : SingleBorder);
+        if (setBorder(window, parts.classicSizeable ? Sizeable : SingleBorder))
+            remapped_.append(window);
         setVisible(parts.modernButtons, false);
         setVisible(parts.classicButtons, true);
         walkWindow(window, Skin::Classic, shift);
@@ -234,9 +251,9 @@ void SkinSwitch::statisticsTo(bool modern)
     QWidget *statistics = parts.window;
     QWidget *grid = parts.grid;
     constexpr Qt::WindowStates stretched = Qt::WindowMaximized | Qt::WindowFullScreen;
-    // Where it stood before it was maximised; the maximised corner is no place of its own.
-    const std::optional<QPoint> place = modern && statistics->windowState() & stretched
-                                            ? std::optional(statistics->normalGeometry().topLeft())
+    // Where its frame stood before it was maximised; the maximised corner is no place of its own.
+    const std::optional<QPoint> place = modern && statistics->windowState() & stretched && statisticsFrame_
+                                            ? std::optional(statisticsFrame_->normalCorner())
                                             : std::nullopt;
     TitledHooks hooks;
     hooks.framed = [&] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/SkinWalk.h"
+#include "shell/NormalFrame.h"
 #include "shell/SkinParts.h"
 
 #include <functional>
@@ -29,9 +30,6 @@ public:
     // outlines, as do those that join later.
     void installOutlines();
 
-    // Shows the failure text; a message box unless replaced (tests).
-    void setFailureReport(std::function<void(const QString &)> report) { report_ = std::move(report); }
-
 private:
     void join(QWidget *window, void (SkinSwitch::*to)(bool));
     void mainTo(bool modern);
@@ -45,16 +43,18 @@ private:
     void statisticsTo(bool modern);
     void sizeMainWindow(QWidget *informations, QWidget *calc);
     void walkWindow(QWidget *window, Skin skin, int shift);
+    QList<QWidget *> windows() const; // those joined that still exist
     static int shiftOf(const QWidget *line);
 
     std::optional<MainWindowParts> main_;
     std::optional<WindowParts> about_;
     std::optional<OptionsParts> options_;
     std::optional<StatisticsParts> statistics_;
+    QPointer<NormalFrame> statisticsFrame_; // its place before it was maximised
     Places places_;
+    QList<QWidget *> remapped_; // by the switch under way
     bool modern_ = true;    // as every window is built
     bool outlined_ = false; // outlines go on from the load, or a switch to modern
-    std::function<void(const QString &)> report_;
 };
 
 } // namespace horolan::skin

@@ -5,6 +5,7 @@
 #include "settings/Options.h"
 #include "shell/Artwork.h"
 #include "shell/ClickLabel.h"
+#include "shell/Controls.h"
 #include "shell/ErrorBox.h"
 #include "shell/Fonts.h"
 #include "shell/FadeButton.h"
@@ -28,6 +29,8 @@ using horolan::skin::colour::OptionsGreen;
 // The label-buttons' text as built; the fade at start-up replaces it.
 constexpr horolan::fade::Rgb DesignedFaceText = horolan::skin::colour::TitleShadeRgb;
 
+constexpr int AwayRowsShown = 10;
+
 const QString MinimizeHint = QStringLiteral("When you minimize the window, this will hide in system tray");
 const QString ShowTrayHint = QStringLiteral("Show or hide the system tray icon. You can see the window, if is "
                                             "minimized in tray, when you run the program again");
@@ -39,18 +42,13 @@ const QString NoAreaNote = QStringLiteral("\nThis desktop has no notification ar
 
 void setColors(QWidget *widget, const QColor &background, const QColor &text)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::ButtonText, text);
-    widget->setPalette(palette);
+    horolan::setColours(widget, {{QPalette::Window, background}, {QPalette::WindowText, text}, {QPalette::ButtonText, text}});
 }
 
 template <typename W>
 W *placed(W *widget, const char *name, const QRect &geometry, const QString &hint = QString())
 {
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(geometry);
+    horolan::placed(widget, name, geometry);
     if (!hint.isEmpty())
         widget->setToolTip(hint);
     return widget;
@@ -113,8 +111,14 @@ void TFormOptions::buildContents()
 
 void TFormOptions::buildTitleStrip()
 {
-    chrome_ = new WindowChrome(this, {"ImageOptions", QRect(0, 0, 400, Height), "LabelOptions", QStringLiteral("Options"),
-                                      QRect(163, 2, 86, 21), Lime, 8, true});
+    chrome_ = new WindowChrome(this, {.pictureName = "ImageOptions",
+                                      .picture = QRect(0, 0, 400, Height),
+                                      .titleName = "LabelOptions",
+                                      .title = QStringLiteral("Options"),
+                                      .titlePlace = QRect(163, 2, 86, 21),
+                                      .titleColor = Lime,
+                                      .closeNumber = 8,
+                                      .closeContourClicks = true});
     ImageOptions = chrome_->picture();
     LabelOptions = chrome_->title();
     LabelLine = chrome_->line();
@@ -170,9 +174,12 @@ void TFormOptions::buildControls()
     TrackBarStep = trackBar(this, "TrackBarStep", QStringLiteral("Color values step."), {188, 305, 185, 25},
                             horolan::Option::FadeStep);
     LabelStep = label(this, "LabelStep", QString::number(TrackBarStep->value()), {374, 308, 17, 16});
+    // The caption beside each slider names it for a screen reader.
+    LabelFade->setBuddy(TrackBar1);
+    LabelFadeStep->setBuddy(TrackBarStep);
 
     LabelButton9 = new FadeButton(this, 9, {10, 335, 136, 16}, QStringLiteral("Default"), QString(),
-                                  FadeButton::ContourMouse::PressRelease, true);
+                                  {.contour = FadeButton::ContourMouse::PressRelease, .fadesAtStart = true});
     LabelButton9->setText(DesignedFaceText);
     connect(LabelButton9, &FadeButton::clicked, this, &TFormOptions::ButtonDefaultClick);
     ButtonDefault = placed(new QPushButton(QStringLiteral("Default"), this), "ButtonDefault", QRect(8, 330, 145, 25),
@@ -210,6 +217,10 @@ void TFormOptions::buildInUseGroup()
     const horolan::OptionRow &away = Options::row(horolan::Option::AwayMinutes);
     for (int minutes = away.min; minutes <= away.max; ++minutes)
         ComboBoxAwayMinutes->addItem(QString::number(minutes));
+    // Sixty entries: a list that scrolls under the box, not the style's
+    // menu over it, which holds every entry and covers the screen.
+    ComboBoxAwayMinutes->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    ComboBoxAwayMinutes->setMaxVisibleItems(AwayRowsShown);
     setTabOrder(ButtonDefault, CheckBoxCountPresence);
     setTabOrder(CheckBoxCountPresence, ComboBoxAwayMinutes);
     if (presenceAvailable_ && !presenceAvailable_()) {

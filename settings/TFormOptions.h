@@ -46,6 +46,26 @@ public:
 
     static constexpr int Height = 545; // the ten options' 360, the time-in-use and limits groups below
 
+signals:
+    void menuRequested(const QPoint &globalPosition);
+
+public slots:
+    void ButtonDefaultClick();
+
+protected:
+    void buildContents() override;
+    void closeEvent(QCloseEvent *event) override; // FormClose
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildTitleStrip();
+    void buildControls();
+    void buildInUseGroup();
+    void buildLimitsGroup();
+    void bindOptions();
+    void bindLimits();
+    void bindDragging();
+
     QLabel *ImageOptions = nullptr;
     QLabel *LabelOptions = nullptr;
     QLabel *LabelLine = nullptr;
@@ -82,26 +102,6 @@ public:
     QSpinBox *SpinBoxLimitWarn = nullptr;
     QLabel *LabelLimitWarnMinutes = nullptr;
     QCheckBox *CheckBoxLimitLock = nullptr;
-
-signals:
-    void menuRequested(const QPoint &globalPosition);
-
-public slots:
-    void ButtonDefaultClick();
-
-protected:
-    void buildContents() override;
-    void closeEvent(QCloseEvent *event) override; // FormClose
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void buildTitleStrip();
-    void buildControls();
-    void buildInUseGroup();
-    void buildLimitsGroup();
-    void bindOptions();
-    void bindLimits();
-    void bindDragging();
 
     horolan::Options &options_;
     WindowChrome *chrome_ = nullptr;

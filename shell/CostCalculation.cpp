@@ -4,15 +4,17 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <stdexcept>
 
 namespace horolan {
 
-double parseRate(const QString &text, const RegionalFormat &format)
+std::optional<double> parseRate(const QString &text, const RegionalFormat &format)
 {
-    if (const std::optional<double> rate = parseNumber(text, format))
-        return *rate;
-    throw std::runtime_error((u'\'' + text + QStringLiteral("' is not a valid floating point value")).toStdString());
+    return parseNumber(text, format);
+}
+
+QString notARateText(const QString &text)
+{
+    return u'\'' + text + QStringLiteral("' is not a valid floating point value");
 }
 
 QString costResultText(double rate, double hours, CostPeriod period, const RegionalFormat &format)

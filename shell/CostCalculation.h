@@ -4,15 +4,19 @@
 
 #include <QString>
 
+#include <optional>
+
 class QFontMetrics;
 
 namespace horolan {
 
 enum class CostPeriod { Today, ThisMonth, Total };
 
-// The hourly rate as typed, in the format's decimal notation. Anything else
-// throws std::runtime_error "'<text>' is not a valid floating point value".
-double parseRate(const QString &text, const RegionalFormat &format);
+// The hourly rate as typed, in the format's decimal notation; none for
+// anything else.
+std::optional<double> parseRate(const QString &text, const RegionalFormat &format);
+// What the user is told of a typed rate that is no number.
+QString notARateText(const QString &text);
 
 // rate x hours in the general number form, followed by the period's suffix.
 QString costResultText(double rate, double hours, CostPeriod period, const RegionalFormat &format);

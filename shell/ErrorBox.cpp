@@ -13,17 +13,30 @@ void showErrorBox(const QString &text)
     box.exec();
 }
 
-bool saveBeforeClose(QCloseEvent *event, const std::function<void()> &save)
+bool runOrSayWhy(const std::function<void()> &action)
 {
     try {
-        if (save)
-            save();
+        if (action)
+            action();
     } catch (const std::exception &error) {
-        event->ignore();
         showErrorBox(QString::fromUtf8(error.what()));
         return false;
     }
     return true;
+}
+
+bool saveBeforeClose(QCloseEvent *event, const std::function<void()> &save)
+{
+    if (runOrSayWhy(save))
+        return true;
+    event->ignore();
+    return false;
+}
+
+bool askYesNo(QWidget *owner, const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
+    return box.exec() == QMessageBox::Yes;
 }
 
 } // namespace horolan

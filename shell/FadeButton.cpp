@@ -114,9 +114,14 @@ void FadeFace::mouseDoubleClickEvent(QMouseEvent *event)
     mousePressEvent(event);
 }
 
+FadeButton::FadeButton(QWidget *parent, int number, const QRect &face, const QString &caption, const QString &hint)
+    : FadeButton(parent, number, face, caption, hint, Behaviour{})
+{
+}
+
 FadeButton::FadeButton(QWidget *parent, int number, const QRect &face, const QString &caption, const QString &hint,
-                       ContourMouse contour, bool fadesAtStart)
-    : QObject(parent), number_(number), contourMouse_(contour)
+                       Behaviour behaviour)
+    : QObject(parent), number_(number), contourMouse_(behaviour.contour)
 {
     setObjectName(QStringLiteral("FadeButton%1").arg(number));
 
@@ -151,7 +156,7 @@ FadeButton::FadeButton(QWidget *parent, int number, const QRect &face, const QSt
 
     face_->installEventFilter(this);
     contour_->installEventFilter(this);
-    if (fadesAtStart) {
+    if (behaviour.fadesAtStart) {
         fadeOut_->start();
         fadeIn_->start();
     }

@@ -53,12 +53,18 @@ public:
         PressReleaseClick, // that, and a click on it is a click of the button
     };
 
+    struct Behaviour {
+        ContourMouse contour = ContourMouse::PressRelease;
+        // Both timers run from creation, so it settles to the rest colours
+        // within its first ticks whatever it was built with.
+        bool fadesAtStart = false;
+    };
+
     // number names the controls: LabelCenter<n> on LabelContur<n>, with the
-    // timers TimerFadeOut<n> and TimerFadeIn<n>. A button that fades at start
-    // has both timers running from creation, so it settles to the rest colours
-    // within its first ticks whatever it was built with.
-    FadeButton(QWidget *parent, int number, const QRect &face, const QString &caption, const QString &hint = {},
-               ContourMouse contour = ContourMouse::PressRelease, bool fadesAtStart = false);
+    // timers TimerFadeOut<n> and TimerFadeIn<n>.
+    FadeButton(QWidget *parent, int number, const QRect &face, const QString &caption, const QString &hint,
+               Behaviour behaviour);
+    FadeButton(QWidget *parent, int number, const QRect &face, const QString &caption, const QString &hint = {});
 
     int number() const { return number_; }
     FadeFace *face() const { return face_; }

@@ -9,6 +9,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
+#include <QWindowStateChangeEvent>
 
 #include <cstdio>
 
@@ -25,8 +26,9 @@ QWidget *embeddedIconWindow()
 
 } // namespace
 
-TCoolTrayIcon::TCoolTrayIcon(QWidget *mainWindow, std::function<bool()> notificationArea, DesktopIcon *desktopIcon)
-    : QObject(mainWindow), mainWindow_(mainWindow), notificationArea_(std::move(notificationArea)),
+TCoolTrayIcon::TCoolTrayIcon(QWidget *mainWindow, std::function<bool()> notificationArea, DesktopIcon *desktopIcon,
+                             QObject *parent)
+    : QObject(parent ? parent : mainWindow), mainWindow_(mainWindow), notificationArea_(std::move(notificationArea)),
       desktopIcon_(desktopIcon)
 {
     setObjectName(QStringLiteral("CoolTrayIcon1"));
@@ -203,19 +205,25 @@ void TCoolTrayIcon::MinimizeMainWindow()
 // and leaving the state before hiding would flash it up.
 void TCoolTrayIcon::withdrawToTray()
 {
+    emit withdrawing();
     mainWindow_->hide();
     setIconVisible(true);
 }
 
 bool TCoolTrayIcon::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == mainWindow_ && event->type() == QEvent::WindowStateChange && minimizeToTray_
-        && mainWindow_->isMinimized()) {
+    if (watched == mainWindow_ && event->type() == QEvent::WindowStateChange && mainWindow_->isMinimized()) {
+        const bool newly = !(static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized);
+        if (!minimizeToTray_ && !newly)
+            return false;
         // Hide after the state change has been handled, not inside it.
-        QTimer::singleShot(0, this, [this] {
-            if (!mainWindow_->isMinimized() || !mainWindow_->isVisible() || !notificationAreaPresent())
+        QTimer::singleShot(0, this, [this, newly] {
+            if (!mainWindow_->isMinimized() || !mainWindow_->isVisible())
                 return;
-            withdrawToTray();
+            if (minimizeToTray_ && notificationAreaPresent())
+                withdrawToTray();
+            else if (newly)
+                emit minimizedToTaskbar();
         });
     }
     return QObject::eventFilter(watched, event);

@@ -25,9 +25,10 @@ class TCoolTrayIcon : public QObject {
     Q_OBJECT
 public:
     // notificationArea says whether the desktop has an XEmbed one now; empty:
-    // always. desktopIcon is taken over; null: the embedded icon alone.
+    // always. desktopIcon is taken over; null: the embedded icon alone. Owned
+    // by parent; none: by the main window.
     explicit TCoolTrayIcon(QWidget *mainWindow, std::function<bool()> notificationArea = {},
-                           DesktopIcon *desktopIcon = nullptr);
+                           DesktopIcon *desktopIcon = nullptr, QObject *parent = nullptr);
 
     static constexpr int MaxHintLength = 63;
 
@@ -38,9 +39,6 @@ public:
     void setIconVisible(bool visible);
     bool MinimizeToTray() const { return minimizeToTray_; }
     void setMinimizeToTray(bool on) { minimizeToTray_ = on; }
-    // The main window stays hidden until ShowMainWindow; Qt shows nothing
-    // by itself, so this only records the choice.
-    bool StartMinimized() const { return true; }
 
     void setPopupMenu(QMenu *menu);
     // The embedded icon; null until it is first needed.
@@ -62,6 +60,10 @@ public:
 signals:
     // A button pressed on the icon.
     void MouseDown(Qt::MouseButton button);
+    // The main window is about to go into the notification area.
+    void withdrawing();
+    // The main window was minimised and stays on the taskbar.
+    void minimizedToTaskbar();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -8,8 +8,8 @@
 #include "shell/CostCalculation.h"
 #include "shell/CountingSession.h"
 #include "shell/ErrorBox.h"
-#include "shell/TCoolTrayIcon.h"
 #include "shell/WebAddresses.h"
+#include "shell/WindowChrome.h"
 #include "timekeeping/DataFileLocation.h"
 #include "timekeeping/StartFailure.h"
 
@@ -21,7 +21,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,66 +35,28 @@ namespace {
 const QString ShowCalcul = QStringLiteral("Show Calcul");
 const QString HideCalcul = QStringLiteral("Hide Calcul");
 
-// Right clicks on these open the command menu at the pointer.
-void popupOnRightClick(QWidget *widget, QMenu *menu)
-{
-    widget->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
-                     [widget, menu](const QPoint &pos) { menu->popup(widget->mapToGlobal(pos)); });
-}
-
-bool askYesNo(QWidget *owner, const QString &title, const QString &text)
-{
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
-    return box.exec() == QMessageBox::Yes;
-}
 
 } // namespace
 
-TForm1::TForm1(CountingSession &session, QStringList arguments, const horolan::RegionalFormat &format,
-               std::function<bool()> notificationArea, DesktopIcon *desktopIcon, QWidget *parent)
+TForm1::TForm1(CountingSession &session, const horolan::RegionalFormat &format, QWidget *parent)
     : DeferredWindow(parent, Qt::Window | Qt::FramelessWindowHint),
       session_(session),
-      arguments_(std::move(arguments)),
       format_(format)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Horolan"));
     setWindowIcon(horolan::artwork::programIcon());
     setFixedSize(400, ClosedHeight);
-    buildPopupMenu();
 
-    CoolTrayIcon1 = new TCoolTrayIcon(this, std::move(notificationArea), desktopIcon);
-    CoolTrayIcon1->setPopupMenu(PopupMenu1);
-    connect(CoolTrayIcon1, &TCoolTrayIcon::MouseDown, this, &TForm1::CoolTrayIcon1MouseDown);
-
-    // The clock line's timer runs while the window is shown and may not be
-    // late; the splash's while the splash is.
-    TimerInit = makeTimer("TimerInit", 1, true, Qt::CoarseTimer);
-    TimerTime = makeTimer("TimerTime", 1000, false, Qt::PreciseTimer);
-    TimerSplash = makeTimer("TimerSplash", 3500, true, Qt::CoarseTimer);
-    connect(TimerInit, &QTimer::timeout, this, &TForm1::TimerInitTimer);
+    // The clock line's timer runs while the window is shown and may not be late.
+    TimerTime = new QTimer(this);
+    TimerTime->setObjectName(QStringLiteral("TimerTime"));
+    TimerTime->setInterval(ClockLinePeriod);
+    TimerTime->setTimerType(Qt::PreciseTimer);
     connect(TimerTime, &QTimer::timeout, this, &TForm1::clockLineTimeout);
-    connect(TimerSplash, &QTimer::timeout, this, &TForm1::splashCloseRequested);
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::startSequenceInLoop()
-{
-    if (!startSequenceDone_)
-        TimerInit->start();
-}
-
-QTimer *TForm1::makeTimer(const char *name, int interval, bool singleShot, Qt::TimerType type)
-{
-    auto *timer = new QTimer(this);
-    timer->setObjectName(QLatin1String(name));
-    timer->setInterval(interval);
-    timer->setSingleShot(singleShot);
-    timer->setTimerType(type);
-    return timer;
-}
 
 void TForm1::buildContents()
 {
@@ -140,9 +101,13 @@ void TForm1::bindCommands()
     connect(ButtonClose, &QToolButton::clicked, this, [this] { close(); });
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
 
+    // Right clicks on these open the command menu at the pointer.
     for (QWidget *widget : std::initializer_list<QWidget *>{ImageTitle, ImageMain, ImageIcon, LabelTime, LabelTime2,
-                                                            SpeedButton1, GroupBoxInformations2})
-        popupOnRightClick(widget, PopupMenu1);
+                                                            SpeedButton1, GroupBoxInformations2}) {
+        widget->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(widget, &QWidget::customContextMenuRequested, this,
+                [this, widget](const QPoint &pos) { emit menuRequested(widget->mapToGlobal(pos)); });
+    }
 }
 
 void TForm1::bindCalculator()
@@ -171,36 +136,24 @@ void TForm1::bindCalculator()
     }
 }
 
-void TForm1::TimerInitTimer()
+void TForm1::showAtStart(bool hidden)
 {
-    TimerInit->stop();
-    if (!arguments_.isEmpty()) {
-        // Minimised at its first showing where the desktop has no
-        // notification area, it is placed before.
+    // Minimised at its first showing where the desktop has no notification
+    // area, it is placed before.
+    if (hidden)
         centreOnDesktop(this);
-        for (const QString &argument : arguments_)
-            if (argument.toLower() == QLatin1String("hide"))
-                CoolTrayIcon1->HideMainWindowToTray();
-    } else {
-        emit splashCloseRequested();
-        TimerSplash->stop();
-        CoolTrayIcon1->ShowMainWindow();
-    }
-    CoolTrayIcon1->setMinimizeToTray(minimizeToTray_);
+}
+
+void TForm1::startEnded()
+{
+    startSequenceDone_ = true;
     // Unbuilt, the build records them.
     if (isBuilt())
         recordButtonBases();
-    startSequenceDone_ = true;
-    session_.startCounting();
-    if (!session_.dataFileFailed())
-        TimerTimeTimer();
-    session_.endStartSequence();
 }
 
 void TForm1::showStartFailure(const horolan::StartFailure &failure)
 {
-    emit splashCloseRequested();
-    CoolTrayIcon1->ShowMainWindow();
     using Kind = horolan::StartFailure::Kind;
     const QMessageBox::Icon icon = failure.kind == Kind::FileError       ? QMessageBox::Warning
                                    : failure.kind == Kind::DateSeparator ? QMessageBox::NoIcon
@@ -214,12 +167,10 @@ void TForm1::showStartFailure(const horolan::StartFailure &failure)
 void TForm1::showFigures(const horolan::Figures &figures)
 {
     shownFigures_ = figures;
-    shownFigures_->limitLeft = limitLeft_;
     // Text set in an edit is laid out at once: a window hidden in the tray
     // gets its figures when it is shown, not at every tick.
     if (isVisible())
         fillFigureFields();
-    CoolTrayIcon1->setHint(shownFigures_->trayHint());
 }
 
 void TForm1::showLimitLeft(const QString &text)
@@ -229,37 +180,6 @@ void TForm1::showLimitLeft(const QString &text)
         Edit_Today->setToolTip(text);
         Edit_Today2->setToolTip(text);
     }
-    if (shownFigures_) {
-        shownFigures_->limitLeft = text;
-        CoolTrayIcon1->setHint(shownFigures_->trayHint());
-    }
-}
-
-void TForm1::showLimitAnswers(bool shown)
-{
-    if (limitAnswers_.isEmpty() && shown) {
-        QAction *before = PopupMenu1->findChild<QAction *>(QStringLiteral("N2"));
-        for (const auto &[name, caption, answer] :
-             {std::tuple{"SnoozeLimit1", "Snooze limit 15 minutes", &TForm1::limitSnoozeRequested},
-              std::tuple{"EnoughForToday1", "Enough for today", &TForm1::limitEnoughRequested}}) {
-            auto *action = new QAction(QString::fromLatin1(caption), PopupMenu1);
-            action->setObjectName(QLatin1String(name));
-            connect(action, &QAction::triggered, this, answer);
-            PopupMenu1->insertAction(before, action);
-            limitAnswers_.append(action);
-        }
-    }
-    for (QAction *action : std::as_const(limitAnswers_))
-        action->setVisible(shown);
-}
-
-bool TForm1::showTrayMessage(const QString &title, const QString &text)
-{
-    QSystemTrayIcon *icon = CoolTrayIcon1->systemTrayIcon();
-    if (!icon || !icon->isVisible() || !CoolTrayIcon1->notificationAreaPresent())
-        return false;
-    icon->showMessage(title, text, QSystemTrayIcon::Warning);
-    return true;
 }
 
 void TForm1::fillFigureFields()
@@ -313,50 +233,10 @@ const QPixmap &TForm1::mainPicture()
     return bodyPicture_;
 }
 
-void TForm1::popupMenuUnder(const QWidget *window, const QWidget *icon)
-{
-    PopupMenu1->popup(window->pos() + icon->mapTo(window, QPoint(0, icon->height())));
-}
-
-void TForm1::popupMenuAt(const QPoint &globalPosition)
-{
-    PopupMenu1->popup(globalPosition);
-}
-
-void TForm1::startSplashTimer()
-{
-    TimerSplash->start();
-}
-
-void TForm1::stopSplashTimer()
-{
-    TimerSplash->stop();
-}
-
-void TForm1::setMinimizeToTray(bool on)
-{
-    minimizeToTray_ = on;
-    CoolTrayIcon1->setMinimizeToTray(on);
-}
-
-bool TForm1::notificationAreaPresent() const
-{
-    return CoolTrayIcon1->notificationAreaPresent();
-}
-
-void TForm1::setTrayIconVisible(bool visible)
-{
-    CoolTrayIcon1->setIconVisible(visible);
-}
-
+// A write that fails is told at the command; the ticks go on and retry it.
 void TForm1::Refresh1Click()
 {
-    session_.refresh();
-}
-
-void TForm1::FormDestroy()
-{
-    session_.end();
+    horolan::runOrSayWhy([this] { session_.refresh(); });
 }
 
 void TForm1::placeForFirstShowing()
@@ -392,23 +272,15 @@ void TForm1::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
-// FormClose: hiding is the normal end of a close; only a confirmed exit
-// lets the close through, and then only when the settings were saved.
+// FormClose: a close hides; the program ends only by its exit command.
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (ExitRequested) {
-        if (!horolan::saveBeforeClose(event, saveSettings_))
-            return;
-        session_.endByExit();
-        event->accept();
-        return;
-    }
     event->ignore();
     // One that refuses to close (the options, whose save failed) refuses
     // this close too: the main window stays.
     if (closeOtherWindows_ && !closeOtherWindows_())
         return;
-    CoolTrayIcon1->HideMainWindowToTray();
+    emit hideRequested();
 }
 
 void TForm1::About1Click()
@@ -424,14 +296,6 @@ void TForm1::Options1Click()
 void TForm1::ShowHideStatistics1Click()
 {
     emit statisticsToggleRequested();
-}
-
-// The panel's state lives in the two captions only.
-bool TForm1::calculationPanelShown() const
-{
-    if (!isBuilt())
-        return false;
-    return LabelButtons[4]->face()->text() != ShowCalcul && ButtonShowCalcul->text() != ShowCalcul;
 }
 
 QList<FadeButton *> TForm1::fadeButtons() const
@@ -460,7 +324,8 @@ void TForm1::bindDragging()
 void TForm1::ShowHideCalcul1Click()
 {
     ensureBuilt();
-    const bool open = calculationPanelShown();
+    const bool open = calculationShown_;
+    calculationShown_ = !open;
     const int height = open ? GroupBoxInformations2->geometry().bottom() + 1 : GroupBoxCalc2->geometry().bottom() + 1;
     setFixedHeight(height);
     LabelButtons[4]->face()->setText(open ? ShowCalcul : HideCalcul);
@@ -469,22 +334,12 @@ void TForm1::ShowHideCalcul1Click()
 
 void TForm1::DeleteAllData1Click()
 {
-    if (!askYesNo(this, QStringLiteral("Realy Delete ???"),
+    if (!horolan::askYesNo(this, QStringLiteral("Realy Delete ???"),
                   QStringLiteral("This will delete all your days statistics and settings!!!\n\r"
                                  "   Are you sure you want delete them?")))
         return;
     emit statisticsCloseRequested();
-    session_.deleteAllData();
-}
-
-void TForm1::exitprogram1Click()
-{
-    if (!askYesNo(this, QStringLiteral("Realy Exit???"),
-                  QStringLiteral("This will stop monitoring the computer !\n\r"
-                                 "       Are you sure you want to Exit?")))
-        return;
-    ExitRequested = true;
-    close();
+    horolan::runOrSayWhy([this] { session_.deleteAllData(); });
 }
 
 void TForm1::CloseWindow1Click()
@@ -521,45 +376,28 @@ void TForm1::Forum1Click()
     QDesktopServices::openUrl(horolan::web::forumAddress());
 }
 
-void TForm1::Showmainwindow1Click()
-{
-    CoolTrayIcon1->RestoreMainWindow();
-}
-
-void TForm1::CoolTrayIcon1MouseDown(Qt::MouseButton button)
-{
-    if (button != Qt::LeftButton)
-        return;
-    CoolTrayIcon1->RestoreMainWindow();
-}
-
 void TForm1::LabelCenter7Click()
 {
-    CoolTrayIcon1->MinimizeMainWindow();
+    emit minimizeRequested();
 }
 
 void TForm1::ImageIconClick()
 {
-    popupMenuUnder(this, ImageIcon);
+    emit menuRequested(menuPointUnder(this, ImageIcon));
 }
 
 void TForm1::SpeedButton1Click()
 {
-    PopupMenu1->popup(pos());
+    emit menuRequested(pos());
 }
 
 void TForm1::LabelCenter5Click()
 {
     if (EditDolarPerHour->text().isEmpty())
         return;
-    for (int period = 0; period < 3; ++period) {
-        if (!RadioButtons[period]->isChecked())
-            continue;
-        const double rate = horolan::parseRate(EditDolarPerHour->text(), format_);
-        EditResult->setText(horolan::costResultText(rate, session_.hours(horolan::CostPeriod(period)), horolan::CostPeriod(period),
-                                                    format_));
+    if (const std::optional<QString> cost = chosenCost([this](int period) { return RadioButtons[period]->isChecked(); })) {
+        EditResult->setText(*cost);
         EditResult->setCursorPosition(0);
-        return;
     }
 }
 
@@ -567,15 +405,30 @@ void TForm1::ButtonCalcClick()
 {
     if (EditDolarPerHour->text().isEmpty() && EditDolarPerHour2->text().isEmpty())
         return;
-    for (int period = 0; period < 3; ++period) {
-        if (!RadioButtons[period]->isChecked() && !RadioButtons2[period]->isChecked())
-            continue;
-        const double rate = horolan::parseRate(EditDolarPerHour->text(), format_);
-        EditResult->setText(horolan::costResultText(rate, session_.hours(horolan::CostPeriod(period)), horolan::CostPeriod(period),
-                                                    format_));
+    const auto chosen = [this](int period) {
+        return RadioButtons[period]->isChecked() || RadioButtons2[period]->isChecked();
+    };
+    if (const std::optional<QString> cost = chosenCost(chosen)) {
+        EditResult->setText(*cost);
         EditResult->setCursorPosition(0);
         EditResult2->setText(EditResult->text());
         EditResult2->setCursorPosition(0);
-        return;
     }
+}
+
+std::optional<QString> TForm1::chosenCost(const std::function<bool(int)> &chosen)
+{
+    for (int period = 0; period < 3; ++period) {
+        if (!chosen(period))
+            continue;
+        const QString typed = EditDolarPerHour->text();
+        const std::optional<double> rate = horolan::parseRate(typed, format_);
+        if (!rate) {
+            horolan::showErrorBox(horolan::notARateText(typed));
+            return std::nullopt;
+        }
+        const auto costPeriod = horolan::CostPeriod(period);
+        return horolan::costResultText(*rate, session_.hours(costPeriod), costPeriod, format_);
+    }
+    return std::nullopt;
 }

@@ -6,7 +6,6 @@
 #include "timekeeping/RegionalFormat.h"
 
 #include <QPixmap>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -17,38 +16,28 @@ class FadeButton;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTimer;
 class QToolButton;
-class DesktopIcon;
-class TCoolTrayIcon;
 
 namespace horolan {
 struct StartFailure;
 }
 
-// The main window: the four figures, the clock line, the command menu, the
-// cost calculator and the tray icon. It shows what the counting session
-// tells it and forwards its commands there; commands that act on other
-// windows leave as signals. The start-up wires them. Its controls are built
-// at the first showing; tray and menu at once.
+// The main window: the four figures, the clock line and the cost
+// calculator. It shows what the counting session tells it and forwards its
+// commands there; commands that act on other windows, on the program's life
+// or on the tray leave as signals. The start-up wires them. Its controls are
+// built at the first showing.
 class TForm1 : public DeferredWindow {
     Q_OBJECT
 public:
-    // notificationArea tells whether the desktop has one now; empty: it always
-    // has. desktopIcon: the tray icon's form a panel draws itself, taken over; null: none.
-    TForm1(CountingSession &session, QStringList arguments, const horolan::RegionalFormat &format,
-           std::function<bool()> notificationArea, DesktopIcon *desktopIcon = nullptr, QWidget *parent = nullptr);
+    TForm1(CountingSession &session, const horolan::RegionalFormat &format, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The body picture the other windows copy as their background.
     const QPixmap &mainPicture();
-    // Opens PopupMenu1 just under the icon of the given window.
-    void popupMenuUnder(const QWidget *window, const QWidget *icon);
-    // Writes the options; throws WriteError. Set by the start-up.
-    void setSettingsSaver(std::function<void()> save) { saveSettings_ = std::move(save); }
     // Closes the statistics, about, options and splash windows, in this
     // order; false when one refused. Set by the start-up.
     void setOtherWindowsCloser(std::function<bool()> close) { closeOtherWindows_ = std::move(close); }
@@ -59,18 +48,7 @@ public:
     QList<FadeButton *> fadeButtons() const;
     // What the skin switch shows, hides and sizes here.
     horolan::skin::MainWindowParts skinParts();
-    bool calculationPanelShown() const;
-    // The desktop has a notification area for the tray icon now.
-    bool notificationAreaPresent() const;
-    // Arms the start sequence (TimerInit), to run from the event loop that
-    // comes next. Called once every window is made: a step before it (a
-    // splash's showing) may run pending events, and outside the loop a fatal
-    // start error's request to end would be lost.
-    void startSequenceInLoop();
-    // The start sequence (TimerInit) has run.
-    bool startSequenceDone() const { return startSequenceDone_; }
-    // "Exit program" was confirmed.
-    bool exitRequested() const { return ExitRequested; }
+    bool calculationPanelShown() const { return calculationShown_; }
 
     static constexpr int ClosedHeight = 145;
     static constexpr int OpenHeight = 214;
@@ -80,21 +58,23 @@ signals:
     void optionsToggleRequested();
     void statisticsToggleRequested();
     void statisticsCloseRequested();
-    void splashCloseRequested();
-    void limitSnoozeRequested();
-    void limitEnoughRequested();
+    // The command menu, with its top-left corner there.
+    void menuRequested(const QPoint &globalPosition);
+    // The minimise command.
+    void minimizeRequested();
+    // A close that went through: the window goes into the notification area.
+    void hideRequested();
 
 public slots:
-    // The time left of a limit, in the tray hint and the "Today" figure's hint.
+    // The time left of a limit, as the "Today" figure's hint.
     void showLimitLeft(const QString &text);
-    // While a limit is reached the menu offers its two answers.
-    void showLimitAnswers(bool shown);
-    // A message at the tray icon; false when there is none to show it at.
-    bool showTrayMessage(const QString &title, const QString &text);
-    void TimerInitTimer();
+    // The start sequence's word, before the window is shown or hidden: a
+    // start with arguments keeps it hidden, placed for a later showing.
+    void showAtStart(bool hidden);
+    // The start sequence has shown or hidden it: the faces stand at rest.
+    void startEnded();
     void TimerTimeTimer();
     void Refresh1Click();
-    void FormDestroy();
 
     void About1Click();
     void DeleteAllData1Click();
@@ -105,27 +85,18 @@ public slots:
     void Submitabug1Click();
     void Checkforupdates1Click();
     void Forum1Click();
-    void Showmainwindow1Click();
     void CloseWindow1Click();
-    void exitprogram1Click();
 
     void LabelCenter5Click();
     void ButtonCalcClick();
     void LabelCenter7Click();
     void ImageIconClick();
     void SpeedButton1Click();
-    void CoolTrayIcon1MouseDown(Qt::MouseButton button);
 
-    // The figures of a tick: in the fields when shown, in the tray hint always.
+    // The figures of a tick, in the fields when shown.
     void showFigures(const horolan::Figures &figures);
-    // A fatal start error: the main window comes up behind its box.
+    // A fatal start error's box, over this window unless the file is the cause.
     void showStartFailure(const horolan::StartFailure &failure);
-    void popupMenuAt(const QPoint &globalPosition);
-    // The splash's timer runs while the splash is shown.
-    void startSplashTimer();
-    void stopSplashTimer();
-    void setMinimizeToTray(bool on);
-    void setTrayIconVisible(bool visible);
 
 protected:
     void buildContents() override;
@@ -139,38 +110,31 @@ private:
     void buildClassicLayout();
     void buildModernCalcPanel();
     void buildClassicCalcPanel();
-    void buildPopupMenu();
     void bindCommands();
     void bindCalculator();
     void bindDragging();
     void recordButtonBases();
     void fillFigureFields();
-    QTimer *makeTimer(const char *name, int interval, bool singleShot, Qt::TimerType type);
+    // The cost of the first period chosen at the typed rate; none without
+    // one, or after telling that the rate is no number.
+    std::optional<QString> chosenCost(const std::function<bool(int)> &chosen);
     void startClockLine();
     void clockLineTimeout();
 
     static constexpr int ClockLinePeriod = 1000;
 
     CountingSession &session_;
-    const QStringList arguments_;
     const horolan::RegionalFormat format_;
-    std::function<void()> saveSettings_;
     std::function<bool()> closeOtherWindows_;
     std::function<bool()> easyMove_;
-    bool ExitRequested = false;
-    bool minimizeToTray_ = false;
     bool shownOnce_ = false;
     bool startSequenceDone_ = false;
+    bool calculationShown_ = false;
     QPixmap bodyPicture_;
     std::optional<horolan::Figures> shownFigures_; // of the last tick that wrote its day
     QString limitLeft_;
-    QList<QAction *> limitAnswers_;
 
-    QMenu *PopupMenu1 = nullptr;
-    TCoolTrayIcon *CoolTrayIcon1 = nullptr;
-    QTimer *TimerInit = nullptr;
     QTimer *TimerTime = nullptr;
-    QTimer *TimerSplash = nullptr;
 
     // The two layouts; the skin switch shows one pair and hides the other.
     QGroupBox *GroupBoxInformations = nullptr;

@@ -3,6 +3,7 @@
 
 #include "shell/Artwork.h"
 #include "shell/ClickLabel.h"
+#include "shell/Controls.h"
 #include "shell/CostCalculation.h"
 #include "shell/ElidedEditText.h"
 #include "shell/Fonts.h"
@@ -12,7 +13,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -24,36 +24,21 @@ namespace {
 
 using namespace horolan::skin::colour;
 
-template <typename W>
-W *named(W *widget, const char *name, const QRect &geometry)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-void setColors(QWidget *widget, const QColor &background, QPalette::ColorRole backgroundRole, const QColor &text,
-               QPalette::ColorRole textRole)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(backgroundRole, background);
-    palette.setColor(textRole, text);
-    widget->setPalette(palette);
-}
+using horolan::setColours;
 
 QLabel *transparentLabel(QWidget *parent, const char *name, const QString &caption, int left, int top,
                          const QFont &font, const QColor &color)
 {
-    auto *label = named(new QLabel(caption, parent), name, QRect(left, top, 0, 0));
+    auto *label = horolan::placed(new QLabel(caption, parent), name, QRect(left, top, 0, 0));
     label->setFont(font);
-    setColors(label, Qt::transparent, QPalette::Window, color, QPalette::WindowText);
+    setColours(label, {{QPalette::Window, Qt::transparent}, {QPalette::WindowText, color}});
     label->adjustSize();
     return label;
 }
 
 QLineEdit *figureEdit(QWidget *parent, const char *name, const QRect &geometry)
 {
-    auto *edit = named(new QLineEdit(QStringLiteral("Refreshing"), parent), name, geometry);
+    auto *edit = horolan::placed(new QLineEdit(QStringLiteral("Refreshing"), parent), name, geometry);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
     return edit;
@@ -63,19 +48,19 @@ void modernFigure(QLineEdit *edit)
 {
     edit->setFrame(false);
     edit->setFont(sansFont(13));
-    setColors(edit, FigureBackground, QPalette::Base, FigureText, QPalette::Text);
+    setColours(edit, {{QPalette::Base, FigureBackground}, {QPalette::Text, FigureText}});
 }
 
 QGroupBox *groupBox(QWidget *parent, const char *name, const QRect &geometry)
 {
-    auto *box = named(new QGroupBox(parent), name, geometry);
+    auto *box = horolan::placed(new QGroupBox(parent), name, geometry);
     return box;
 }
 
 QRadioButton *radio(QWidget *parent, const char *name, const QString &caption, const QString &hint,
                     const QRect &geometry)
 {
-    auto *button = named(new QRadioButton(caption, parent), name, geometry);
+    auto *button = horolan::placed(new QRadioButton(caption, parent), name, geometry);
     button->setToolTip(hint);
     return button;
 }
@@ -99,16 +84,16 @@ void TForm1::buildModernLayout()
     GroupBoxInformations = groupBox(this, "GroupBoxInformations", QRect(0, 0, 401, 145));
     QWidget *box = GroupBoxInformations;
 
-    ImageTitle = named(new QLabel(box), "ImageTitle", QRect(0, 0, 400, 25));
-    ImageMain = named(new QLabel(box), "ImageMain", QRect(0, 25, 400, 120));
-    ImageIcon = named(new ClickLabel(box), "ImageIcon", QRect(10, 5, 16, 20));
+    ImageTitle = horolan::placed(new QLabel(box), "ImageTitle", QRect(0, 0, 400, 25));
+    ImageMain = horolan::placed(new QLabel(box), "ImageMain", QRect(0, 25, 400, 120));
+    ImageIcon = horolan::placed(new ClickLabel(box), "ImageIcon", QRect(10, 5, 16, 20));
     ImageIcon->setPixmap(horolan::artwork::smallIcon(devicePixelRatioF()));
     ImageIcon->setToolTip(QStringLiteral("Menu"));
 
-    LabelTime = named(new QLabel(box), "LabelTime", QRect(0, 27, 400, 13));
+    LabelTime = horolan::placed(new QLabel(box), "LabelTime", QRect(0, 27, 400, 13));
     LabelTime->setAlignment(Qt::AlignCenter);
     LabelTime->setFont(displayFont(13));
-    setColors(LabelTime, Qt::transparent, QPalette::Window, Lime, QPalette::WindowText);
+    setColours(LabelTime, {{QPalette::Window, Qt::transparent}, {QPalette::WindowText, Lime}});
 
     const char *titles[] = {"Since Restart", "Today", "This Month", "Total"};
     const QPoint titlePlaces[] = {{10, 47}, {58, 71}, {26, 95}, {66, 119}};
@@ -135,12 +120,12 @@ void TForm1::buildModernLayout()
                                      QStringLiteral("Show/Hide the Calculation panel"));
     // Instances 5 to 7 fade once right after start-up.
     LabelButtons[7] = new FadeButton(box, 7, QRect(354, 7, 14, 14), QStringLiteral(" "), QStringLiteral("Minimize"),
-                                     FadeButton::ContourMouse::PressRelease, true);
+                                     {.contour = FadeButton::ContourMouse::PressRelease, .fadesAtStart = true});
     QFont bar = displayFont(19);
     bar.setStrikeOut(true);
     LabelButtons[7]->face()->setFont(bar);
     LabelButtons[6] = new FadeButton(box, 6, QRect(374, 7, 14, 14), QStringLiteral("X"), QStringLiteral("Hide"),
-                                     FadeButton::ContourMouse::PressRelease, true);
+                                     {.contour = FadeButton::ContourMouse::PressRelease, .fadesAtStart = true});
 }
 
 void TForm1::buildClassicLayout()
@@ -149,16 +134,16 @@ void TForm1::buildClassicLayout()
     QWidget *box = GroupBoxInformations2;
     box->setFont(sansFont(11));
 
-    LabelTime2 = named(new QLabel(QStringLiteral("Refreshing ..."), box), "LabelTime2", QRect(2, 7, 396, 20));
+    LabelTime2 = horolan::placed(new QLabel(QStringLiteral("Refreshing ..."), box), "LabelTime2", QRect(2, 7, 396, 20));
     LabelTime2->setAlignment(Qt::AlignCenter);
     LabelTime2->setFont(sansFont(13));
     LabelTime2->setAutoFillBackground(true);
-    setColors(LabelTime2, ClockStrip, QPalette::Window, Qt::black, QPalette::WindowText);
+    setColours(LabelTime2, {{QPalette::Window, ClockStrip}, {QPalette::WindowText, Qt::black}});
 
-    SpeedButton1 = named(new QToolButton(box), "SpeedButton1", QRect(1, 7, 25, 20));
+    SpeedButton1 = horolan::placed(new QToolButton(box), "SpeedButton1", QRect(1, 7, 25, 20));
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setIcon(QIcon(horolan::artwork::smallIcon(devicePixelRatioF())));
-    ButtonClose = named(new QToolButton(box), "ButtonClose", QRect(374, 7, 25, 20));
+    ButtonClose = horolan::placed(new QToolButton(box), "ButtonClose", QRect(374, 7, 25, 20));
     ButtonClose->setAutoRaise(true);
     ButtonClose->setText(QStringLiteral("X"));
     ButtonClose->setToolTip(QStringLiteral("Close Window"));
@@ -167,7 +152,7 @@ void TForm1::buildClassicLayout()
     const char *titleNames[] = {"LabelSinceRestart", "LabelToday", "LabelThisMonth", "LabelTotal"};
     const int titleTops[] = {43, 69, 96, 123};
     for (int i = 0; i < 4; ++i) {
-        auto *label = named(new QLabel(QLatin1String(titles[i]), box), titleNames[i], QRect(8, titleTops[i], 80, 13));
+        auto *label = horolan::placed(new QLabel(QLatin1String(titles[i]), box), titleNames[i], QRect(8, titleTops[i], 80, 13));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 
@@ -178,7 +163,7 @@ void TForm1::buildClassicLayout()
 
     auto button = [box](const char *name, const QString &caption, const QString &hint, const QString &picture,
                         int top) {
-        auto *b = named(new QPushButton(caption, box), name, QRect(256, top, 129, 25));
+        auto *b = horolan::placed(new QPushButton(caption, box), name, QRect(256, top, 129, 25));
         b->setToolTip(hint);
         b->setIcon(horolan::artwork::menuIcon(picture));
         return b;
@@ -198,22 +183,22 @@ void TForm1::buildModernCalcPanel()
     GroupBoxCalc = groupBox(this, "GroupBoxCalc", QRect(0, 144, 401, 70));
     QWidget *box = GroupBoxCalc;
 
-    ImageCalc = named(new QLabel(box), "ImageCalc", QRect(0, 0, 400, 70));
+    ImageCalc = horolan::placed(new QLabel(box), "ImageCalc", QRect(0, 0, 400, 70));
     ImageCalc->setScaledContents(true);
     transparentLabel(box, "Label6", QStringLiteral("$ / 1h"), 16, 10, sansFont(13), Lime);
     transparentLabel(box, "Label7", QStringLiteral("Result"), 16, 40, sansFont(13), Lime);
 
-    EditDolarPerHour = named(new QLineEdit(box), "EditDolarPerHour", QRect(64, 6, 185, 24));
-    EditResult = named(new QLineEdit(box), "EditResult", QRect(64, 36, 185, 24));
+    EditDolarPerHour = horolan::placed(new QLineEdit(box), "EditDolarPerHour", QRect(64, 6, 185, 24));
+    EditResult = horolan::placed(new QLineEdit(box), "EditResult", QRect(64, 36, 185, 24));
     EditResult->setFrame(false);
     for (QLineEdit *edit : {EditDolarPerHour, EditResult}) {
         edit->setFont(sansFont(13));
-        setColors(edit, ButtonGreen, QPalette::Base, Lime, QPalette::Text);
+        setColours(edit, {{QPalette::Base, ButtonGreen}, {QPalette::Text, Lime}});
     }
     showWholeResult(EditResult, format_.decimalSeparator);
 
     LabelButtons[5] = new FadeButton(box, 5, QRect(253, 8, 136, 16), QStringLiteral("Calculation"), QString(),
-                                     FadeButton::ContourMouse::PressRelease, true);
+                                     {.contour = FadeButton::ContourMouse::PressRelease, .fadesAtStart = true});
 
     RadioButtons[0] = radio(box, "RadioButtonToday", QStringLiteral("Today"), HintToday, QRect(251, 31, 86, 15));
     RadioButtons[1] = radio(box, "RadioButtonThisMonth", QStringLiteral("This month"), HintThisMonth,
@@ -222,8 +207,8 @@ void TForm1::buildModernCalcPanel()
     for (QRadioButton *button : RadioButtons) {
         button->setFont(sansFont(11));
         button->setAutoFillBackground(true);
-        setColors(button, ButtonGreen, QPalette::Window, Lime, QPalette::WindowText);
-        setColors(button, ButtonGreen, QPalette::Button, Lime, QPalette::ButtonText);
+        setColours(button, {{QPalette::Window, ButtonGreen}, {QPalette::WindowText, Lime}});
+        setColours(button, {{QPalette::Button, ButtonGreen}, {QPalette::ButtonText, Lime}});
     }
     RadioButtons[0]->setChecked(true);
 }
@@ -234,67 +219,15 @@ void TForm1::buildClassicCalcPanel()
     QWidget *box = GroupBoxCalc2;
     box->setFont(sansFont(11));
 
-    named(new QLabel(QStringLiteral("$ / 1h"), box), "LabelDolarPerHour", QRect(16, 17, 0, 0))->adjustSize();
-    named(new QLabel(QStringLiteral("Result"), box), "LabelResult", QRect(16, 41, 0, 0))->adjustSize();
-    EditDolarPerHour2 = named(new QLineEdit(box), "EditDolarPerHour2", QRect(96, 14, 145, 21));
-    EditResult2 = named(new QLineEdit(box), "EditResult2", QRect(96, 38, 145, 21));
+    horolan::placed(new QLabel(QStringLiteral("$ / 1h"), box), "LabelDolarPerHour", QRect(16, 17, 0, 0))->adjustSize();
+    horolan::placed(new QLabel(QStringLiteral("Result"), box), "LabelResult", QRect(16, 41, 0, 0))->adjustSize();
+    EditDolarPerHour2 = horolan::placed(new QLineEdit(box), "EditDolarPerHour2", QRect(96, 14, 145, 21));
+    EditResult2 = horolan::placed(new QLineEdit(box), "EditResult2", QRect(96, 38, 145, 21));
     showWholeResult(EditResult2, format_.decimalSeparator);
-    ButtonCalc = named(new QPushButton(QStringLiteral("Calculation"), box), "ButtonCalc", QRect(256, 12, 129, 22));
+    ButtonCalc = horolan::placed(new QPushButton(QStringLiteral("Calculation"), box), "ButtonCalc", QRect(256, 12, 129, 22));
     RadioButtons2[0] = radio(box, "RadioButtonToday2", QStringLiteral("Today"), HintToday, QRect(256, 34, 57, 17));
     RadioButtons2[1] = radio(box, "RadioButtonThisMonth2", QStringLiteral("This month"), HintThisMonth,
                              QRect(256, 50, 73, 17));
     RadioButtons2[2] = radio(box, "RadioButtonTotal2", QStringLiteral("Total"), HintTotal, QRect(336, 34, 49, 17));
     RadioButtons2[0]->setChecked(true);
-}
-
-void TForm1::buildPopupMenu()
-{
-    using horolan::artwork::menuIcon;
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-
-    auto item = [this](QMenu *menu, const char *name, const QString &caption, const QString &picture,
-                       void (TForm1::*handler)()) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        if (!picture.isEmpty())
-            action->setIcon(menuIcon(picture));
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-    auto submenu = [](QMenu *menu, const char *name, const QString &caption, const QString &picture) {
-        auto *sub = new QMenu(caption, menu);
-        sub->setObjectName(QLatin1String(name));
-        QAction *action = menu->addMenu(sub);
-        action->setObjectName(QLatin1String(name));
-        if (!picture.isEmpty())
-            action->setIcon(menuIcon(picture));
-        return sub;
-    };
-    auto separator = [](QMenu *menu, const char *name) { menu->addSeparator()->setObjectName(QLatin1String(name)); };
-
-    item(PopupMenu1, "About1", QStringLiteral("About"), QStringLiteral("about"), &TForm1::About1Click);
-    QMenu *commands = submenu(PopupMenu1, "Commands1", QStringLiteral("Commands"), QStringLiteral("commands"));
-    item(commands, "Refresh1", QStringLiteral("Refresh"), QStringLiteral("refresh"), &TForm1::Refresh1Click);
-    separator(commands, "N1");
-    item(commands, "DeleteAllData1", QStringLiteral("Delete All Data"), QStringLiteral("delete"),
-         &TForm1::DeleteAllData1Click);
-    QMenu *view = submenu(PopupMenu1, "View1", QStringLiteral("View/Hide"), QStringLiteral("view"));
-    item(view, "ShowHideCalcul1", QStringLiteral("Calcul"), QStringLiteral("calcul"), &TForm1::ShowHideCalcul1Click);
-    item(view, "Options1", QStringLiteral("Options"), QStringLiteral("options"), &TForm1::Options1Click);
-    item(view, "ShowHideStatistics1", QStringLiteral("Statistics"), QStringLiteral("statistics"),
-         &TForm1::ShowHideStatistics1Click);
-    QMenu *help = submenu(PopupMenu1, "Help2", QStringLiteral("Help"), QStringLiteral("help"));
-    item(help, "Whatsnew1", QStringLiteral("What's new"), QStringLiteral("whatsnew"), &TForm1::Whatsnew1Click);
-    QMenu *online = submenu(help, "Online2", QStringLiteral("On line"), QStringLiteral("online"));
-    item(online, "Submitabug2", QStringLiteral("Submit a bug"), QString(), &TForm1::Submitabug1Click);
-    item(online, "Checkforupdates2", QStringLiteral("Check for updates"), QString(), &TForm1::Checkforupdates1Click);
-    item(online, "Forum2", QStringLiteral("Forum"), QString(), &TForm1::Forum1Click);
-    separator(PopupMenu1, "N2");
-    item(PopupMenu1, "Showmainwindow1", QStringLiteral("Show main window"), QString(), &TForm1::Showmainwindow1Click);
-    separator(PopupMenu1, "N5");
-    item(PopupMenu1, "CloseWindow1", QStringLiteral("Close Window(s)"), QStringLiteral("close"),
-         &TForm1::CloseWindow1Click);
-    item(PopupMenu1, "exitprogram1", QStringLiteral("Exit program"), QStringLiteral("exit"),
-         &TForm1::exitprogram1Click);
 }

@@ -2,6 +2,7 @@
 #include "shell/SkinColours.h"
 
 #include "shell/Artwork.h"
+#include "shell/Controls.h"
 #include "shell/ElidedEditText.h"
 #include "shell/Fonts.h"
 #include "shell/LinkLabel.h"
@@ -21,19 +22,10 @@ using namespace horolan::skin::colour;
 
 void setText(QWidget *widget, const QColor &color, QPalette::ColorRole role = QPalette::WindowText)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(role, color);
-    widget->setPalette(palette);
+    horolan::setColours(widget, {{role, color}});
 }
 
-template <typename W>
-W *placed(W *widget, const char *name, QPoint at)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->adjustSize();
-    widget->move(at);
-    return widget;
-}
+using horolan::placedAt;
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, QPoint at, const QFont &font,
               const QColor &color)
@@ -41,7 +33,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, QPoint at,
     auto *label = new QLabel(text, parent);
     label->setFont(font);
     setText(label, color);
-    return placed(label, name, at);
+    return placedAt(label, name, at);
 }
 
 QUrl mailAddress(const QString &address)
@@ -80,8 +72,14 @@ TFormAbout::TFormAbout(QWidget *parent) : DeferredWindow(parent, Qt::Window | Qt
 
 void TFormAbout::buildContents()
 {
-    chrome_ = new WindowChrome(this, {"ImageAbout", QRect(0, 0, 400, 180), "LabelAbout", QStringLiteral("About"),
-                                      QRect(172, 2, 0, 0), Lime, 10, false});
+    chrome_ = new WindowChrome(this, {.pictureName = "ImageAbout",
+                                      .picture = QRect(0, 0, 400, 180),
+                                      .titleName = "LabelAbout",
+                                      .title = QStringLiteral("About"),
+                                      .titlePlace = QRect(172, 2, 0, 0),
+                                      .titleColor = Lime,
+                                      .closeNumber = 10,
+                                      .closeContourClicks = false});
     chrome_->setBackgroundSource(background_);
     connect(chrome_, &WindowChrome::menuRequested, this, &TFormAbout::menuRequested);
 
@@ -91,12 +89,12 @@ void TFormAbout::buildContents()
                        LightGreen);
     LinkLabel1 = new LinkLabel(horolan::web::contactAddress(), mailAddress(horolan::web::contactAddress()), this);
     setText(LinkLabel1, Aqua);
-    placed(LinkLabel1, "LinkLabel1", {120, 88});
+    placedAt(LinkLabel1, "LinkLabel1", {120, 88});
     LabelWebsite = label(this, "LabelWebsite", QStringLiteral("Web site"), {8, 112}, horolan::sansFont(11, false),
                          LightGreen);
     LinkLabel2 = new LinkLabel(horolan::web::baseAddress(), horolan::web::siteAddress(), this);
     setText(LinkLabel2, Aqua);
-    placed(LinkLabel2, "LinkLabel2", {120, 112});
+    placedAt(LinkLabel2, "LinkLabel2", {120, 112});
 
     ImageBigIcon = new QLabel(this);
     ImageBigIcon->setObjectName(QStringLiteral("ImageBigIcon"));

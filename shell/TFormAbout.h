@@ -31,7 +31,6 @@ public:
     QList<FadeButton *> fadeButtons() const;
     // What the skin switch walks, shows and hides here.
     horolan::skin::WindowParts skinParts();
-    WindowChrome &chrome() const { return *chrome_; }
 
     QLabel *LabelApp = nullptr;
     QLabel *LabelVersion = nullptr;

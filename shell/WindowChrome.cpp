@@ -66,9 +66,9 @@ WindowChrome::WindowChrome(QWidget *window, const Design &design) : QObject(wind
     connect(icon_, &ClickLabel::clicked, this, [this] { emit menuRequested(menuPointUnder(window_, icon_)); });
 
     close_ = new FadeButton(window, design.closeNumber, QRect(374, 7, 14, 14), QStringLiteral("X"), QString(),
-                            design.closeContourClicks ? FadeButton::ContourMouse::PressReleaseClick
-                                                      : FadeButton::ContourMouse::Inert,
-                            true);
+                            {.contour = design.closeContourClicks ? FadeButton::ContourMouse::PressReleaseClick
+                                                                  : FadeButton::ContourMouse::Inert,
+                             .fadesAtStart = true});
     connect(close_, &FadeButton::clicked, window, &QWidget::close);
 
     drag_ = new WindowDrag(window);

@@ -10,13 +10,13 @@
 
 #include <xcb/xcb.h>
 
-namespace {
-
 xcb_connection_t *x11Connection()
 {
     const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
+
+namespace {
 
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;

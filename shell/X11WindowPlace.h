@@ -4,6 +4,10 @@
 #include <QTimer>
 
 class QWindow;
+struct xcb_connection_t;
+
+// The program's connection to the X server; null on any other platform.
+xcb_connection_t *x11Connection();
 
 // Keeps Qt's idea of where a top-level window is on an X server in line with
 // the server's own. Qt reads the place back from the server when it handles a

@@ -3,6 +3,7 @@
 
 #include "shell/Artwork.h"
 #include "shell/ClickLabel.h"
+#include "shell/Controls.h"
 #include "shell/Fonts.h"
 #include "shell/FadeButton.h"
 #include "shell/WindowChrome.h"
@@ -39,10 +40,7 @@ QFont gridFont()
 
 void paint(QWidget *widget, const QColor &background, const QColor &text)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, text);
-    widget->setPalette(palette);
+    horolan::setColours(widget, {{QPalette::Window, background}, {QPalette::WindowText, text}});
     // Buttons, the check box among them, fill with the button colour otherwise.
     widget->setBackgroundRole(QPalette::Window);
     widget->setAutoFillBackground(true);
@@ -80,12 +78,22 @@ TFormStatistics::TFormStatistics(const horolan::TimeKeeping &timeKeeping, QWidge
     setWindowTitle(QStringLiteral("Statistics"));
     horolan::skin::setModernBackground(this, Qt::black);
     resize(400, 300);
+    // Sizeable in the classic skin: no smaller than every control and the
+    // chart's labels need, that is the built width and, with the list 30
+    // pixels higher there, the grid's built height.
+    setMinimumSize(400, 270);
 }
 
 void TFormStatistics::buildContents()
 {
-    chrome_ = new WindowChrome(this, {"ImageStatistics", QRect(0, 0, 400, 201), "LabelStatistics",
-                                      QStringLiteral("Statistics"), QRect(157, 0, 85, 22), TitleShade, 11, false});
+    chrome_ = new WindowChrome(this, {.pictureName = "ImageStatistics",
+                                      .picture = QRect(0, 0, 400, 201),
+                                      .titleName = "LabelStatistics",
+                                      .title = QStringLiteral("Statistics"),
+                                      .titlePlace = QRect(157, 0, 85, 22),
+                                      .titleColor = TitleShade,
+                                      .closeNumber = 11,
+                                      .closeContourClicks = false});
     chrome_->setBackgroundSource(background_);
     ImageStatistics = chrome_->picture();
     LabelStatistics = chrome_->title();
@@ -96,9 +104,9 @@ void TFormStatistics::buildContents()
     connect(chrome_, &WindowChrome::menuRequested, this, &TFormStatistics::menuRequested);
 
     LabelButton12 = new FadeButton(this, 12, {255, 45, 136, 16}, QStringLiteral("Refresh"), QString(),
-                                   FadeButton::ContourMouse::Inert, true);
+                                   {.contour = FadeButton::ContourMouse::Inert, .fadesAtStart = true});
     LabelButton13 = new FadeButton(this, 13, {255, 69, 136, 16}, QStringLiteral("Load File"), QString(),
-                                   FadeButton::ContourMouse::Inert, true);
+                                   {.contour = FadeButton::ContourMouse::Inert, .fadesAtStart = true});
     connect(LabelButton12, &FadeButton::clicked, this, &TFormStatistics::LabelCenter12Click);
     connect(LabelButton13, &FadeButton::clicked, this, &TFormStatistics::LabelCenter13Click);
 
@@ -172,7 +180,7 @@ void TFormStatistics::buildContents()
     // outline keeps the strip's whole height; under the check box in the
     // classic skin, which moves it up to 83 there.
     LabelButton14 = new FadeButton(this, 14, {244, 5, 34, 14}, QStringLiteral("Chart"), QString(),
-                                   FadeButton::ContourMouse::Inert, true);
+                                   {.contour = FadeButton::ContourMouse::Inert, .fadesAtStart = true});
     connect(LabelButton14, &FadeButton::clicked, this, &TFormStatistics::LabelCenter14Click);
     ButtonChart = pushButton("ButtonChart", QStringLiteral("Chart"), {256, 113, 129, 19});
     connect(ButtonChart, &QPushButton::clicked, this, &TFormStatistics::ButtonChartClick);
@@ -196,10 +204,10 @@ void TFormStatistics::showRebuilt()
 void TFormStatistics::FormShow()
 {
     ensureBuilt();
-    if (timeKeeping_.DataFileFailed || !timeKeeping_.DataFile)
+    if (timeKeeping_.dataFileFailed() || !timeKeeping_.dataFile())
         return;
     // The open data file: its parsed content serves, no second copy is read.
-    showStatistics(horolan::BuildStatistics(*timeKeeping_.DataFile, timeKeeping_.format(), cellFormat()));
+    showStatistics(horolan::BuildStatistics(*timeKeeping_.dataFile(), timeKeeping_.format(), cellFormat()));
 }
 
 horolan::CellFormat TFormStatistics::cellFormat() const

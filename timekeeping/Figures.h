@@ -10,6 +10,10 @@ struct Figures {
     QString today;
     QString thisMonth;
     QString total;
+    // The tallies behind today's, this month's and the total figure.
+    double todayHours = 0;
+    double monthHours = 0;
+    double totalHours = 0;
     QString limitLeft; // "2:14 left today"; empty without a limit
 
     // Three lines: the name, today's figure, the total figure; and the time

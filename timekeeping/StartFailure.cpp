@@ -6,18 +6,18 @@ namespace horolan {
 
 std::optional<StartFailure> startFailure(const TimeKeeping &tk)
 {
-    const QString path = tk.DataFile ? tk.DataFile->fileName() : QString();
+    const QString path = tk.dataFile() ? tk.dataFile()->fileName() : QString();
     const QChar separator = tk.format().dateSeparator;
-    if (tk.DataFileFailed) {
-        const QString why = tk.DataFileProblem.isEmpty() ? QString() : u'\n' + tk.DataFileProblem;
+    if (tk.dataFileFailed()) {
+        const QString why = tk.dataFileProblem().isEmpty() ? QString() : u'\n' + tk.dataFileProblem();
         return StartFailure{StartFailure::Kind::FileError, QStringLiteral("File Error"),
                             QStringLiteral("Cannot write to ") + path + why};
     }
-    if (tk.TodayReadFailed)
+    if (tk.todayReadFailed())
         return StartFailure{StartFailure::Kind::DateSeparator, QStringLiteral("Horolan"),
                             QStringLiteral("Different kind of data! System date separator ") + separator
                                 + QStringLiteral(" and file date separator are different!")};
-    if (tk.DateFormatFailed)
+    if (tk.dateFormatFailed())
         return StartFailure{StartFailure::Kind::DateFormat, QStringLiteral("Horolan Error"),
                             QStringLiteral("     Data format from file and Date format (")
                                 + dateText(tk.today(), tk.format()) + QStringLiteral(") are different!\n")

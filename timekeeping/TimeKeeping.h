@@ -33,10 +33,14 @@ public:
     // problem): it is failed as one that cannot be written, untouched.
     void refuseDataFile(const QString &path, const QString &problem);
 
-    // The accumulation tick. At a change of day (also the first tick of a run)
-    // it calls refresh, which is expected to run a nested tick. Write errors
-    // propagate as WriteError; the tallies then stay as far as the tick came.
-    void tick(const std::function<void()> &refresh);
+    // What a tick found: a new day (also at the first tick of a run), after
+    // which whatever shows the days is refreshed.
+    struct Tick {
+        bool dayChanged = false;
+    };
+    // The accumulation tick. Write errors propagate as WriteError; the
+    // tallies then stay as far as the tick came.
+    Tick tick();
 
     // Deletes the data file; the time since the last tick is dropped and the
     // two larger tallies restart from 0. The caller then runs a tick.
@@ -49,6 +53,7 @@ public:
     void closeBooks();
 
     Figures figures() const;
+    double todayHours() const { return todayHours_; }
     // What the next tick would book if it came now, as far as known: the
     // time since the last tick, less a sleep that does not count and the
     // away time seen so far. Changes nothing.
@@ -58,36 +63,58 @@ public:
 
     // One of the three fatal start errors is set: the start ends, and
     // nothing more is written to the data file.
-    bool startFailed() const { return DataFileFailed || TodayReadFailed || DateFormatFailed; }
+    bool startFailed() const { return dataFileFailed_ || todayReadFailed_ || dateFormatFailed_; }
+    bool dataFileFailed() const { return dataFileFailed_; }
+    // Why it failed, when more is known than the path.
+    const QString &dataFileProblem() const { return dataFileProblem_; }
+    bool todayReadFailed() const { return todayReadFailed_; }
+    bool dateFormatFailed() const { return dateFormatFailed_; }
+    // None until a data file is opened or refused, and after closeDataFile.
+    IniStore *dataFile() { return dataFile_.get(); }
+    const IniStore *dataFile() const { return dataFile_.get(); }
+    // The end of the run: nothing more is read or written.
+    void closeDataFile();
 
-    std::unique_ptr<IniStore> DataFile;
-    bool DataFileFailed = false;
-    QString DataFileProblem; // why it failed, when more is known than the path
-    bool TodayReadFailed = false;
-    bool DateFormatFailed = false;
-    QString NoDateText;
-    QDate NoDate = noDate();
+    // The day the tallies are of; unset until the first tick or the start's end.
+    QDate currentDay() const { return currentDay_; }
+    // A start that did not tick: today is the day the next tick counts on.
+    void markTodayCurrent();
+    // The tick source's time at the last tick.
+    std::uint64_t lastTick() const { return lastTick_; }
 
-    double TodayHours = 0;
-    double MonthHours = 0;
-    double TotalHours = 0;
-    std::uint64_t LastTick = 0;
-    std::uint64_t NowTick = 0;
-    std::uint64_t LastSlept = 0; // the tick source's time asleep at LastTick
-    qint64 LastWall = 0;         // the wall clock at LastTick (wallClockMs)
-    // Time the machine slept counts as use ("suspend_count").
-    bool CountSleep = false;
+    // Whether time the machine slept counts as use ("suspend_count"), asked
+    // at every tick; none: it does not.
+    void setSleepCounts(std::function<bool()> counts) { sleepCounts_ = std::move(counts); }
+    bool sleepCounts() const;
     // Only the time in use counts ("count_presence"); none: all of it.
-    UseMeter *useMeter = nullptr;
-    QDate CurrentDay; // unset until the start sequence ends
+    void setUseMeter(UseMeter *meter) { useMeter_ = meter; }
+    const UseMeter *useMeter() const { return useMeter_; }
 
 private:
-    // Since LastTick, less the time asleep unless that counts; moves LastTick.
+    // Since lastTick_, less the time asleep unless that counts; moves lastTick_.
     std::uint64_t elapsedMsSinceLastTick();
     // Of the span the tick books, the time counted from the given tick on.
     std::uint64_t countedSince(std::uint64_t from) const;
+    std::vector<std::pair<QString, QString>> changeDay(const QDate &today, qint64 sinceStart, qint64 wallMoved,
+                                                       std::uint64_t &elapsedMs);
     // Time held back from before midnight, booked after it, goes to the day before.
     std::optional<std::pair<QString, QString>> bookHeldBeforeMidnight(std::uint64_t &elapsedMs);
+
+    std::unique_ptr<IniStore> dataFile_;
+    bool dataFileFailed_ = false;
+    QString dataFileProblem_;
+    bool todayReadFailed_ = false;
+    bool dateFormatFailed_ = false;
+    double todayHours_ = 0;
+    double monthHours_ = 0;
+    double totalHours_ = 0;
+    std::uint64_t lastTick_ = 0;
+    std::uint64_t nowTick_ = 0;
+    std::uint64_t lastSlept_ = 0; // the tick source's time asleep at lastTick_
+    qint64 lastWall_ = 0;         // the wall clock at lastTick_ (wallClockMs)
+    std::function<bool()> sleepCounts_;
+    UseMeter *useMeter_ = nullptr;
+    QDate currentDay_;
 
     const TickSource &ticks_;
     const DayClock &days_;

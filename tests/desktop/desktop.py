@@ -204,6 +204,21 @@ class XDisplay:
         self.x11.XCloseDisplay(self.display)
 
 
+def settled(read, timeout=WAIT, interval=0.1, what="a settled value"):
+    """What read() gives once two reads in a row agree: a window's pixels once
+    its paints have landed, its place once it has stopped moving."""
+    last = [read()]
+
+    def same():
+        now = read()
+        agreed = now == last[0]
+        last[0] = now
+        return agreed
+
+    wait_until(same, timeout, interval, what)
+    return last[0]
+
+
 def holds(predicate, duration=1.0, interval=0.05, what="condition"):
     """Polls predicate for the whole duration; fails at the first false value."""
     deadline = time.monotonic() + duration
@@ -408,6 +423,15 @@ class Session:
         self.run("import", "-window", target, path)
         return path
 
+    def settled_screenshot(self, path, window=None, timeout=WAIT):
+        """A screenshot once two in a row show the same pixels: the last paint has landed."""
+        def pixels():
+            self.screenshot(path, window)
+            return self.run("identify", "-format", "%#", path, check=False).stdout  # a hash of the pixels
+
+        settled(pixels, timeout, what="the window's paints landed")
+        return path
+
     def active(self, window):
         return self.run("xdotool", "getactivewindow", check=False).stdout.strip() == str(window)
 
@@ -606,6 +630,26 @@ class App:
 
     def windows(self, name=None, visible=False):
         return self.session.find_windows(name=name, pid=self.pid, visible=visible)
+
+    def shown_windows(self):
+        """Every mapped window of the program, menus included (they carry no title)."""
+        return self.session.run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.pid),
+                                "--class", ".", check=False).stdout.split()
+
+    def open_menu(self, window, x=18, y=15):
+        """Clicks the window's menu icon until the command menu shows; how many
+        windows were shown before it."""
+        before = len(self.shown_windows())
+
+        def menu_shown():
+            self.session.click(window, x, y)
+            try:
+                return wait_until(lambda: len(self.shown_windows()) > before, timeout=3)
+            except AssertionError:
+                return False  # the click came before the window took input
+
+        wait_until(menu_shown, timeout=20, what="command menu")
+        return before
 
     def main_window(self, timeout=WAIT):
         """The window titled "Horolan" of this process."""

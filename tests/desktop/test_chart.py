@@ -8,7 +8,6 @@ import json
 import os
 import shutil
 import subprocess
-import time
 import unittest
 
 from desktop import App, Session, XDisplay, wait_until
@@ -133,8 +132,7 @@ class ChartTest(unittest.TestCase):
         return self.chart_where(predicate, what)
 
     def shot(self, window, name):
-        time.sleep(0.3)  # the last paint lands
-        path = self.session.screenshot(os.path.join(self.app.folder, name), window)
+        path = self.session.settled_screenshot(os.path.join(self.app.folder, name), window)
         if self.shots:
             shutil.copy(path, os.path.join(self.shots, name))
         return path

@@ -7,7 +7,7 @@ import subprocess
 import time
 import unittest
 
-from desktop import WAIT, App, AppTestCase, Session, faketime_env, wait_until
+from desktop import WAIT, App, AppTestCase, Session, faketime_env, settled, wait_until
 
 LOCALE = "de_DE.UTF-8"
 
@@ -31,6 +31,10 @@ class LookTest(AppTestCase):
     def shot(self, name, window=None):
         folder = os.environ.get("HOROLAN_SHOTS", self.app.folder)
         return self.session.screenshot(os.path.join(folder, name), window)
+
+    def settled_shot(self, name, window=None):
+        folder = os.environ.get("HOROLAN_SHOTS", self.app.folder)
+        return self.session.settled_screenshot(os.path.join(folder, name), window)
 
     def pointer(self, *args):
         self.session.run("xdotool", *args)
@@ -80,9 +84,8 @@ class LookTest(AppTestCase):
     def test_hovering_a_label_button_fades_its_face_and_leaving_fades_it_back(self):
         self.start()
         window = self.mapped("Horolan")
-        time.sleep(0.5)
         face = (262, 50)  # inside "Options", left of its caption
-        self.assertEqual(pixel(self.shot("rest.png", window), *face), (0, 128, 0))
+        self.assertEqual(pixel(self.settled_shot("rest.png", window), *face), (0, 128, 0))
         self.pointer("mousemove", "--window", str(window), "320", "55")
         # Twelve steps of 10 ms, then the text turns dark green.
         wait_until(lambda: pixel(self.shot("hover.png", window), *face) == (120, 248, 120), timeout=5,
@@ -96,15 +99,13 @@ class LookTest(AppTestCase):
         window = self.mapped("Horolan")
         out = self.session.run("xwininfo", "-shape", "-id", str(window)).stdout
         self.assertIn("Window shape extents:  400x280+0+0", out)
-        self.session.click(window, 18, 15)  # the menu icon, then "About"
-        time.sleep(0.5)
+        self.app.open_menu(window)  # then "About"
         self.session.run("xdotool", "key", "Down", "Return")
         about = self.mapped("About")
         out = self.session.run("xwininfo", "-shape", "-id", str(about)).stdout
         self.assertIn("Window shape extents:  400x180+0+0", out)
-        time.sleep(0.5)
+        shot = self.settled_shot("outline.png")
         x, y, _, _ = self.session.geometry(about)
-        shot = self.shot("outline.png")
         background = pixel(shot, 5, 700)
         self.assertEqual(pixel(shot, x + 2, y + 2), background, "the corner above the body is cut away")
         self.assertEqual(pixel(shot, x + 60, y + 8), background, "beside the central tab")
@@ -114,8 +115,7 @@ class LookTest(AppTestCase):
     def test_dragging_the_title_strip_moves_the_window_by_the_pointers_way(self):
         self.start()
         window = self.mapped("Horolan")
-        time.sleep(0.3)
-        x, y, _, _ = self.session.geometry(window)
+        x, y, _, _ = settled(lambda: self.session.geometry(window), what="the window in its place")
         self.pointer("mousemove", "--window", str(window), "200", "12")
         self.pointer("mousedown", "1")
         for _ in range(8):
@@ -132,14 +132,30 @@ class LookTest(AppTestCase):
         self.assertIn("No window shape defined", out)
         self.session.click(window, 320, 125)  # "Show Calcul."
         wait_until(lambda: self.session.geometry(window)[3] == 214, what="open calculation panel")
-        time.sleep(0.5)
-        self.shot("main-window-classic.png", window)
+        self.settled_shot("main-window-classic.png", window)
         self.session.click(window, 320, 45)  # "Options"
         options = self.mapped("Options")
         left, right, top, bottom = wait_until(lambda: self.frame_extents(options), what="frame")
         self.assertGreater(top, 0)
+        self.settled_shot("classic.png")
+
+    def test_the_classic_statistics_window_shrinks_no_further_than_its_controls_need(self):
+        self.start(modern=False)
+        main = self.mapped("Horolan")
+        statistics = self.open_from_main(main, (320, 98), "Statistics")
+        wait_until(lambda: self.frame_extents(statistics), what="framed statistics window")
+        self.session.click(statistics, 320, 92)  # "Chart": its labels must fit too
+        x, y, _, _ = self.session.geometry(statistics)
+        # The frame's bottom-right grip dragged far up and left, as a user shrinks a window.
+        corner = (x + 398, y + 302)
+        self.pointer("mousemove", *map(str, corner), "mousedown", "1")
+        for step in range(1, 9):
+            self.pointer("mousemove", str(corner[0] - 40 * step), str(corner[1] - 30 * step))
+            time.sleep(0.05)
+        self.pointer("mouseup", "1")
+        wait_until(lambda: self.session.geometry(statistics)[2:] == (400, 270), timeout=5, what="the smallest size")
         time.sleep(0.5)
-        self.shot("classic.png")
+        self.shot("statistics-classic-smallest.png")
 
     def test_a_start_with_hide_shows_the_splash_centred_on_top_for_about_three_and_a_half_seconds(self):
         # The program's clock at a tenth of the speed: its 3.5 s take 35 s here, so
@@ -164,13 +180,11 @@ class LookTest(AppTestCase):
     def test_the_about_window_opens_from_the_menu_centred(self):
         self.start()
         window = self.mapped("Horolan")
-        self.session.click(window, 18, 15)
-        time.sleep(0.5)
+        self.app.open_menu(window)
         self.session.run("xdotool", "key", "Down", "Return")
         about = self.mapped("About")
         self.assert_centred(about, (400, 180))
-        time.sleep(0.5)
-        self.shot("about.png", about)
+        self.settled_shot("about.png", about)
         self.session.click(about, 381, 14)  # "X"
         wait_until(lambda: not self.app.windows(name="^About$", visible=True), what="about closed")
 
@@ -194,7 +208,9 @@ class LookTest(AppTestCase):
                        what=f"framed, unshaped {title} window")
         self.assertGreater(len(self.session.shape(main)), 1, "the main window keeps its outline")
 
-        before = self.session.geometry(statistics)
+        x, y, _, _ = self.session.geometry(statistics)
+        left, _, top, _ = self.frame_extents(statistics)
+        corner = (x - left, y - top)  # of the frame: where the window stood
         self.session.set_maximized(statistics)
         width, height = self.session.screen_size()
         wait_until(lambda: self.session.geometry(statistics)[2] > width - 50, what="maximised statistics")
@@ -214,8 +230,8 @@ class LookTest(AppTestCase):
         self.retry(tick_again, lambda: self.frame_extents(options) in (None, (0, 0, 0, 0)), "modern options window")
         for title, window in titled.items():
             wait_until(lambda: len(self.session.shape(window)) > 1, timeout=5, what=f"modern outline of {title}")
-        # Normal again, 400 x 300, where it stood before it was maximised.
-        wait_until(lambda: self.session.geometry(statistics) == (before[0], before[1], 400, 300), timeout=5,
+        # Normal again, 400 x 300, its corner where its frame's stood before it was maximised.
+        wait_until(lambda: self.session.geometry(statistics) == (*corner, 400, 300), timeout=5,
                    what="statistics back in its place")
 
     def test_a_close_button_that_closes_its_window_is_at_rest_when_the_window_opens_again(self):

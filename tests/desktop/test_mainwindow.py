@@ -5,7 +5,7 @@ import signal
 import time
 import unittest
 
-from desktop import WAIT, AppTestCase, clock_from_noon, faketime_env, ini_value, wait_until
+from desktop import WAIT, AppTestCase, clock_from_noon, faketime_env, holds, ini_value, wait_until
 
 LOCALE = "de_DE.UTF-8"
 
@@ -20,7 +20,7 @@ class MainWindowTest(AppTestCase):
 
     def shot(self, name, window=None):
         folder = os.environ.get("HOROLAN_SHOTS", self.app.folder)
-        return self.session.screenshot(os.path.join(folder, name), window)
+        return self.session.settled_screenshot(os.path.join(folder, name), window)
 
     def test_started_without_arguments_the_window_is_mapped_borderless_400x145_and_centred(self):
         with open(self.app.data_file, "w") as f:
@@ -38,7 +38,6 @@ class MainWindowTest(AppTestCase):
         # The calculation panel opens below the figures.
         self.session.click(window, 320, 127)
         wait_until(lambda: self.session.geometry(window)[3] == 214, what="open calculation panel")
-        time.sleep(0.3)
         self.shot("main-window-modern.png", window)
 
     def test_started_hidden_the_tray_icon_brings_the_window_up(self):
@@ -61,15 +60,15 @@ class MainWindowTest(AppTestCase):
         before = os.stat(self.app.data_file).st_mtime_ns, self.app.read_data()
 
         def answer_exit(key):
-            self.session.click(window, 18, 15)  # the menu icon
-            time.sleep(0.5)
+            self.app.open_menu(window)
             self.session.run("xdotool", "key", "Up", "Return")  # the last item: "Exit program"
             box = wait_until(lambda: self.app.windows(name=r"^Realy Exit\?\?\?$", visible=True), what="exit box")[0]
             self.session.answer(box, key)
 
         answer_exit("Escape")
         wait_until(lambda: not self.app.windows(name="^Realy Exit", visible=True), what="box closed")
-        time.sleep(0.5)
+        holds(lambda: self.app.running() and os.stat(self.app.data_file).st_mtime_ns == before[0], duration=0.5,
+              what="the program running, its file untouched")
         self.assertTrue(self.app.running())
         self.assertEqual((os.stat(self.app.data_file).st_mtime_ns, self.app.read_data()), before)
 

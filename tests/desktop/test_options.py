@@ -86,6 +86,39 @@ class OptionsTest(AppTestCase):
         folder = os.environ.get("HOROLAN_SHOTS", self.app.folder)
         self.session.screenshot(os.path.join(folder, "options.png"), window)
 
+    def test_the_away_minutes_list_drops_a_few_rows_and_still_reaches_every_value(self):
+        self.write_init(modernskin="1", count_presence="1", away_minutes="5")
+        self.app.start(locale=LOCALE)
+        main = self.app.main_window()
+        wait_until(lambda: self.session.is_mapped(main), what="mapped main window")
+        self.session.click(main, 320, 55)  # "Options"
+        options = wait_until(lambda: self.app.windows(name="^Options$", visible=True), what="options window")[0]
+        shown = lambda: set(self.session.run("xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                             str(self.app.pid), "--class", ".", check=False).stdout.split())
+        before = shown()
+
+        def dropped():
+            self.session.click(options, 236, 410)  # the away-minutes list
+            try:
+                return wait_until(lambda: shown() - before, timeout=3, what="the list's rows")
+            except AssertionError:
+                return None
+
+        rows = int(wait_until(dropped, what="the dropped list").pop())
+        _, _, _, height = wait_until(lambda: (g := self.session.geometry(rows)) and g[3] > 21 and g,
+                                     what="the list's rows laid out")
+        _, screen_height = self.session.screen_size()
+        time.sleep(0.3)
+        folder = os.environ.get("HOROLAN_SHOTS", self.app.folder)
+        self.session.screenshot(os.path.join(folder, "away-minutes-dropped.png"))
+        self.assertLess(height, screen_height // 3, "a few rows, not the whole screen")
+        # The last of the sixty is still one key away.
+        self.session.run("xdotool", "key", "End", "Return")
+        wait_until(lambda: not self.session.is_mapped(rows), what="the list closed")
+        self.session.click(options, 381, 14)  # "X": closes and saves
+        wait_until(lambda: ini_value(self.app.read_data(), "init", "away_minutes") == "60",
+                   what="sixty minutes saved")
+
 
 class SuspendTest(AppTestCase):
     """At ten times the speed of the wall clock, so a minute's interval takes 6 s."""

@@ -1,6 +1,7 @@
 """Where the windows stand on the X server: a skin switch gives a window a
 frame or takes it off, and the window stays where it is."""
 
+import os
 import unittest
 
 from desktop import AppTestCase, wait_until
@@ -99,6 +100,51 @@ class PlacesTest(AppTestCase):
                 modern.append(self.settled_place(options))
         self.assertEqual(modern, [(150, 120)] * len(modern), "modern: the window's corner after each round trip")
         self.assertEqual(classic, [(150, 120)] * len(classic), "classic: the frame's corner where the window stood")
+
+    def stacking(self, names):
+        """The named windows from bottom to top, as the window manager stacks them."""
+        out = self.session.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING", check=False).stdout
+        stacked = [int(w.strip().rstrip(","), 16) for w in out.split("#", 1)[-1].split()] if "#" in out else []
+        return [names[window] for window in stacked if window in names]
+
+    def test_a_skin_switch_keeps_the_windows_stacked_as_they_were_and_the_focus_where_it_was(self):
+        with open(self.app.data_file, "w") as f:
+            f.write("[init]\nmodernskin=1\n")
+        self.app.start()
+        main = wait_until(lambda: self.app.windows(name="^Horolan$", visible=True), what="main window")[0]
+        names = {main: "Horolan"}
+        # Each opens in the middle, over the main window's buttons: moved aside.
+        for title, at, aside in (("Statistics", (320, 103), (600, 440)), ("About", None, (450, 400))):
+            def opened():
+                if at:
+                    self.session.click(main, *at)
+                else:  # the menu icon, then "About", the menu's first entry
+                    self.session.click(main, 18, 15)
+                    self.session.run("xdotool", "sleep", "0.3", "key", "Down", "Return")
+                try:
+                    return wait_until(lambda: self.app.windows(name=f"^{title}$", visible=True), timeout=3,
+                                      what=title)
+                except AssertionError:
+                    return None
+            window = wait_until(opened, what=title)[0]
+            names[window] = title
+            self.session.run("xdotool", "windowmove", str(window), *map(str, aside))
+            wait_until(lambda: self.frame_place(window) == aside, what=f"{title} moved aside")
+        options = self.open_options(main)
+        names[options] = "Options"
+        # Statistics under About, the switch's own window on top: an order the switch's does not give.
+        for title in ("Horolan", "Statistics", "About", "Options"):
+            window = next(w for w, n in names.items() if n == title)
+            self.session.focus(window)
+        order = ["Horolan", "Statistics", "About", "Options"]
+        wait_until(lambda: self.stacking(names) == order, what="the windows stacked as asked")
+        for to_classic in (True, False):
+            self.switch(options, to_classic)
+            skin = "classic" if to_classic else "modern"
+            wait_until(lambda: self.stacking(names) == order, timeout=5, what=f"{skin}: the same order")
+            wait_until(lambda: self.session.active(options), timeout=5, what=f"{skin}: the focus on Options")
+            folder = os.environ.get("HOROLAN_SHOTS", self.app.folder)
+            self.session.screenshot(os.path.join(folder, f"stacking-{skin}.png"))
 
 
 if __name__ == "__main__":

@@ -6,7 +6,6 @@ import random
 import re
 import shutil
 import subprocess
-import time
 import unittest
 
 from desktop import AppTestCase, wait_until
@@ -49,27 +48,13 @@ class StatisticsWindowTest(AppTestCase):
             return None
         return wait_until(found, what=f"{title} window")
 
-    def shown_windows(self):
-        """Every mapped window of the program, menus included (they carry no title)."""
-        return self.session.run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.app.pid),
-                                "--class", ".", check=False).stdout.split()
-
     def toggle_from_menu(self, window):
         """Opens the command menu from the window's menu icon and picks View/Hide, Statistics."""
-        before = len(self.shown_windows())
-
-        def menu_shown():
-            self.session.click(window, 18, 15)
-            try:
-                return wait_until(lambda: len(self.shown_windows()) > before, timeout=3)
-            except AssertionError:
-                return False  # the click came before the window took input
-
-        wait_until(menu_shown, timeout=20, what="command menu")
+        before = self.app.open_menu(window)
         # About, Commands, View/Hide; into it: Calcul, Options, Statistics.
         for key in ["Down", "Down", "Down", "Right"]:
             self.session.run("xdotool", "key", key)
-        wait_until(lambda: len(self.shown_windows()) > before + 1, what="View/Hide submenu")
+        wait_until(lambda: len(self.app.shown_windows()) > before + 1, what="View/Hide submenu")
         for key in ["Down", "Down", "Return"]:
             self.session.run("xdotool", "key", key)
 
@@ -84,8 +69,7 @@ class StatisticsWindowTest(AppTestCase):
         self.assertLessEqual(abs(x + width // 2 - screen_w // 2), 2)
 
         self.assertTrue(self.session.is_mapped(window))
-        time.sleep(0.3)  # let the first paint land
-        shot = self.session.screenshot(os.path.join(self.app.folder, "statistics.png"), window)
+        shot = self.session.settled_screenshot(os.path.join(self.app.folder, "statistics.png"), window)
         seen = colours(shot)
         for colour in [(220, 240, 220), (160, 210, 160), (0, 128, 0), (0, 255, 0)]:
             self.assertIn(colour, seen)  # grid, fixed cells, label-button face and text

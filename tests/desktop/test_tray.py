@@ -8,6 +8,7 @@ import os
 import select
 import signal
 import subprocess
+import time
 import unittest
 
 from desktop import App, AppTestCase, Session, holds, wait_until
@@ -318,6 +319,83 @@ class MinimizeToTrayTest(AppTestCase):
 
     def test_the_window_managers_minimise_in_the_classic_skin(self):
         self.minimise_and_restore(0, lambda window: self.session.run("xdotool", "windowminimize", str(window)))
+
+
+class MinimizeTogetherTest(AppTestCase):
+    """"Minimize" takes every open window of the program with the main window,
+    onto the taskbar or into the tray, and any restore brings them all back,
+    stacked as they were."""
+
+    def stacking(self, names):
+        out = self.session.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING", check=False).stdout
+        stacked = [int(w.strip().rstrip(","), 16) for w in out.split("#", 1)[-1].split()] if "#" in out else []
+        return [names[window] for window in stacked if window in names]
+
+    def iconic(self, window):
+        return self.session.wm_state(window) == "Iconic" and not self.session.is_mapped(window)
+
+    def withdrawn(self, window):
+        return self.session.wm_state(window) is None and not self.session.is_mapped(window)
+
+    def shown(self, window):
+        return self.session.wm_state(window) == "Normal" and self.session.is_mapped(window)
+
+    def test_minimise_and_restore_take_the_open_windows_along(self):
+        button = lambda main: self.session.click(main, 361, 14)  # "Minimize", modern only
+        manager = lambda main: self.session.run("xdotool", "windowminimize", str(main))
+        activate = lambda title: lambda w: self.session.run("xdotool", "windowactivate", str(w[title]))
+        icon_click = lambda w: self.session.click(w["icon"], *[v // 2 for v in self.session.geometry(w["icon"])[2:]])
+        second_start = lambda w: self.assertEqual(App(self.session, self.app.folder).start().wait_exit(15), 0)
+        runs = {  # the two options, where the windows go, and each round's minimise, restore and window in front
+            "taskbar, modern": ("0", "1", self.iconic, [(button, activate("Horolan"), "Horolan")]),
+            "taskbar, classic": ("0", "0", self.iconic, [(manager, activate("Options"), "Options")]),
+            "tray, modern": ("1", "1", self.withdrawn, [(button, icon_click, "Horolan"),
+                                                        (manager, second_start, "Horolan")]),
+        }
+        for run, (minimize, modern, gone, rounds) in runs.items():
+            with self.subTest(run):
+                with open(self.app.data_file, "w") as f:
+                    f.write(f"[init]\nminimize={minimize}\nmodernskin={modern}\nsplash=0\n")
+                self.app.start()
+                try:
+                    self.minimise_and_restore(run, gone, rounds)
+                finally:
+                    self.app.stop()
+
+    def minimise_and_restore(self, run, gone, rounds):
+        main = wait_until(lambda: self.app.windows(name="^Horolan$", visible=True), what="main window")[0]
+        icon = wait_until(lambda: self.app.windows(name="^Horolan tray icon$", visible=True), what="icon")[0]
+        wait_until(lambda: self.shown(main), what="main window shown")
+
+        def opened():
+            self.session.click(main, 320, 50)  # "Options" in either skin
+            try:
+                return wait_until(lambda: self.app.windows(name="^Options$", visible=True), timeout=3)
+            except AssertionError:
+                return None
+
+        options = wait_until(opened, what="options window")[0]
+        # Aside, so that the main window's own minimise button is in reach.
+        self.session.run("xdotool", "windowmove", str(options), "0", "30")
+        wait_until(lambda: self.session.geometry(options)[0] < 5, what="options moved")
+        windows = {"Horolan": main, "Options": options, "icon": icon}
+        names = {main: "Horolan", options: "Options"}
+        for round, (minimise, restore, front) in enumerate(rounds):
+            self.session.focus(main)
+            wait_until(lambda: self.stacking(names) == ["Options", "Horolan"], what="the main window on top")
+            minimise(main)
+            for window, title in names.items():
+                wait_until(lambda: gone(window), what=f"{run} {round}: {title} gone")
+            restore(windows)
+            for window, title in names.items():
+                wait_until(lambda: self.shown(window), timeout=10, what=f"{run} {round}: {title} back")
+            # The one brought back in front, with the focus; the other under it.
+            order = [title for title in names.values() if title != front] + [front]
+            wait_until(lambda: self.stacking(names) == order, timeout=5, what=f"{run} {round}: stacked")
+            wait_until(lambda: self.session.active(windows[front]), timeout=5, what=f"{run} {round}: focus")
+            time.sleep(0.3)  # drawn
+            folder = os.environ.get("HOROLAN_SHOTS", self.app.folder)
+            self.session.screenshot(os.path.join(folder, f"back-together-{run.replace(', ', '-')}-{round}.png"))
 
 
 class HiddenStartTest(unittest.TestCase):

@@ -188,6 +188,42 @@ TEST(Autorun, WriteReplacesRemoveDeletesAndAFailureIsReported)
     EXPECT_EQ(test::readAll(blocked), "not a folder");
 }
 
+// A start leaves an entry that holds its bytes already as it is; a changed
+// path, or an entry that may not be written, is dealt with as before.
+TEST(Autorun, AnEntryThatHoldsItsBytesIsNotRewritten)
+{
+    QTemporaryDir dir;
+    const QString entry = autorun::entryPath(dir.filePath("autostart"));
+    const auto inode = [&entry] {
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(entry).constData(), &st), 0);
+        return st.st_ino;
+    };
+    ASSERT_TRUE(autorun::writeEntry(entry, QStringLiteral("/opt/horolan")));
+    const ino_t first = inode();
+
+    struct Case {
+        const char *what;
+        const char *path;
+        mode_t mode;
+        bool written;
+        bool kept;
+    } const cases[] = {
+        {"the same path", "/opt/horolan", 0600, true, true},
+        {"a moved program", "/usr/bin/horolan", 0600, true, false},
+        {"the same path, the entry made read-only", "/usr/bin/horolan", 0400, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ino_t before = inode();
+        ASSERT_EQ(::chmod(QFile::encodeName(entry).constData(), c.mode), 0);
+        EXPECT_EQ(autorun::writeEntry(entry, QString::fromUtf8(c.path)), c.written);
+        EXPECT_EQ(inode() == before, c.kept);
+        EXPECT_EQ(test::readAll(entry), autorun::entryContent(QString::fromUtf8(c.path)));
+    }
+    EXPECT_NE(inode(), first);
+}
+
 // Whatever stands at the entry's name, the entry ends as a regular file of
 // the user's own and nothing it named or shared a name with changes.
 TEST(Autorun, TheEntryIsWrittenOnlyAsARegularFileOfTheUsersOwn)

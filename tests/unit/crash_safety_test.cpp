@@ -49,7 +49,9 @@ TEST(CrashSafety, AWriterKilledAtRandomMomentsLosesNoReturnedWrite)
     std::vector<std::uint32_t> returnedKeys;
     int killedMidWrite = 0;
 
-    for (int round = 0; round < 60; ++round) {
+    // Sixty kills at least; on a loaded machine (slow fsync) more, until the writer has got somewhere.
+    int round = 0;
+    for (; round < 60 || (returnedKeys.size() <= 60u && round < 600); ++round) {
         int fds[2];
         ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
         const pid_t child = ::fork();
@@ -94,5 +96,5 @@ TEST(CrashSafety, AWriterKilledAtRandomMomentsLosesNoReturnedWrite)
             ++killedMidWrite, ++next;
     }
     EXPECT_GT(returnedKeys.size(), 60u) << "the writer hardly ran";
-    std::printf("%zu returned writes over 60 kills, %d writes landed unreported\n", returnedKeys.size(), killedMidWrite);
+    std::printf("%zu returned writes over %d kills, %d writes landed unreported\n", returnedKeys.size(), round, killedMidWrite);
 }

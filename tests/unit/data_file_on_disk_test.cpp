@@ -84,7 +84,7 @@ TEST_F(DataFileOnDisk, WhatIsNoRegularFileIsRefusedAtOnceAndNothingIsRead)
         clock.start();
         TimeKeeping tk(ticks, days, format);
         tk.openDataFile(c.path);
-        EXPECT_TRUE(tk.DataFileFailed);
+        EXPECT_TRUE(tk.dataFileFailed());
         const Statistics s = BuildStatistics(c.path, format, CellFormat::Hours, 2026);
         EXPECT_TRUE(s.error().isEmpty());
         EXPECT_TRUE(s.summary().empty());
@@ -133,9 +133,9 @@ TEST_F(DataFileOnDisk, ALinkIsWrittenThroughToItsTarget)
         RecordingOps ops;
         TimeKeeping tk(ticks, days, format, ops);
         tk.openDataFile(path);
-        ASSERT_FALSE(tk.DataFileFailed);
+        ASSERT_FALSE(tk.dataFileFailed());
         ticks.advanceMinutes(90);
-        tk.tick([&tk] { tk.tick(nullptr); });
+        tk.tick();
 
         for (const QString &link : c.links)
             EXPECT_TRUE(isLink(dir.filePath(link))) << link.toStdString();
@@ -146,7 +146,7 @@ TEST_F(DataFileOnDisk, ALinkIsWrittenThroughToItsTarget)
         ASSERT_FALSE(ops.temporaries.isEmpty());
         for (const QByteArray &temp : ops.temporaries)
             EXPECT_EQ(QFileInfo(QFile::decodeName(temp)).absolutePath(), QFileInfo(target).absolutePath());
-        EXPECT_EQ(tk.DataFile->readString("data", "15.03.2026", ""), "1.5");
+        EXPECT_EQ(tk.dataFile()->readString("data", "15.03.2026", ""), "1.5");
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(DataFileOnDisk, AStartRemovesTheLeftoversOfKilledRewritesAndNothingElse)
     RecordingOps ops;
     TimeKeeping tk(ticks, days, format, ops);
     tk.openDataFile(path);
-    ASSERT_FALSE(tk.DataFileFailed);
+    ASSERT_FALSE(tk.dataFileFailed());
 
     QStringList expected = others + QStringList{".user.ini.DirDir", ".user.ini.LnkLnk", "user.ini"};
     expected.sort();
@@ -181,7 +181,7 @@ TEST_F(DataFileOnDisk, ANewDataFileIsPrivateAndAnExistingOneKeepsItsMode)
     const mode_t previous = ::umask(022);
     TimeKeeping fresh(ticks, days, format);
     fresh.openDataFile(path);
-    ASSERT_FALSE(fresh.DataFileFailed);
+    ASSERT_FALSE(fresh.dataFileFailed());
     EXPECT_EQ(modeOf(path), 0600u);
 
     const QString shared = dir.filePath("shared.ini");
@@ -189,7 +189,7 @@ TEST_F(DataFileOnDisk, ANewDataFileIsPrivateAndAnExistingOneKeepsItsMode)
     ::chmod(QFile::encodeName(shared).constData(), 0644);
     TimeKeeping existing(ticks, days, format);
     existing.openDataFile(shared);
-    ASSERT_FALSE(existing.DataFileFailed);
+    ASSERT_FALSE(existing.dataFileFailed());
     EXPECT_EQ(modeOf(shared), 0644u);
     ::umask(previous);
 }

@@ -104,7 +104,7 @@ protected:
     }
     void tick()
     {
-        tk.tick([this] { tk.tick(nullptr); });
+        tk.tick();
     }
     void inject() { GetParam().on(ops, path); }
     void clear() { GetParam().off(ops, path); }
@@ -133,30 +133,30 @@ TEST_P(FaultInjectionTest, AtStartTheFirstWriteFailsAndTheFileStaysWhole)
     const QByteArray before = readAll(path);
     inject();
     tk.openDataFile(path);
-    EXPECT_TRUE(tk.DataFileFailed);
-    EXPECT_EQ(tk.DataFile->fileName(), path);
+    EXPECT_TRUE(tk.dataFileFailed());
+    EXPECT_EQ(tk.dataFile()->fileName(), path);
     EXPECT_EQ(readAll(path), before);
 }
 
 TEST_P(FaultInjectionTest, AFailedDayWriteKeepsTheTalliesAndTheNextTickStoresThem)
 {
     tk.openDataFile(path);
-    ASSERT_FALSE(tk.DataFileFailed);
+    ASSERT_FALSE(tk.dataFileFailed());
     tick();
     ASSERT_EQ(stored("data", "15.03.2026"), "1");
 
     inject();
     ticks.advanceMinutes(30);
     expectFailedTick();
-    EXPECT_EQ(tk.TodayHours, 1.5); // credited, though not stored
-    EXPECT_EQ(tk.MonthHours, 3.5);
-    EXPECT_EQ(tk.TotalHours, 3.5);
+    EXPECT_EQ(tk.figures().todayHours, 1.5); // credited, though not stored
+    EXPECT_EQ(tk.figures().monthHours, 3.5);
+    EXPECT_EQ(tk.figures().totalHours, 3.5);
 
     clear();
     ticks.advanceMinutes(30);
     tick();
     EXPECT_EQ(stored("data", "15.03.2026"), "2");
-    EXPECT_EQ(tk.TotalHours, 4);
+    EXPECT_EQ(tk.figures().totalHours, 4);
     EXPECT_EQ(tk.figures().today, "02:00:00");
 }
 
@@ -172,8 +172,8 @@ TEST_P(FaultInjectionTest, AFailedStopdataWriteSkipsTheCreditAndTheNextTickTakes
     days.day = QDate(2026, 3, 16);
     ticks.advanceMinutes(30);
     expectFailedTick();
-    EXPECT_EQ(tk.TodayHours, 2); // the day before keeps its tally for the retry; nothing credited
-    EXPECT_EQ(tk.TotalHours, 4);
+    EXPECT_EQ(tk.figures().todayHours, 2); // the day before keeps its tally for the retry; nothing credited
+    EXPECT_EQ(tk.figures().totalHours, 4);
 
     clear();
     ticks.advanceMinutes(6);
@@ -181,7 +181,7 @@ TEST_P(FaultInjectionTest, AFailedStopdataWriteSkipsTheCreditAndTheNextTickTakes
     EXPECT_EQ(stored("init", "stopdata"), "16.03.2026");
     EXPECT_EQ(stored("data", "16.03.2026"), "0.1"); // the failed tick's half hour is lost
     EXPECT_EQ(stored("data", "15.03.2026"), "2");
-    EXPECT_DOUBLE_EQ(tk.TotalHours, 4.1);
+    EXPECT_DOUBLE_EQ(tk.figures().totalHours, 4.1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultInjectionTest, ::testing::ValuesIn(faults),
@@ -203,7 +203,7 @@ TEST(FaultInjection, APathThatIsAFolderFailsAndTheNextTickAfterItsRemovalStores)
     FakeDays days;
     TimeKeeping tk{ticks, days, RegionalFormat::fromPattern("dd.MM.yyyy")};
     tk.openDataFile(path);
-    EXPECT_TRUE(tk.DataFileFailed);
+    EXPECT_TRUE(tk.dataFileFailed());
 
     IniStore store(path);
     try {

@@ -37,13 +37,13 @@ protected:
         writeAll(path, body);
         auto tk = std::make_unique<TimeKeeping>(ticks, days, format);
         tk->openDataFile(path);
-        EXPECT_FALSE(tk->DataFileFailed || tk->TodayReadFailed);
+        EXPECT_FALSE(tk->dataFileFailed() || tk->todayReadFailed());
         return tk;
     }
     // The first tick of a run, with its nested refresh tick.
     static void tick(TimeKeeping &tk)
     {
-        tk.tick([&tk] { tk.tick(nullptr); });
+        tk.tick();
     }
     QString stored(const QString &section, const QString &key)
     {
@@ -53,10 +53,10 @@ protected:
     {
         SCOPED_TRACE(body.left(120).toStdString());
         const auto tk = start(body);
-        EXPECT_EQ(tk->DateFormatFailed, want.dateFormatFailed);
-        EXPECT_EQ(tk->TodayHours, want.today);
-        EXPECT_EQ(tk->MonthHours, want.month);
-        EXPECT_EQ(tk->TotalHours, want.total);
+        EXPECT_EQ(tk->dateFormatFailed(), want.dateFormatFailed);
+        EXPECT_EQ(tk->figures().todayHours, want.today);
+        EXPECT_EQ(tk->figures().monthHours, want.month);
+        EXPECT_EQ(tk->figures().totalHours, want.total);
         ticks.advanceMinutes(1);
         tick(*tk);
         EXPECT_NE(stored("data", "15.03.2026"), "missing");
@@ -70,8 +70,8 @@ TEST_F(HostileFilesTest, BinaryGarbageStartsFromZeroAndKeepsItsBytes)
     garbage += '\n';
 
     const auto tk = start(garbage);
-    EXPECT_FALSE(tk->DateFormatFailed);
-    EXPECT_EQ(tk->TotalHours, 0);
+    EXPECT_FALSE(tk->dateFormatFailed());
+    EXPECT_EQ(tk->figures().totalHours, 0);
     ticks.advanceMinutes(6);
     tick(*tk);
     const QByteArray after = readAll(path);
@@ -123,8 +123,8 @@ TEST_F(HostileFilesTest, DatesFarInThePastOrTheFuture)
     // The last day there is: the tick still counts it.
     days.day = QDate(9999, 12, 31);
     const auto tk = start("[init]\nstartdata=01.01.0001\n[data]\n01.01.0001=1\n01.12.9999=2\n31.12.9999=3\n");
-    EXPECT_EQ(tk->MonthHours, 5);
-    EXPECT_EQ(tk->TotalHours, 6);
+    EXPECT_EQ(tk->figures().monthHours, 5);
+    EXPECT_EQ(tk->figures().totalHours, 6);
     ticks.advanceMinutes(60);
     tick(*tk);
     EXPECT_EQ(stored("data", "31.12.9999"), "4");
@@ -144,20 +144,20 @@ TEST_F(HostileFilesTest, ExtremeAndNonNumericValues)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         const auto tk = start(QByteArray("[init]\nstartdata=15.03.2026\n[data]\n15.03.2026=") + c.text + "\n");
-        EXPECT_EQ(tk->TodayHours, c.today);
+        EXPECT_EQ(tk->figures().todayHours, c.today);
         ticks.advanceMinutes(1);
         tick(*tk);
         // What the tick stores reads back as a number near the tally, never as INF or NAN.
         const auto back = parseNumber(stored("data", "15.03.2026"), format);
         ASSERT_TRUE(back.has_value()) << stored("data", "15.03.2026").toStdString();
-        EXPECT_NEAR(*back, tk->TodayHours, std::fabs(tk->TodayHours) * 1e-14 + 0.001);
+        EXPECT_NEAR(*back, tk->figures().todayHours, std::fabs(tk->figures().todayHours) * 1e-14 + 0.001);
     }
 
     // Sums that leave the double range show no figure, and nothing crashes on the way.
     const auto tk = start("[init]\nstartdata=01.02.2026\n[data]\n01.02.2026=-1e308\n02.02.2026=-1e308\n"
                           "01.03.2026=1e308\n02.03.2026=1e308\n");
-    EXPECT_EQ(tk->MonthHours, INFINITY);
-    EXPECT_TRUE(std::isnan(tk->TotalHours));
+    EXPECT_EQ(tk->figures().monthHours, INFINITY);
+    EXPECT_TRUE(std::isnan(tk->figures().totalHours));
     ticks.advanceMinutes(1);
     tick(*tk);
     EXPECT_EQ(tk->figures().thisMonth, "");
@@ -179,9 +179,9 @@ TEST_F(HostileFilesTest, AMillionKeysStartWithoutHanging)
     ticks.advanceMinutes(1);
     tick(*tk);
     const qint64 elapsed = clock.elapsed();
-    EXPECT_DOUBLE_EQ(tk->MonthHours, 7.5 + 1.0 / 60);
-    EXPECT_DOUBLE_EQ(tk->TotalHours, (keys / 2 + 1) * 0.5 + 1.0 / 60);
-    EXPECT_EQ(tk->DataFile->readString("data", "15.03.2026", ""), "0.516");
+    EXPECT_DOUBLE_EQ(tk->figures().monthHours, 7.5 + 1.0 / 60);
+    EXPECT_DOUBLE_EQ(tk->figures().totalHours, (keys / 2 + 1) * 0.5 + 1.0 / 60);
+    EXPECT_EQ(tk->dataFile()->readString("data", "15.03.2026", ""), "0.516");
     // A hang, not a speed target: the bound leaves room for slow machines.
     EXPECT_LT(elapsed, 20000) << "start-up and first tick took " << elapsed << " ms";
     std::printf("%d keys: start-up and first tick %lld ms\n", keys, static_cast<long long>(elapsed));

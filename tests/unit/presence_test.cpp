@@ -76,10 +76,10 @@ public:
         days.sinceMidnight = startAt.msecsSinceStartOfDay();
         const QDate first = days.day;
         if (counting_)
-            tk.useMeter = meter_.get();
+            tk.setUseMeter(meter_.get());
         tk.openDataFile(path);
         tick(); // the start sequence's
-        tk.CurrentDay = days.day;
+        tk.markTodayCurrent();
         for (const QString &step : script.split(u',', Qt::SkipEmptyParts)) {
             const QStringList parts = step.trimmed().split(u' ');
             const QString what = parts[0];
@@ -140,7 +140,7 @@ private:
     }
     void tick()
     {
-        tk.tick([this] { tk.tick({}); });
+        tk.tick();
     }
 
     bool counting_;

@@ -21,13 +21,11 @@ protected:
     TimeKeeping tk{ticks, days, format};
     int refreshes = 0;
 
-    // The main window's tick: a change of day runs the refresh, whose tick is nested.
+    // The session's tick: a change of day is followed by a refresh.
     void tick()
     {
-        tk.tick([this] {
+        if (tk.tick().dayChanged)
             ++refreshes;
-            tk.tick([] { FAIL() << "the nested tick saw a change of day"; });
-        });
     }
     QString stored(const char *key) { return IniStore(path).readString("data", key, "missing"); }
 };
@@ -35,12 +33,12 @@ protected:
 TEST_F(TimeKeepingTest, FirstStartRecordsTheDatesAndTheFirstTickAddsToday)
 {
     tk.openDataFile(path);
-    EXPECT_FALSE(tk.DataFileFailed || tk.TodayReadFailed || tk.DateFormatFailed);
+    EXPECT_FALSE(tk.dataFileFailed() || tk.todayReadFailed() || tk.dateFormatFailed());
     EXPECT_EQ(readAll(path), "[init]\nstopdata=15.03.2026\nstartdata=15.03.2026\n");
     ticks.advanceMinutes(0.5);
     tick();
     EXPECT_EQ(refreshes, 1);
-    EXPECT_EQ(tk.CurrentDay, days.day);
+    EXPECT_EQ(tk.currentDay(), days.day);
     EXPECT_EQ(stored("15.03.2026"), "0.008");
     EXPECT_EQ(tk.figures().today, "00:00:30");
 }
@@ -52,9 +50,9 @@ TEST_F(TimeKeepingTest, LaterStartKeepsStartdataAndMovesStopdata)
     IniStore store(path);
     EXPECT_EQ(store.readString("init", "startdata", ""), "01.03.2026");
     EXPECT_EQ(store.readString("init", "stopdata", ""), "15.03.2026");
-    EXPECT_EQ(tk.TodayHours, 1.5);
-    EXPECT_EQ(tk.MonthHours, 3.5);
-    EXPECT_EQ(tk.TotalHours, 3.5);
+    EXPECT_EQ(tk.figures().todayHours, 1.5);
+    EXPECT_EQ(tk.figures().monthHours, 3.5);
+    EXPECT_EQ(tk.figures().totalHours, 3.5);
 }
 
 // The region changed its decimal separator since the last start: the days
@@ -65,10 +63,10 @@ TEST_F(TimeKeepingTest, DaysStoredUnderTheOtherDecimalSeparatorStillCount)
     writeAll(path, "[init]\nstartdata=14.03.2026\nstopdata=15.03.2026\n[data]\n14.03.2026=2.25\n15.03.2026=3.5\n");
     TimeKeeping comma{ticks, days, RegionalFormat::fromPattern("dd.MM.yyyy", u',')};
     comma.openDataFile(path);
-    EXPECT_EQ(comma.TodayHours, 3.5);
-    EXPECT_EQ(comma.TotalHours, 5.75);
+    EXPECT_EQ(comma.figures().todayHours, 3.5);
+    EXPECT_EQ(comma.figures().totalHours, 5.75);
     ticks.advanceMinutes(1);
-    comma.tick([&comma] { comma.tick(nullptr); });
+    comma.tick();
     EXPECT_EQ(stored("15.03.2026"), "3,516");
     EXPECT_EQ(stored("14.03.2026"), "2.25");
 }
@@ -76,7 +74,7 @@ TEST_F(TimeKeepingTest, DaysStoredUnderTheOtherDecimalSeparatorStillCount)
 TEST_F(TimeKeepingTest, MinuteTicksStoreTheCutTally)
 {
     tk.openDataFile(path);
-    ticks.ms = tk.LastTick; // the window was created just now
+    ticks.ms = tk.lastTick(); // the window was created just now
     tick();
     EXPECT_EQ(stored("15.03.2026"), "0");
     const char *expected[] = {"0.016", "0.033", "0.05", "0.066", "0.083"};
@@ -110,13 +108,13 @@ TEST_F(TimeKeepingTest, AnIntervalAcrossMidnightIsSplitBetweenTheTwoDays)
     for (const Case &c : cases) {
         DataFileSetting s;
         TimeKeeping keeping(s.ticks, s.days, s.format);
-        const auto run = [&] { keeping.tick([&] { keeping.tick({}); }); };
+        const auto run = [&] { keeping.tick(); };
         s.days.day = c.before;
         keeping.openDataFile(s.path);
         run();
         s.ticks.advanceMinutes(1);
         run(); // 23:58: one minute on the day before
-        const double month = keeping.MonthHours, total = keeping.TotalHours;
+        const double month = keeping.figures().monthHours, total = keeping.figures().totalHours;
         s.days.day = c.after;
         s.days.sinceMidnight = 3 * 60000;
         s.ticks.advanceMinutes(5);
@@ -124,9 +122,9 @@ TEST_F(TimeKeepingTest, AnIntervalAcrossMidnightIsSplitBetweenTheTwoDays)
         const IniStore store(s.path);
         EXPECT_EQ(store.readString("data", dateText(c.before, s.format), "").toStdString(), c.beforeStored) << c.what;
         EXPECT_EQ(store.readString("data", dateText(c.after, s.format), "").toStdString(), c.afterStored) << c.what;
-        EXPECT_NEAR(keeping.TotalHours - total, c.total, 1e-9) << c.what;
+        EXPECT_NEAR(keeping.figures().totalHours - total, c.total, 1e-9) << c.what;
         const bool sameMonth = c.before.month() == c.after.month();
-        EXPECT_NEAR(keeping.MonthHours - (sameMonth ? month : 0), c.month, 1e-9) << c.what;
+        EXPECT_NEAR(keeping.figures().monthHours - (sameMonth ? month : 0), c.month, 1e-9) << c.what;
         EXPECT_EQ(store.readString("init", "stopdata", ""), dateText(c.after, s.format)) << c.what;
     }
 }
@@ -166,13 +164,13 @@ TEST_F(TimeKeepingTest, AnIntervalOverSeveralMidnightsIsSplitOverTheDaysItSpans)
         SCOPED_TRACE(c.what);
         DataFileSetting s;
         TimeKeeping keeping(s.ticks, s.days, s.format);
-        keeping.CountSleep = c.countSleep;
-        const auto run = [&] { keeping.tick([&] { keeping.tick({}); }); };
+        keeping.setSleepCounts([on = c.countSleep] { return on; });
+        const auto run = [&] { keeping.tick(); };
         s.days.day = c.first;
         s.days.sinceMidnight = 23 * 3600 * 1000;
         keeping.openDataFile(s.path);
         run();
-        const double month = keeping.MonthHours, total = keeping.TotalHours;
+        const double month = keeping.figures().monthHours, total = keeping.figures().totalHours;
         s.ticks.advanceMinutes(c.awakeHours * 60);
         s.ticks.sleepMinutes(c.asleepHours * 60);
         s.days.day = c.last;
@@ -182,10 +180,10 @@ TEST_F(TimeKeepingTest, AnIntervalOverSeveralMidnightsIsSplitOverTheDaysItSpans)
         for (const auto &[day, text] : c.stored)
             EXPECT_EQ(store.readString("data", dateText(day, s.format), "missing").toStdString(), text)
                 << day.toString(Qt::ISODate).toStdString();
-        EXPECT_NEAR(keeping.TotalHours - total, c.total, 1e-9);
+        EXPECT_NEAR(keeping.figures().totalHours - total, c.total, 1e-9);
         const bool sameMonth = c.first.month() == c.last.month();
-        EXPECT_NEAR(keeping.MonthHours - (sameMonth ? month : 0), c.month, 1e-9);
-        EXPECT_NEAR(keeping.TodayHours, std::stod(c.stored.back().second), 1e-9);
+        EXPECT_NEAR(keeping.figures().monthHours - (sameMonth ? month : 0), c.month, 1e-9);
+        EXPECT_NEAR(keeping.figures().todayHours, std::stod(c.stored.back().second), 1e-9);
     }
 }
 
@@ -255,8 +253,8 @@ TEST(SummerTime, EachDayGetsTheTimeThatPassedInItWhenTheClockChangesNearMidnight
         days.at = QDateTime::fromString(QString::fromLatin1(c.start), Qt::ISODate);
         ASSERT_TRUE(days.at.isValid());
         TimeKeeping keeping(s.ticks, days, s.format);
-        keeping.CountSleep = true;
-        const auto run = [&] { keeping.tick([&] { keeping.tick({}); }); };
+        keeping.setSleepCounts([on = true] { return on; });
+        const auto run = [&] { keeping.tick(); };
         keeping.openDataFile(s.path);
         run();
         for (double passed = 0; passed < c.awakeMinutes; passed += 1) {
@@ -275,7 +273,7 @@ TEST(SummerTime, EachDayGetsTheTimeThatPassedInItWhenTheClockChangesNearMidnight
         for (const auto &[day, seconds] : c.seconds)
             EXPECT_NEAR(store.readNumber("data", dateText(day, s.format), -1, s.format) * 3600, seconds, 3.7)
                 << day.toString(Qt::ISODate).toStdString();
-        EXPECT_NEAR(keeping.TotalHours * 60, c.awakeMinutes + c.asleepHours * 60, 1e-6);
+        EXPECT_NEAR(keeping.figures().totalHours * 60, c.awakeMinutes + c.asleepHours * 60, 1e-6);
     }
 }
 
@@ -307,13 +305,13 @@ TEST_F(TimeKeepingTest, ANewMonthRestartsTheMonthButNotTheTotal)
     writeAll(path, "[init]\nstartdata=30.03.2026\n[data]\n30.03.2026=2\n31.03.2026=1\n01.04.2026=0.5\n");
     tk.openDataFile(path);
     tick();
-    EXPECT_EQ(tk.MonthHours, 3);
+    EXPECT_EQ(tk.figures().monthHours, 3);
     days.day = QDate(2026, 4, 1);
     ticks.advanceMinutes(60);
     tick();
-    EXPECT_DOUBLE_EQ(tk.TodayHours, 1.5);
-    EXPECT_DOUBLE_EQ(tk.MonthHours, 1.5);
-    EXPECT_DOUBLE_EQ(tk.TotalHours, 4);
+    EXPECT_DOUBLE_EQ(tk.figures().todayHours, 1.5);
+    EXPECT_DOUBLE_EQ(tk.figures().monthHours, 1.5);
+    EXPECT_DOUBLE_EQ(tk.figures().totalHours, 4);
 }
 
 // Found before the first write: the file keeps the one format it has.
@@ -322,17 +320,17 @@ TEST_F(TimeKeepingTest, InitDatesInAnotherFormatSetTheFlagLeaveTotalsAtZeroAndWr
     const QByteArray body = "[init]\nstartdata=01/03/2026\nstopdata=14/03/2026\n[data]\n15.03.2026=1\n";
     writeAll(path, body);
     tk.openDataFile(path);
-    EXPECT_TRUE(tk.DateFormatFailed);
-    EXPECT_FALSE(tk.DataFileFailed);
-    EXPECT_EQ(tk.MonthHours, 0);
-    EXPECT_EQ(tk.TotalHours, 0);
+    EXPECT_TRUE(tk.dateFormatFailed());
+    EXPECT_FALSE(tk.dataFileFailed());
+    EXPECT_EQ(tk.figures().monthHours, 0);
+    EXPECT_EQ(tk.figures().totalHours, 0);
     EXPECT_EQ(readAll(path), body);
 
     // Only the first day decides: "stopdata" becomes today's anyway.
     writeAll(path, "[init]\nstopdata=14/03/2026\n[data]\n15.03.2026=1\n");
     tk.openDataFile(path);
-    EXPECT_FALSE(tk.DateFormatFailed);
-    EXPECT_EQ(tk.TotalHours, 1);
+    EXPECT_FALSE(tk.dateFormatFailed());
+    EXPECT_EQ(tk.figures().totalHours, 1);
     EXPECT_EQ(IniStore(path).readString("init", "stopdata", ""), "15.03.2026");
 }
 
@@ -340,8 +338,8 @@ TEST_F(TimeKeepingTest, AnUnwritablePathSetsDataFileFailed)
 {
     QDir(dir.path()).mkdir("user.ini");
     tk.openDataFile(path);
-    EXPECT_TRUE(tk.DataFileFailed);
-    EXPECT_EQ(tk.DataFile->fileName(), path);
+    EXPECT_TRUE(tk.dataFileFailed());
+    EXPECT_EQ(tk.dataFile()->fileName(), path);
 }
 
 TEST_F(TimeKeepingTest, DeleteAllDataKeepsTodayAndLeavesOnlyTodaysEntry)
@@ -354,8 +352,8 @@ TEST_F(TimeKeepingTest, DeleteAllDataKeepsTodayAndLeavesOnlyTodaysEntry)
     tick();
     EXPECT_EQ(readAll(path), "[data]\n15.03.2026=6\n");
     EXPECT_EQ(tk.figures().today, "06:00:00");
-    EXPECT_EQ(tk.MonthHours, 0);
-    EXPECT_EQ(tk.TotalHours, 0);
+    EXPECT_EQ(tk.figures().monthHours, 0);
+    EXPECT_EQ(tk.figures().totalHours, 0);
 }
 
 // The data file is a link to a synced copy: the reset reaches the copy, as
@@ -434,13 +432,13 @@ TEST_F(TimeKeepingTest, SleepSeenOnlyThroughTheTwoClocksCountsOnlyWithTheOption)
     for (const bool countSleep : {false, true}) {
         DataFileSetting s;
         TimeKeeping keeping(s.ticks, s.days, s.format);
-        keeping.CountSleep = countSleep;
+        keeping.setSleepCounts([on = countSleep] { return on; });
         keeping.openDataFile(s.path);
-        s.ticks.ms = keeping.LastTick;
-        keeping.tick([&] { keeping.tick({}); });
+        s.ticks.ms = keeping.lastTick();
+        keeping.tick();
         s.ticks.advanceMinutes(1);
         s.ticks.sleepMinutes(120);
-        keeping.tick({});
+        keeping.tick();
         EXPECT_EQ(IniStore(s.path).readString("data", "15.03.2026", ""), countSleep ? "2.016" : "0.016")
             << countSleep;
     }
@@ -449,10 +447,10 @@ TEST_F(TimeKeepingTest, SleepSeenOnlyThroughTheTwoClocksCountsOnlyWithTheOption)
 TEST_F(TimeKeepingTest, ARestartedIntervalCreditsNothingOfTheTimeBefore)
 {
     tk.openDataFile(path);
-    ticks.ms = tk.LastTick;
+    ticks.ms = tk.lastTick();
     tick();
     ticks.sleepMinutes(30);
-    tk.CountSleep = true;
+    tk.setSleepCounts([on = true] { return on; });
     tk.restartInterval(); // a resume: neither the sleep nor anything before it counts
     ticks.advanceMinutes(1);
     tick();

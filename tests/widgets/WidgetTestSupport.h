@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/Program.h"
+#include "app/ProgramLife.h"
 #include "app/Session.h"
 #include "app/StartupEnvironment.h"
 #include "settings/TFormOptions.h"
+#include "shell/CommandMenu.h"
 #include "shell/TCoolTrayIcon.h"
 #include "shell/TForm1.h"
 #include "shell/TFormAbout.h"
@@ -61,18 +63,30 @@ inline void buildWindows(Program &program)
         window->ensureBuilt();
 }
 
-// A window's own objects found by name, as its controls are.
-inline TCoolTrayIcon *trayIcon(const QObject &window)
+// The start sequence, run now as the event loop runs it after a start.
+inline void runStartSequence(Program &program)
 {
-    return window.findChild<TCoolTrayIcon *>(QStringLiteral("CoolTrayIcon1"));
+    program.life().start();
 }
-inline QMenu *popupMenu(const QObject &window)
+
+// The program's tray icon and command menu.
+inline TCoolTrayIcon *trayIcon(Program &program)
 {
-    return window.findChild<QMenu *>(QStringLiteral("PopupMenu1"), Qt::FindDirectChildrenOnly);
+    return &program.life().trayIcon();
 }
+inline QMenu *popupMenu(Program &program)
+{
+    return &program.life().menu();
+}
+// An object's own timers found by name, as a window's controls are.
 inline QTimer *timer(const QObject &owner, const char *name)
 {
     return owner.findChild<QTimer *>(QLatin1String(name));
+}
+// The session's accumulation timer.
+inline QTimer *tickTimer(const Session &session)
+{
+    return timer(session, "TimerCalcul");
 }
 
 // The pointer entering and leaving a widget, as the platform reports it.

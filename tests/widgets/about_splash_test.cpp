@@ -57,7 +57,7 @@ protected:
         t.env.arguments = arguments;
         program = std::make_unique<Program>(t.env);
         buildWindows(*program);
-        program->mainWindow().TimerInitTimer();
+        runStartSequence(*program);
     }
     void TearDown() override { program.reset(); }
 };
@@ -106,7 +106,7 @@ TEST_F(AboutAndSplash, TheAboutWindowNamesTheProgramItsMakerAndItsDataFile)
     EXPECT_FALSE(path->focusPolicy() & Qt::TabFocus) << "not in the tab order";
 
     // Shown from the menu, centred, with the path of the file in use.
-    popupMenu(program->mainWindow())->findChild<QAction *>(QStringLiteral("About1"))->trigger();
+    popupMenu(*program)->findChild<QAction *>(QStringLiteral("About1"))->trigger();
     ASSERT_TRUE(about.isVisible());
     EXPECT_EQ(path->text(), t.env.dataFilePath);
     const QRect desktop = QGuiApplication::primaryScreen()->availableVirtualGeometry();
@@ -172,7 +172,7 @@ TEST_F(AboutAndSplash, ThePathIsShownAgainAfterTheDataWereDeleted)
     about.close();
     {
         MessageBoxAnswer yes(QMessageBox::Yes);
-        popupMenu(program->mainWindow())->findChild<QAction *>(QStringLiteral("DeleteAllData1"))->trigger();
+        popupMenu(*program)->findChild<QAction *>(QStringLiteral("DeleteAllData1"))->trigger();
         ASSERT_TRUE(yes.seen);
     }
     ASSERT_TRUE(QFile::exists(t.env.dataFilePath)) << "made anew by the tick";
@@ -219,7 +219,7 @@ TEST_F(AboutAndSplash, TheSplashClosesAfterThreeAndAHalfSecondsOrAtAnyPress)
     clock.start();
     start({QStringLiteral("hide")});
     TFormSplash &splash = program->splashWindow();
-    QTimer *splashTimer = timer(program->mainWindow(), "TimerSplash");
+    QTimer *splashTimer = timer(program->life(), "TimerSplash");
     ASSERT_TRUE(splash.isVisible());
     EXPECT_EQ(splashTimer->interval(), 3500);
     EXPECT_TRUE(splashTimer->isSingleShot());
@@ -232,14 +232,14 @@ TEST_F(AboutAndSplash, TheSplashClosesAfterThreeAndAHalfSecondsOrAtAnyPress)
     ASSERT_TRUE(again.isVisible());
     QTest::mousePress(again.Image1, Qt::RightButton, {}, QPoint(200, 20));
     EXPECT_FALSE(again.isVisible());
-    EXPECT_FALSE(timer(program->mainWindow(), "TimerSplash")->isActive());
+    EXPECT_FALSE(timer(program->life(), "TimerSplash")->isActive());
     EXPECT_FALSE(program->mainWindow().isVisible());
 }
 
 TEST_F(AboutAndSplash, TheIconsOpenTheMenuUnderThemselves)
 {
     start({QStringLiteral("hide")});
-    QMenu *menu = popupMenu(program->mainWindow());
+    QMenu *menu = popupMenu(*program);
     for (QWidget *window : {static_cast<QWidget *>(&program->aboutWindow()),
                             static_cast<QWidget *>(&program->splashWindow())}) {
         window->show();

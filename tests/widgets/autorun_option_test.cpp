@@ -28,7 +28,7 @@ struct Autorun : ::testing::Test {
             writeAll(t.env.dataFilePath, "[init]\n" + init);
         program = std::make_unique<Program>(t.env);
         buildWindows(*program);
-        program->mainWindow().TimerInitTimer();
+        runStartSequence(*program);
     }
     // Closing the options window saves the options, as a user's close does.
     void restart()
@@ -37,7 +37,7 @@ struct Autorun : ::testing::Test {
         program.reset();
         start();
     }
-    QCheckBox *box() { return program->optionsWindow().CheckBoxAutorun; }
+    QCheckBox *box() { return program->optionsWindow().findChild<QCheckBox *>(QStringLiteral("CheckBoxAutorun")); }
     QByteArray entry() const { return readAll(t.env.autostartEntry); }
     bool entryExists() const { return QFileInfo::exists(t.env.autostartEntry); }
     QByteArray expectedEntry() const { return autorun::entryContent(t.env.executablePath); }

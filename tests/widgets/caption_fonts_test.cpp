@@ -53,7 +53,7 @@ TEST(CaptionFonts, EachKindOfCaptionInAWindowHasOneFontThatFitsEveryOne)
     TestEnvironment t;
     Program program(t.env);
     buildWindows(program);
-    program.mainWindow().TimerInitTimer();
+    runStartSequence(program);
     program.mainWindow().show();
     program.optionsWindow().show();
 

@@ -29,7 +29,7 @@ TEST(DataFileLock, ASecondStartOnTheSameDataFileEndsWithoutTouchingIt)
     TestEnvironment t;
     Program first(t.env);
     ASSERT_FALSE(first.isSecondInstance());
-    first.mainWindow().TimerInitTimer();
+    runStartSequence(first);
     const QByteArray before = readAll(t.env.dataFilePath);
 
     // Reached through a link, it is the same file.
@@ -47,7 +47,7 @@ TEST(DataFileLock, ASecondStartOnTheSameDataFileEndsWithoutTouchingIt)
     struct stat lock {};
     ASSERT_EQ(::stat(QFile::encodeName(DataFileLock::lockPath(t.env.dataFilePath)).constData(), &lock), 0);
     EXPECT_EQ(lock.st_mode & 0777, 0600u);
-    first.mainWindow().FormDestroy();
+    first.session().end();
     Program next(t.env); // released with the first
     EXPECT_FALSE(next.isSecondInstance());
 }
@@ -83,11 +83,10 @@ TEST(DataFileLock, IsHeldReadOnlyAndAReadOnlyLockFileOfOurOwnServes)
     writeAll(lock, "");
     ::chmod(QFile::encodeName(lock).constData(), 0400);
     Program program(t.env);
-    TForm1 &form = program.mainWindow();
     ASSERT_FALSE(program.isSecondInstance());
-    EXPECT_FALSE(program.session().timeKeeping().DataFileFailed);
+    EXPECT_FALSE(program.session().timeKeeping().dataFileFailed());
     EXPECT_EQ(accessModeOfOpenFile(lock), O_RDONLY);
-    form.FormDestroy();
+    program.session().end();
 }
 
 // Whatever was planted at the lock's name, the start does not run without
@@ -137,11 +136,11 @@ TEST(DataFileLock, ALockThatIsNotARegularFileOfOurOwnIsAFatalFileErrorNamingIt)
             Program program(t.env);
             const std::string said = testing::internal::GetCapturedStderr();
             EXPECT_FALSE(program.isSecondInstance()) << "not \"in use\": the lock proves nothing";
-            EXPECT_TRUE(program.session().timeKeeping().DataFileFailed);
-            const QString &problem = program.session().timeKeeping().DataFileProblem;
+            EXPECT_TRUE(program.session().timeKeeping().dataFileFailed());
+            const QString &problem = program.session().timeKeeping().dataFileProblem();
             EXPECT_TRUE(problem.contains(lock) && problem.contains(QLatin1String(c.why))) << problem.toStdString();
             EXPECT_NE(said.find("horolan: " + problem.toStdString() + "\n"), std::string::npos) << said;
-            program.mainWindow().FormDestroy();
+            program.session().end();
             EXPECT_EQ(readAll(t.env.dataFilePath), days);
         }
     }
@@ -154,14 +153,13 @@ TEST(DataFileLock, TheFileErrorBoxSaysWhyTheLockCannotServe)
     const QString lock = DataFileLock::lockPath(t.env.dataFilePath);
     QFile::link(t.env.dataFilePath, lock);
     Program program(t.env);
-    TForm1 &form = program.mainWindow();
     MessageBoxAnswer answer;
-    form.TimerInitTimer();
+    runStartSequence(program);
     ASSERT_TRUE(answer.seen);
     EXPECT_EQ(answer.title, "File Error");
     EXPECT_EQ(answer.icon, QMessageBox::Warning);
     EXPECT_EQ(answer.text, "Cannot write to " + t.env.dataFilePath + "\nThe lock file " + lock
                                + " is a symbolic link; remove it.");
-    EXPECT_FALSE(program.session().TimerCalcul->isActive());
+    EXPECT_FALSE(tickTimer(program.session())->isActive());
     EXPECT_FALSE(QFileInfo::exists(t.env.dataFilePath));
 }

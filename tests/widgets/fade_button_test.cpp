@@ -55,7 +55,7 @@ protected:
                      QRect face = {252, 47, 136, 16}, bool fadesAtStart = false)
     {
         auto *button = new FadeButton(&window, number, face, QStringLiteral("Options"), QStringLiteral("Hint"),
-                                      contour, fadesAtStart);
+                                      {.contour = contour, .fadesAtStart = fadesAtStart});
         registry.add(button);
         return button;
     }

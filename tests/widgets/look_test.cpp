@@ -43,7 +43,7 @@ protected:
         writeAll(t.env.dataFilePath, QByteArray("[init]\n") + init);
         program = std::make_unique<Program>(t.env);
         buildWindows(*program);
-        program->mainWindow().TimerInitTimer();
+        runStartSequence(*program);
     }
     void TearDown() override { program.reset(); }
 
@@ -82,7 +82,7 @@ TEST_F(Look, FourteenLabelButtonsSettleAtRestAfterTheStartUpFadeOfFiveToFourteen
     writeAll(t.env.dataFilePath, "[init]\nmodernskin=1\n");
     t.env.arguments = {};
     program = std::make_unique<Program>(t.env);
-    program->mainWindow().TimerInitTimer();
+    runStartSequence(*program);
     ASSERT_TRUE(program->mainWindow().isVisible());
     for (int n = 1; n <= 7; ++n) {
         EXPECT_EQ(button(n)->atRest(), n <= 4) << n;
@@ -379,6 +379,27 @@ TEST_F(Look, TheClassicSkinFramesTheWindowsInTheDesktopsColoursAndGreysTheFadeSe
     EXPECT_EQ(control<QTableView>(&statistics, "StringGrid1")->palette().color(QPalette::Base), QColor(220, 240, 220));
     EXPECT_TRUE(statistics.isVisible()) << "a window on the screen stays there";
     EXPECT_TRUE(control(&options, "TrackBar1")->isEnabled());
+}
+
+// Sizeable in the classic skin, the statistics window shrinks only as far as
+// its controls, the table's or the chart's, still fit inside it.
+TEST_F(Look, ShrunkInTheClassicSkinTheStatisticsWindowStillHoldsEveryControl)
+{
+    start("modernskin=0\n");
+    TFormStatistics &statistics = program->statisticsWindow();
+    statistics.showRebuilt();
+    for (const char *view : {"StringGrid1", "StatisticsChart"}) {
+        if (QLatin1String(view) == QLatin1String("StatisticsChart"))
+            QTest::mouseClick(control(&statistics, "ButtonChart"), Qt::LeftButton);
+        statistics.resize(1, 1);
+        ASSERT_TRUE(control(&statistics, view)->isVisibleTo(&statistics)) << view;
+        for (const QWidget *child : statistics.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isVisibleTo(&statistics))
+                continue;
+            EXPECT_TRUE(statistics.rect().contains(child->geometry()))
+                << view << ": " << child->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(Look, TheMainWindowKeepsItsHeightWithThePanelOpenOrClosedAcrossSkins)

@@ -4,6 +4,7 @@
 #include "shell/TFormAbout.h"
 #include "settings/TFormOptions.h"
 #include "shell/CostCalculation.h"
+#include "shell/CountingSession.h"
 #include "shell/ElidedEditText.h"
 #include "shell/FadeButton.h"
 #include "shell/Fonts.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace horolan::test;
 
@@ -71,7 +74,7 @@ struct MainWindow : ::testing::Test {
         about = &program->aboutWindow();
         splash = &program->splashWindow();
         options = &program->optionsWindow();
-        form1->TimerInitTimer();
+        runStartSequence(*program);
     }
     void TearDown() override { program.reset(); }
 
@@ -82,7 +85,7 @@ struct MainWindow : ::testing::Test {
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
-    QAction *action(const char *name) { return popupMenu(*form1)->findChild<QAction *>(QLatin1String(name)); }
+    QAction *action(const char *name) { return popupMenu(*program)->findChild<QAction *>(QLatin1String(name)); }
     QString text(const char *edit) { return control<QLineEdit>(edit)->text(); }
     void click(const char *name) { QTest::mouseClick(control(name), Qt::LeftButton); }
     QByteArray file() { return readAll(t.env.dataFilePath); }
@@ -103,7 +106,7 @@ TEST_F(MainWindow, MenuHoldsEveryCommandInOrderWithItsPicture)
 {
     start();
     QStringList items;
-    listMenu(popupMenu(*form1), QString(), items);
+    listMenu(popupMenu(*program), QString(), items);
     const QStringList expected = {
         "About1 About *",
         "Commands1 Commands *",
@@ -180,7 +183,7 @@ TEST_F(MainWindow, ClockLineIsTheSameInBothLayoutsAndCurrentWhenShown)
     start();
     EXPECT_FALSE(form1->isVisible());
     EXPECT_FALSE(timer(*form1, "TimerTime")->isActive());
-    trayIcon(*form1)->ShowMainWindow();
+    trayIcon(*program)->ShowMainWindow();
     EXPECT_TRUE(timer(*form1, "TimerTime")->isActive());
     EXPECT_EQ(timer(*form1, "TimerTime")->timerType(), Qt::PreciseTimer);
     const QString line = control<QLabel>("LabelTime")->text();
@@ -191,7 +194,7 @@ TEST_F(MainWindow, ClockLineIsTheSameInBothLayoutsAndCurrentWhenShown)
     // After its first timeout, at the next change of second, it keeps to seconds.
     QTRY_COMPARE_WITH_TIMEOUT(timer(*form1, "TimerTime")->interval(), 1000, 5000);
     EXPECT_TRUE(timer(*form1, "TimerTime")->isActive());
-    trayIcon(*form1)->HideMainWindow();
+    trayIcon(*program)->HideMainWindow();
     EXPECT_FALSE(timer(*form1, "TimerTime")->isActive());
 }
 
@@ -203,11 +206,11 @@ TEST_F(MainWindow, HiddenOnlyTheTickRuns)
     writeAll(t.env.dataFilePath, "[init]\nmodernskin=1\n");
     start();
     ASSERT_TRUE(splash->isVisible()); // started with "hide", the splash on
-    EXPECT_TRUE(timer(*form1, "TimerSplash")->isActive());
+    EXPECT_TRUE(timer(program->life(), "TimerSplash")->isActive());
     splash->close();
-    EXPECT_FALSE(timer(*form1, "TimerSplash")->isActive());
+    EXPECT_FALSE(timer(program->life(), "TimerSplash")->isActive());
 
-    trayIcon(*form1)->ShowMainWindow();
+    trayIcon(*program)->ShowMainWindow();
     for (QWidget *window : std::initializer_list<QWidget *>{statistics, options, about})
         window->show();
     FadeButton *refresh = form1->fadeButtons().at(1);
@@ -234,9 +237,23 @@ struct CostCase {
     const char *result;
 };
 
+// The tallies the calculator multiplies, as the test sets them.
+struct FixedTallies : CountingSession {
+    double today = 0, month = 0, total = 0;
+    void refresh() override {}
+    void deleteAllData() override {}
+    double hours(horolan::CostPeriod period) const override
+    {
+        return period == horolan::CostPeriod::Today ? today : period == horolan::CostPeriod::ThisMonth ? month : total;
+    }
+};
+
 TEST_F(MainWindow, CalculationMultipliesTheRateByThePeriodsHours)
 {
-    start();
+    FixedTallies tallies;
+    TForm1 calculator(tallies, t.env.format);
+    calculator.ensureBuilt();
+    form1 = &calculator;
     const CostCase cases[] = {
         {"2.5", 3.25, 0, 0, "RadioButtonToday", "8.125 today"},
         {"4", 2.5, 0, 0, "RadioButtonToday", "10 today"},
@@ -245,11 +262,10 @@ TEST_F(MainWindow, CalculationMultipliesTheRateByThePeriodsHours)
         {"-2", 0, 0, 3, "RadioButtonTotal", "-6 total"},
         {"5E15", 0, 0, 250000, "RadioButtonTotal", "1.25E21 total"},
     };
-    horolan::TimeKeeping &tk = program->session().timeKeeping();
     for (const CostCase &c : cases) {
-        tk.TodayHours = c.today;
-        tk.MonthHours = c.month;
-        tk.TotalHours = c.total;
+        tallies.today = c.today;
+        tallies.month = c.month;
+        tallies.total = c.total;
         control<QRadioButton>(c.period)->setChecked(true);
         control<QLineEdit>("EditDolarPerHour")->setText(QLatin1String(c.rate));
         control<QLineEdit>("EditResult2")->setText("untouched");
@@ -280,8 +296,8 @@ struct CommaLocale : MainWindow {
 
 TEST_F(CommaLocale, RateWithAFullStopIsRefusedAndTheResultsKeepTheirTexts)
 {
+    writeAll(t.env.dataFilePath, "[data]\n15.03.2026=3,25\n");
     start();
-    program->session().timeKeeping().TodayHours = 3.25;
     control<QLineEdit>("EditDolarPerHour")->setText("2.5");
     control<QLineEdit>("EditResult")->setText("old");
     control<QLineEdit>("EditResult2")->setText("old2");
@@ -302,9 +318,9 @@ TEST_F(CommaLocale, RateWithAFullStopIsRefusedAndTheResultsKeepTheirTexts)
 // The result is typed text that the edit may be too narrow for.
 TEST_F(CommaLocale, ALongResultShowsItsPeriodAndLeadingFiguresInBothSkinsAndStaysWholeInTheEdit)
 {
+    writeAll(t.env.dataFilePath, "[init]\nstartdata=01.03.2026\n[data]\n01.03.2026=2,39141367521368\n");
     start();
     form1->show();
-    program->session().timeKeeping().MonthHours = 2.39141367521368;
     control<QLineEdit>("EditDolarPerHour")->setText("1,3");
     control<QRadioButton>("RadioButtonThisMonth")->setChecked(true);
     click("ButtonCalc");
@@ -416,6 +432,52 @@ TEST_F(MainWindow, DeleteAllDataKeepsTodayAndRestartsMonthAndTotal)
     EXPECT_EQ(file(), "[data]\n15.03.2026=6\n");
 }
 
+// A command that fails says why in the error box and returns: nothing it
+// throws leaves the slot, and the counting goes on.
+TEST_F(MainWindow, ACommandThatFailsShowsItsBoxAndTheCountingGoesOn)
+{
+    struct Case {
+        const char *command;
+        void (TForm1::*slot)();
+        bool fileTakesNoWrites; // else the rate is no number
+        bool asksFirst;
+    };
+    const Case cases[] = {
+        {"LabelCenter5", &TForm1::LabelCenter5Click, false, false},
+        {"ButtonCalc", &TForm1::ButtonCalcClick, false, false},
+        {"Refresh", &TForm1::Refresh1Click, true, false},
+        {"Delete All Data", &TForm1::DeleteAllData1Click, true, true},
+    };
+    start();
+    form1->show();
+    control<QLineEdit>("EditDolarPerHour")->setText("x");
+    const QDir folder(t.dir.path());
+    const QString name = QFileInfo(t.env.dataFilePath).fileName();
+    for (const Case &c : cases) {
+        if (c.fileTakesNoWrites) {
+            QFile::remove(t.env.dataFilePath);
+            folder.mkdir(name);
+        }
+        std::optional<MessageBoxAnswer> question;
+        if (c.asksFirst)
+            question.emplace(QMessageBox::Yes);
+        MessageBoxAnswer box;
+        EXPECT_NO_THROW((form1->*c.slot)()) << c.command;
+        QTRY_VERIFY_WITH_TIMEOUT(box.seen, 2000);
+        EXPECT_EQ(box.title, "Horolan") << c.command;
+        EXPECT_EQ(box.text, c.fileTakesNoWrites ? "Unable to write to " + t.env.dataFilePath
+                                                : QStringLiteral("'x' is not a valid floating point value"))
+            << c.command;
+        folder.rmdir(name);
+
+        EXPECT_TRUE(tickTimer(program->session())->isActive()) << c.command;
+        const QByteArray before = file();
+        t.ticks.advanceMinutes(60);
+        program->session().tick();
+        EXPECT_NE(file(), before) << c.command << ": the next tick books its hour";
+    }
+}
+
 TEST_F(MainWindow, ExitAnsweredNoChangesNothing)
 {
     start();
@@ -427,7 +489,7 @@ TEST_F(MainWindow, ExitAnsweredNoChangesNothing)
     EXPECT_EQ(no.title, "Realy Exit???");
     EXPECT_EQ(no.text, "This will stop monitoring the computer !\n\r       Are you sure you want to Exit?");
     EXPECT_EQ(no.icon, QMessageBox::Question);
-    EXPECT_FALSE(form1->exitRequested());
+    EXPECT_FALSE(program->life().exitConfirmed());
     EXPECT_TRUE(form1->isVisible());
     EXPECT_EQ(file(), before);
 }
@@ -439,7 +501,7 @@ TEST_F(MainWindow, ExitAnsweredYesSavesTheSettingsBooksTheFinalTickAndLetsTheClo
     t.ticks.advanceMinutes(60);
     MessageBoxAnswer yes(QMessageBox::Yes);
     action("exitprogram1")->trigger();
-    EXPECT_TRUE(form1->exitRequested());
+    EXPECT_TRUE(program->life().exitConfirmed());
     EXPECT_FALSE(form1->isVisible());
     const QByteArray saved = file();
     const char *keys[] = {"refresh=0", "suspend_count=0", "splash=1", "autorun=1", "easymove=1",
@@ -451,7 +513,7 @@ TEST_F(MainWindow, ExitAnsweredYesSavesTheSettingsBooksTheFinalTickAndLetsTheClo
         at = std::max(at, found);
     }
     EXPECT_TRUE(saved.contains("15.03.2026=1\n")) << saved.toStdString();
-    form1->FormDestroy();
+    program->session().end();
     EXPECT_EQ(file(), saved); // the tick is not booked twice
 }
 
@@ -463,19 +525,20 @@ TEST_F(MainWindow, ExitWhoseWriteFailsSaysWhy)
         start();
         form1->show();
         if (!saveFails)
-            form1->setSettingsSaver([] {});
-        horolan::TimeKeeping &tk = program->session().timeKeeping();
-        const QString unwritable = t.dir.filePath("missing-folder/tester.ini");
-        tk.DataFile = std::make_unique<horolan::IniStore>(unwritable);
+            program->life().setSettingsSaver([] {});
+        const QString unwritable = t.env.dataFilePath;
+        const QString name = QFileInfo(unwritable).fileName();
+        QFile::remove(unwritable);
+        QDir(t.dir.path()).mkdir(name); // the file's place taken
 
         MessageBoxAnswer yes(QMessageBox::Yes);
         MessageBoxAnswer error;
         action("exitprogram1")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(error.seen, 2000);
         EXPECT_EQ(error.text, "Unable to write to " + unwritable);
-        EXPECT_TRUE(form1->exitRequested());
+        EXPECT_TRUE(program->life().exitConfirmed());
         EXPECT_EQ(form1->isVisible(), saveFails) << "save fails: " << saveFails;
-        tk.DataFile = std::make_unique<horolan::IniStore>(t.env.dataFilePath);
+        QDir(t.dir.path()).rmdir(name);
         program.reset();
     }
 }
@@ -491,10 +554,10 @@ TEST_F(MainWindow, CloseHidesEveryWindowSavesTheSettingsAndCountingGoesOn)
     for (QWidget *window : std::initializer_list<QWidget *>{form1, options, statistics, about})
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
     EXPECT_TRUE(file().contains("modernskin=0"));
-    EXPECT_TRUE(program->session().TimerCalcul->isActive());
+    EXPECT_TRUE(tickTimer(program->session())->isActive());
 
     t.ticks.advanceMinutes(60);
-    program->session().TimerCalculTimer();
+    program->session().tick();
     EXPECT_TRUE(file().contains("15.03.2026=1"));
 
     // From the tray menu while hidden: stays hidden.
@@ -551,16 +614,16 @@ TEST_F(MainWindow, WhatsNewWithNothingToOpenTextFilesSaysSoAndNamesTheFile)
 TEST_F(MainWindow, TrayHintAndLeftPressBringTheWindowUp)
 {
     start();
-    const QString hint = trayIcon(*form1)->Hint();
+    const QString hint = trayIcon(*program)->Hint();
     EXPECT_TRUE(hint.startsWith("         Horolan\nToday= ")) << hint.toStdString();
     EXPECT_LE(hint.size(), 63);
-    trayIcon(*form1)->setHint(QString(100, u'x'));
-    EXPECT_EQ(trayIcon(*form1)->Hint().size(), 63);
+    trayIcon(*program)->setHint(QString(100, u'x'));
+    EXPECT_EQ(trayIcon(*program)->Hint().size(), 63);
 
     EXPECT_FALSE(form1->isVisible());
-    emit trayIcon(*form1)->MouseDown(Qt::RightButton);
+    emit trayIcon(*program)->MouseDown(Qt::RightButton);
     EXPECT_FALSE(form1->isVisible());
-    emit trayIcon(*form1)->MouseDown(Qt::LeftButton);
+    emit trayIcon(*program)->MouseDown(Qt::LeftButton);
     EXPECT_TRUE(form1->isVisible());
 }
 
@@ -568,12 +631,12 @@ TEST_F(MainWindow, MinimiseWithMinimizeToTrayHidesTheWindowAndShowsTheIcon)
 {
     start();
     form1->show();
-    trayIcon(*form1)->setIconVisible(false);
-    trayIcon(*form1)->setMinimizeToTray(true);
+    trayIcon(*program)->setIconVisible(false);
+    trayIcon(*program)->setMinimizeToTray(true);
     click("LabelCenter7");
     QTRY_VERIFY_WITH_TIMEOUT(!form1->isVisible(), 2000);
-    EXPECT_TRUE(trayIcon(*form1)->IconVisible());
-    emit trayIcon(*form1)->MouseDown(Qt::LeftButton);
+    EXPECT_TRUE(trayIcon(*program)->IconVisible());
+    emit trayIcon(*program)->MouseDown(Qt::LeftButton);
     EXPECT_TRUE(form1->isVisible());
     EXPECT_FALSE(form1->isMinimized());
 }
@@ -584,9 +647,9 @@ TEST_F(MainWindow, IconOpensTheMenuUnderItself)
     form1->show();
     form1->move(100, 100);
     QTest::mouseClick(control("ImageIcon"), Qt::LeftButton);
-    EXPECT_TRUE(popupMenu(*form1)->isVisible());
-    EXPECT_EQ(popupMenu(*form1)->pos(), form1->pos() + QPoint(10, 25));
-    popupMenu(*form1)->hide();
+    EXPECT_TRUE(popupMenu(*program)->isVisible());
+    EXPECT_EQ(popupMenu(*program)->pos(), form1->pos() + QPoint(10, 25));
+    popupMenu(*program)->hide();
 }
 
 } // namespace

@@ -8,11 +8,13 @@
 #include "WidgetTestSupport.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QDir>
 #include <QSpinBox>
 #include <QTest>
 
@@ -38,7 +40,7 @@ struct OptionsWindow : ::testing::Test {
         buildWindows(*program);
         form1 = &program->mainWindow();
         window = &program->optionsWindow();
-        form1->TimerInitTimer();
+        runStartSequence(*program);
     }
     template <typename W = QWidget>
     W *control(const char *name)
@@ -179,6 +181,23 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
     }
 }
 
+// A screen reader names each slider by the caption beside it.
+TEST_F(OptionsWindow, TheFadeSlidersAreNamedByTheirCaptions)
+{
+    start();
+    window->show();
+    const std::pair<const char *, const char *> sliders[] = {
+        {"TrackBar1", "Buttons fade effects in ms."},
+        {"TrackBarStep", "Buttons fade step"},
+    };
+    for (const auto &[name, caption] : sliders) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control(name));
+        ASSERT_NE(accessible, nullptr) << name;
+        EXPECT_EQ(accessible->text(QAccessible::Name), caption) << name;
+        EXPECT_EQ(accessible->role(), QAccessible::Slider) << name;
+    }
+}
+
 TEST_F(OptionsWindow, XClosesAndWritesAllTenKeysWhenNothingChanged)
 {
     start();
@@ -198,38 +217,38 @@ TEST_F(OptionsWindow, ChoosingAnIntervalAppliesItAtOnceAndTheSameChoiceLeavesThe
     window->show();
     auto *combo = control<QComboBox>("ComboBox1");
     combo->setCurrentIndex(4);
-    EXPECT_EQ(program->session().TimerCalcul->interval(), 300000);
-    EXPECT_TRUE(program->session().TimerCalcul->isActive());
+    EXPECT_EQ(tickTimer(program->session())->interval(), 300000);
+    EXPECT_TRUE(tickTimer(program->session())->isActive());
     QTest::qWait(60);
-    const int left = program->session().TimerCalcul->remainingTime();
+    const int left = tickTimer(program->session())->remainingTime();
     combo->setCurrentIndex(4);
     program->options().setRefreshIndex(4);
     program->session().setRefreshInterval(300000);
-    EXPECT_EQ(program->session().TimerCalcul->interval(), 300000);
-    EXPECT_LE(program->session().TimerCalcul->remainingTime(), left); // not restarted
+    EXPECT_EQ(tickTimer(program->session())->interval(), 300000);
+    EXPECT_LE(tickTimer(program->session())->remainingTime(), left); // not restarted
 }
 
 TEST_F(OptionsWindow, StoredOptionsReachTheirControlsAndTheirEffects)
 {
     start("refresh=2\nminimize=1\nshowtray=0\ninterval=80\nstep=0\nmodernskin=1\nsuspend_count=1\n");
     EXPECT_EQ(control<QComboBox>("ComboBox1")->currentIndex(), 2);
-    EXPECT_EQ(program->session().TimerCalcul->interval(), 180000);
-    EXPECT_TRUE(trayIcon(*form1)->MinimizeToTray());
-    EXPECT_FALSE(trayIcon(*form1)->IconVisible());
+    EXPECT_EQ(tickTimer(program->session())->interval(), 180000);
+    EXPECT_TRUE(trayIcon(*program)->MinimizeToTray());
+    EXPECT_FALSE(trayIcon(*program)->IconVisible());
     EXPECT_EQ(control<QSlider>("TrackBar1")->value(), 50);
     EXPECT_EQ(control<QLabel>("LabelInterval")->text(), "50");
     EXPECT_EQ(control<QSlider>("TrackBarStep")->value(), 1);
     EXPECT_EQ(control<QLabel>("LabelStep")->text(), "1");
     EXPECT_TRUE(control<QCheckBox>("CheckBoxSuspend")->isChecked());
     EXPECT_TRUE(control<QCheckBox>("CheckBoxUseModernSkin")->isChecked());
-    EXPECT_TRUE(program->session().timeKeeping().CountSleep);
+    EXPECT_TRUE(program->session().timeKeeping().sleepCounts());
 
     // "Default" puts them back, and the record with them; nothing is written.
     const QByteArray before = readAll(t.env.dataFilePath);
     QTest::mouseClick(control("LabelCenter9"), Qt::LeftButton);
-    EXPECT_EQ(program->session().TimerCalcul->interval(), 60000);
-    EXPECT_TRUE(trayIcon(*form1)->IconVisible());
-    EXPECT_FALSE(trayIcon(*form1)->MinimizeToTray());
+    EXPECT_EQ(tickTimer(program->session())->interval(), 60000);
+    EXPECT_TRUE(trayIcon(*program)->IconVisible());
+    EXPECT_FALSE(trayIcon(*program)->MinimizeToTray());
     EXPECT_FALSE(control<QCheckBox>("CheckBoxUseModernSkin")->isChecked());
     EXPECT_FALSE(control<QSlider>("TrackBar1")->isEnabled()); // the fade group greys in the classic skin
     EXPECT_EQ(control<QSlider>("TrackBar1")->value(), 10);
@@ -338,17 +357,17 @@ TEST_F(OptionsWindow, TheDesktopWatchesAreMadeOnlyWhileTheOptionIsOn)
     window->show();
     horolan::TimeKeeping &tk = program->session().timeKeeping();
     EXPECT_EQ(made, 0);
-    EXPECT_EQ(tk.useMeter, nullptr);
+    EXPECT_EQ(tk.useMeter(), nullptr);
     QTest::mouseClick(control("CheckBoxCountPresence"), Qt::LeftButton);
     EXPECT_EQ(made, 1);
-    EXPECT_EQ(tk.useMeter, program->presenceMeter());
-    EXPECT_NE(tk.useMeter, nullptr);
+    EXPECT_EQ(tk.useMeter(), program->presenceMeter());
+    EXPECT_NE(tk.useMeter(), nullptr);
     // Off, what was held back is booked and the watches go.
     t.ticks.advanceMinutes(3);
     QTest::mouseClick(control("CheckBoxCountPresence"), Qt::LeftButton);
-    EXPECT_EQ(tk.useMeter, nullptr);
+    EXPECT_EQ(tk.useMeter(), nullptr);
     EXPECT_EQ(program->presenceMeter(), nullptr);
-    EXPECT_NEAR(tk.TodayHours, 3 / 60.0, 1e-9);
+    EXPECT_NEAR(tk.figures().todayHours, 3 / 60.0, 1e-9);
 }
 
 // Where no desktop watch works the group is greyed, says why, and the stored
@@ -372,15 +391,16 @@ TEST_F(OptionsWindow, AFailedSaveKeepsTheWindowOpenAndSaysWhy)
 {
     start();
     window->show();
-    horolan::TimeKeeping &tk = program->session().timeKeeping();
-    const QString unwritable = t.dir.filePath("missing-folder/tester.ini");
-    tk.DataFile = std::make_unique<horolan::IniStore>(unwritable);
+    const QString unwritable = t.env.dataFilePath;
+    const QString name = QFileInfo(unwritable).fileName();
+    QFile::remove(unwritable);
+    QDir(t.dir.path()).mkdir(name); // the file's place taken
     MessageBoxAnswer error;
     QTest::mouseClick(control("LabelCenter8"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(error.seen, 2000);
     EXPECT_EQ(error.text, "Unable to write to " + unwritable);
     EXPECT_TRUE(window->isVisible());
-    tk.DataFile = std::make_unique<horolan::IniStore>(t.env.dataFilePath);
+    QDir(t.dir.path()).rmdir(name);
 }
 
 } // namespace

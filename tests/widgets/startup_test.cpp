@@ -47,21 +47,21 @@ TEST(StartUp, FiguresShowRefreshingUntilTheFirstTickThenTheTallies)
     Program program(t.env);
     TForm1 &form = program.mainWindow();
     t.ticks.advanceMinutes(1);
-    form.TimerInitTimer();
-    EXPECT_EQ(trayIcon(form)->Hint(), "         Horolan\nToday= 01:31:00\nTotal  = 11:31:00");
+    runStartSequence(program);
+    EXPECT_EQ(trayIcon(program)->Hint(), "         Horolan\nToday= 01:31:00\nTotal  = 11:31:00");
     EXPECT_FALSE(form.isBuilt());
     EXPECT_TRUE(form.findChildren<QLineEdit *>().isEmpty()) << "no field made while hidden";
     EXPECT_TRUE(form.findChildren<QLabel *>().isEmpty()) << "no label made while hidden";
-    trayIcon(form)->ShowMainWindow();
+    trayIcon(program)->ShowMainWindow();
     EXPECT_EQ(editText(form, "Edit_SinceRestart"), "00:01:01");
     EXPECT_EQ(editText(form, "Edit_Today"), "01:31:00");
     EXPECT_EQ(editText(form, "Edit_ThisMonth"), "11:31:00");
     EXPECT_EQ(editText(form, "Edit_Total"), "11:31:00");
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(editText(form, ClassicEdits[i]), editText(form, ModernEdits[i]));
-    EXPECT_EQ(trayIcon(form)->Hint(), "         Horolan\nToday= 01:31:00\nTotal  = 11:31:00");
-    EXPECT_EQ(program.session().timeKeeping().CurrentDay, t.days.day);
-    EXPECT_FALSE(timer(form, "TimerInit")->isActive());
+    EXPECT_EQ(trayIcon(program)->Hint(), "         Horolan\nToday= 01:31:00\nTotal  = 11:31:00");
+    EXPECT_EQ(program.session().timeKeeping().currentDay(), t.days.day);
+    EXPECT_FALSE(timer(program.life(), "TimerInit")->isActive());
     EXPECT_EQ(IniStore(t.env.dataFilePath).readString("data", "15.03.2026", ""), "1.516");
 }
 
@@ -73,14 +73,14 @@ TEST(StartUp, AnyArgumentKeepsTheMainWindowHidden)
         t.env.arguments = arguments;
         Program program(t.env);
         TForm1 &form = program.mainWindow();
-        form.TimerInitTimer();
+        runStartSequence(program);
         EXPECT_FALSE(form.isVisible()) << arguments.join(' ').toStdString();
     }
     TestEnvironment t;
     t.env.arguments = {};
     Program program(t.env);
     TForm1 &form = program.mainWindow();
-    form.TimerInitTimer();
+    runStartSequence(program);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.size(), QSize(400, 145));
 }
@@ -91,15 +91,15 @@ TEST(StartUp, AnUnwritableDataFileReportsFileErrorWithoutTicking)
     QDir(t.dir.path()).mkdir("tester.ini");
     Program program(t.env);
     TForm1 &form = program.mainWindow();
-    EXPECT_TRUE(program.session().timeKeeping().DataFileFailed);
+    EXPECT_TRUE(program.session().timeKeeping().dataFileFailed());
     MessageBoxAnswer answer;
-    form.TimerInitTimer();
+    runStartSequence(program);
     ASSERT_TRUE(answer.seen);
     EXPECT_EQ(answer.title, "File Error");
     EXPECT_EQ(answer.text, "Cannot write to " + t.env.dataFilePath);
     EXPECT_EQ(answer.icon, QMessageBox::Warning);
     EXPECT_EQ(editText(form, "Edit_Today"), "Refreshing");
-    EXPECT_FALSE(program.session().TimerCalcul->isActive());
+    EXPECT_FALSE(tickTimer(program.session())->isActive());
 }
 
 // The start ends on the box, and leaves the file as the other format wrote it.
@@ -109,16 +109,15 @@ TEST(StartUp, InitDatesInAnotherFormatReportHorolanErrorAndWriteNothing)
     const QByteArray stored = "[init]\nstartdata=01/03/2026\nstopdata=14/03/2026\n[data]\n15.03.2026=2\n";
     writeAll(t.env.dataFilePath, stored);
     auto program = std::make_unique<Program>(t.env);
-    TForm1 *form = &program->mainWindow();
     MessageBoxAnswer answer;
     t.ticks.advanceMinutes(1);
-    form->TimerInitTimer();
+    runStartSequence(*program);
     ASSERT_TRUE(answer.seen);
     EXPECT_EQ(answer.title, "Horolan Error");
     EXPECT_EQ(answer.icon, QMessageBox::Critical);
     EXPECT_EQ(answer.text, "     Data format from file and Date format (15.03.2026) are different!\nYou may delete the file "
                                + t.env.dataFilePath + "\n or change the Regional Settings->DateSeparator to \".\"");
-    EXPECT_FALSE(program->session().TimerCalcul->isActive());
+    EXPECT_FALSE(tickTimer(program->session())->isActive());
     t.ticks.advanceMinutes(1);
     program.reset(); // the destroy handler's final tick
     EXPECT_EQ(readAll(t.env.dataFilePath), stored);
@@ -128,10 +127,9 @@ TEST(StartUp, TheDestroyHandlerBooksTheFinalTickOnce)
 {
     TestEnvironment t;
     auto program = std::make_unique<Program>(t.env);
-    TForm1 *form = &program->mainWindow();
-    form->TimerInitTimer();
+    runStartSequence(*program);
     t.ticks.advanceMinutes(1);
-    form->FormDestroy();
+    program->session().end();
     EXPECT_EQ(IniStore(t.env.dataFilePath).readString("data", "15.03.2026", ""), "0.016");
     t.ticks.advanceMinutes(1);
     program.reset();
@@ -145,12 +143,12 @@ TEST(StartUp, FailedTimedTicksAreShownOnceWhileTheTicksGoOnAndTheFirstGoodOneSav
     TestEnvironment t;
     Program program(t.env);
     TForm1 &form = program.mainWindow();
-    form.TimerInitTimer();
+    runStartSequence(program);
     form.show();
     QFile::remove(t.env.dataFilePath);
     QDir(t.dir.path()).mkdir("tester.ini");
 
-    program.session().TimerCalcul->setInterval(5);
+    tickTimer(program.session())->setInterval(5);
     const auto box = [] {
         QList<QMessageBox *> boxes;
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -159,7 +157,7 @@ TEST(StartUp, FailedTimedTicksAreShownOnceWhileTheTicksGoOnAndTheFirstGoodOneSav
         return boxes;
     };
     int failed = 0;
-    QObject::connect(program.session().TimerCalcul, &QTimer::timeout, [&] {
+    QObject::connect(tickTimer(program.session()), &QTimer::timeout, [&] {
         t.ticks.advanceMinutes(1);
         ++failed;
     });
@@ -172,7 +170,7 @@ TEST(StartUp, FailedTimedTicksAreShownOnceWhileTheTicksGoOnAndTheFirstGoodOneSav
 
     QDir(t.dir.path()).rmdir("tester.ini"); // the disk has room again
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(t.env.dataFilePath), 3000);
-    program.session().TimerCalcul->stop();
+    tickTimer(program.session())->stop();
     const double stored = horolan::IniStore(t.env.dataFilePath).readNumber("data", "15.03.2026", 0, t.env.format);
     EXPECT_GE(stored, (failed - 1) / 60.0 - 0.002); // every minute counted meanwhile, cut to 3 decimals
     EXPECT_EQ(box().size(), 1);

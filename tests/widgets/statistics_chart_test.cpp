@@ -41,7 +41,7 @@ struct ChartWindow {
     {
         writeAll(t.env.dataFilePath, ownFile);
         program = std::make_unique<Program>(t.env);
-        program->mainWindow().TimerInitTimer();
+        runStartSequence(*program);
         window = &program->statisticsWindow();
         window->showRebuilt();
     }
@@ -169,7 +169,7 @@ TEST(StatisticsChart, ShowsWhatTheGridShowsInItsFormat)
     // A change of day redraws it: the new day is on the page.
     w.key(Qt::Key_PageDown);
     w.t.days.day = QDate(2026, 3, 16);
-    w.program->session().TimerCalculTimer();
+    w.program->session().tick();
     EXPECT_EQ(w.items().size(), 16);
 
     // Every opening shows today's month again.

@@ -28,7 +28,7 @@ TEST(StatisticsLoadRefusal, AFifoOrADeviceShowsAsAnUnreadableFileAndTheCountingG
     auto program = std::make_unique<Program>(t.env);
     TForm1 *form1 = &program->mainWindow();
     TFormStatistics *window = &program->statisticsWindow();
-    form1->TimerInitTimer();
+    runStartSequence(*program);
     window->show();
     auto *grid = window->findChild<QTableView *>(QStringLiteral("StringGrid1"));
     auto *list = window->findChild<QTableWidget *>(QStringLiteral("ValueListEditor1"));

@@ -79,7 +79,7 @@ protected:
         buildWindows(*program);
         form1 = &program->mainWindow();
         window = &program->statisticsWindow();
-        form1->TimerInitTimer();
+        runStartSequence(*program);
         grid = window->findChild<QTableView *>(QStringLiteral("StringGrid1"));
         list = window->findChild<QTableWidget *>(QStringLiteral("ValueListEditor1"));
         ASSERT_TRUE(grid && list);
@@ -222,7 +222,7 @@ TEST_F(StatisticsWindow, EveryShowingRebuildsFromTheUsersFile)
     EXPECT_EQ(summary("Total h"), QStringLiteral("4"));
     window->close();
 
-    program->session().timeKeeping().DataFileFailed = true;
+    program->session().timeKeeping().refuseDataFile(t.env.dataFilePath, QStringLiteral("refused"));
     writeAll(t.env.dataFilePath, "[init]\nstartdata=01.02.2026\nstopdata=15.03.2026\n");
     window->showRebuilt();
     EXPECT_EQ(summary("Total h"), QStringLiteral("4")); // a failed data file is never read
@@ -317,7 +317,7 @@ TEST_F(StatisticsWindow, AChangeOfDayRebuildsTheVisibleWindow)
     window->showRebuilt();
     EXPECT_EQ(summary("Counting up to"), QStringLiteral("15.03.2026"));
     t.days.day = QDate(2026, 4, 1);
-    program->session().TimerCalculTimer();
+    program->session().tick();
     EXPECT_EQ(summary("Counting up to"), QStringLiteral("01.04.2026"));
     EXPECT_EQ(grid->model()->columnCount(), 5);
     EXPECT_EQ(cell(0, 4), QStringLiteral("4.2026"));
@@ -326,11 +326,11 @@ TEST_F(StatisticsWindow, AChangeOfDayRebuildsTheVisibleWindow)
 TEST_F(StatisticsWindow, TheIconOpensTheMenuUnderIt)
 {
     window->showRebuilt();
-    popupMenu(*form1)->addAction(QStringLiteral("Refresh"));
+    popupMenu(*program)->addAction(QStringLiteral("Refresh"));
     QTest::mouseClick(control<QLabel>("ImageIcon"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popupMenu(*form1)->isVisible(); }, 1000));
-    EXPECT_EQ(popupMenu(*form1)->pos(), window->pos() + QPoint(10, 25));
-    popupMenu(*form1)->hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popupMenu(*program)->isVisible(); }, 1000));
+    EXPECT_EQ(popupMenu(*program)->pos(), window->pos() + QPoint(10, 25));
+    popupMenu(*program)->hide();
 }
 
 } // namespace
