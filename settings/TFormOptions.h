@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QSpinBox;
 
 namespace horolan {
 class Options;
@@ -43,7 +44,7 @@ public:
     // showing. Without it the group is greyed and keeps the stored choice.
     void setPresenceAvailability(std::function<bool()> available) { presenceAvailable_ = std::move(available); }
 
-    static constexpr int Height = 430; // the ten options' 360 and the time-in-use group below
+    static constexpr int Height = 545; // the ten options' 360, the time-in-use and limits groups below
 
 signals:
     void menuRequested(const QPoint &globalPosition);
@@ -60,7 +61,9 @@ private:
     void buildTitleStrip();
     void buildControls();
     void buildInUseGroup();
+    void buildLimitsGroup();
     void bindOptions();
+    void bindLimits();
     void bindDragging();
 
     QLabel *ImageOptions = nullptr;
@@ -89,6 +92,16 @@ private:
     QCheckBox *CheckBoxCountPresence = nullptr;
     QLabel *LabelAwayMinutes = nullptr;
     QComboBox *ComboBoxAwayMinutes = nullptr;
+    QLabel *LabelLimits = nullptr;
+    QCheckBox *CheckBoxDailyLimit = nullptr;
+    QSpinBox *SpinBoxDailyLimit = nullptr; // hours:minutes
+    QCheckBox *CheckBoxWeeklyLimit = nullptr;
+    QSpinBox *SpinBoxWeeklyLimit = nullptr; // hours
+    QLabel *LabelWeeklyHours = nullptr;
+    QLabel *LabelLimitWarn = nullptr;
+    QSpinBox *SpinBoxLimitWarn = nullptr;
+    QLabel *LabelLimitWarnMinutes = nullptr;
+    QCheckBox *CheckBoxLimitLock = nullptr;
 
     horolan::Options &options_;
     WindowChrome *chrome_ = nullptr;

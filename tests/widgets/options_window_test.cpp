@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QDir>
+#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
         const char *caption;
         const char *hint;
     } const rows[] = {
-        {"ImageOptions", {0, 0, 400, 430}, "", ""},
+        {"ImageOptions", {0, 0, 400, 545}, "", ""},
         {"LabelOptions", {163, 2, 86, 21}, "Options", ""},
         {"LabelLine", {10, 25, 380, 1}, "", ""},
         {"ImageIcon", {10, 5, 16, 20}, "", "Menu"},
@@ -131,6 +132,20 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
         {"LabelAwayMinutes", {8, 402, 200, 16}, "Away after min. without input", ""},
         {"ComboBoxAwayMinutes", {216, 400, 41, 21}, "5",
          "Minutes without keyboard or mouse input after which the time counts as away"},
+        // And the limits below it.
+        {"LabelLimits", {8, 430, 380, 16}, "-------------------------------  Limits  -------------------------------", ""},
+        {"CheckBoxDailyLimit", {8, 452, 130, 15}, "Daily limit",
+         "Remind me when today's time reaches this many hours:minutes"},
+        {"SpinBoxDailyLimit", {216, 449, 64, 21}, "", "Hours:minutes a day, 0:01 to 24:00"},
+        {"CheckBoxWeeklyLimit", {8, 476, 130, 15}, "Weekly limit",
+         "Remind me when the week's time (Monday to Sunday) reaches this many hours"},
+        {"SpinBoxWeeklyLimit", {216, 473, 64, 21}, "", "Hours a week, 1 to 168"},
+        {"LabelWeeklyHours", {286, 476, 60, 16}, "hours", ""},
+        {"LabelLimitWarn", {8, 500, 40, 16}, "Warn", ""},
+        {"SpinBoxLimitWarn", {52, 497, 48, 21}, "", "Minutes before a limit to warn, 0 for no warning"},
+        {"LabelLimitWarnMinutes", {106, 500, 120, 16}, "minutes before", ""},
+        {"CheckBoxLimitLock", {8, 522, 230, 15}, "Lock the screen at the limit",
+         "Lock the session once when a limit is reached"},
     };
     window->show();
     for (const Row &row : rows) {
@@ -142,7 +157,7 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
         EXPECT_EQ(widget->toolTip(), QString::fromUtf8(row.hint)) << row.name;
     }
     EXPECT_EQ(window->windowTitle(), "Options");
-    EXPECT_EQ(window->size(), QSize(400, 430));
+    EXPECT_EQ(window->size(), QSize(400, 545));
     EXPECT_TRUE(control("ButtonDefault")->isHidden());
     EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0, 95, 0));
     EXPECT_EQ(control("CheckBoxSuspend")->palette().color(QPalette::WindowText), QColor(0, 255, 0));
@@ -155,10 +170,12 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
     const char *order[] = {"ComboBox1",        "CheckBoxSuspend", "CheckBoxAutorun",       "CheckBoxEasyMove",
                            "CheckBoxMinimize", "CheckBoxSplash",  "CheckBoxShowTray",      "CheckBoxUseModernSkin",
                            "TrackBar1",        "TrackBarStep",    "ButtonDefault",         "CheckBoxCountPresence",
-                           "ComboBoxAwayMinutes"};
+                           "ComboBoxAwayMinutes", "CheckBoxDailyLimit", "SpinBoxDailyLimit", "CheckBoxWeeklyLimit",
+                           "SpinBoxWeeklyLimit", "SpinBoxLimitWarn", "CheckBoxLimitLock"};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
-        QWidget *next = control(order[i])->nextInFocusChain();
-        while (next->focusPolicy() == Qt::NoFocus)
+        QWidget *here = control(order[i]);
+        QWidget *next = here->nextInFocusChain();
+        while (next->focusPolicy() == Qt::NoFocus || here->isAncestorOf(next)) // a spin box's own line edit
             next = next->nextInFocusChain();
         EXPECT_EQ(next->objectName().toStdString(), order[i + 1]) << "after " << order[i];
     }
@@ -262,6 +279,64 @@ TEST_F(OptionsWindow, TheTimeInUseGroupEditsItsTwoKeysAndDefaultTurnsItOff)
     window->close();
     EXPECT_EQ(init("count_presence"), "0");
     EXPECT_EQ(init("away_minutes"), "5");
+}
+
+TEST_F(OptionsWindow, TheLimitsGroupEditsItsFourKeysAndDefaultTurnsThemOff)
+{
+    start("weekly_limit_minutes=2430\nlimit_warn_minutes=99\n");
+    window->show();
+    auto *daily = control<QCheckBox>("CheckBoxDailyLimit");
+    auto *dailyAmount = control<QSpinBox>("SpinBoxDailyLimit");
+    auto *weekly = control<QCheckBox>("CheckBoxWeeklyLimit");
+    auto *weeklyAmount = control<QSpinBox>("SpinBoxWeeklyLimit");
+    auto *warn = control<QSpinBox>("SpinBoxLimitWarn");
+    horolan::Options &options = program->options();
+    // Off, the amount shows what turning it on would set.
+    EXPECT_FALSE(daily->isChecked());
+    EXPECT_FALSE(dailyAmount->isEnabled());
+    EXPECT_EQ(dailyAmount->text(), "8:00");
+    EXPECT_TRUE(weekly->isChecked());
+    EXPECT_EQ(weeklyAmount->value(), 41); // 40.5 hours, to the nearest
+    EXPECT_EQ(options.weeklyLimitMinutes(), 2430) << "shown, not rewritten";
+    EXPECT_EQ(warn->value(), 60);
+
+    QTest::mouseClick(daily, Qt::LeftButton, {}, QPoint(6, 7));
+    EXPECT_EQ(options.dailyLimitMinutes(), 480);
+    EXPECT_TRUE(dailyAmount->isEnabled());
+    struct Typed {
+        const char *text;
+        int minutes;
+    } const typed[] = {{"6:30", 390}, {"0:01", 1}, {"24:00", 1440}, {"7", 420}, {"25:00", 420}, {"0:00", 420}};
+    for (const Typed &entry : typed) {
+        dailyAmount->selectAll();
+        QTest::keyClicks(dailyAmount, QString::fromLatin1(entry.text));
+        dailyAmount->interpretText();
+        EXPECT_EQ(options.dailyLimitMinutes(), entry.minutes) << entry.text;
+    }
+    QTest::mouseClick(daily, Qt::LeftButton, {}, QPoint(6, 7));
+    EXPECT_EQ(options.dailyLimitMinutes(), 0);
+    EXPECT_EQ(dailyAmount->text(), "7:00");
+    weeklyAmount->setValue(1);
+    EXPECT_EQ(options.weeklyLimitMinutes(), 60);
+    warn->setValue(0);
+    EXPECT_EQ(options.limitWarnMinutes(), 0);
+    QTest::mouseClick(control("CheckBoxLimitLock"), Qt::LeftButton, {}, QPoint(6, 7));
+    EXPECT_TRUE(options.limitLock());
+
+    QTest::mouseClick(control("LabelCenter9"), Qt::LeftButton);
+    EXPECT_FALSE(weekly->isChecked());
+    EXPECT_FALSE(weeklyAmount->isEnabled());
+    EXPECT_EQ(warn->value(), 10);
+    EXPECT_FALSE(control<QCheckBox>("CheckBoxLimitLock")->isChecked());
+    // The classic skin moves the group up with the rest.
+    EXPECT_EQ(daily->geometry(), QRect(8, 422, 130, 15));
+    EXPECT_EQ(dailyAmount->geometry(), QRect(216, 419, 64, 21));
+    EXPECT_EQ(warn->geometry(), QRect(52, 467, 48, 21));
+    window->close();
+    EXPECT_EQ(init("daily_limit_minutes"), "0");
+    EXPECT_EQ(init("weekly_limit_minutes"), "0");
+    EXPECT_EQ(init("limit_warn_minutes"), "10");
+    EXPECT_EQ(init("limit_lock"), "0");
 }
 
 // A desktop that never reports idle: enough to see when watches are made.
