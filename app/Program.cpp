@@ -1,7 +1,11 @@
 #include "app/Program.h"
 
+#include "app/LimitNotices.h"
+#include "app/LimitReminders.h"
+#include "app/LimitUse.h"
 #include "app/ProgramLife.h"
 #include "app/Session.h"
+#include "app/SessionLock.h"
 #include "app/SessionNotices.h"
 #include "app/SleepMonitor.h"
 #include "settings/Autorun.h"
@@ -41,6 +45,7 @@ Program::Program(const StartupEnvironment &env)
     notices_ = std::make_unique<SessionNotices>();
     wireWindows();
     wireLook();
+    wireLimits(env);
     autorun_ = std::make_unique<horolan::AutorunEntry>(settings_, env.autostartEntry, env.executablePath);
     options_->setPresenceAvailability(env.presenceAvailable);
     loadSettings(env);
@@ -140,6 +145,57 @@ void Program::wireWindows()
     QObject::connect(&settings_, &horolan::Options::showTrayChanged, tray, &TCoolTrayIcon::setIconVisible);
 }
 
+// The limits' reminders follow the counting session's ticks and the options;
+// with no limit on they do nothing at all.
+void Program::wireLimits(const StartupEnvironment &env)
+{
+    Session *session = session_.get();
+    ProgramLife *life = life_.get();
+    limitUse_ = std::make_unique<LimitUse>(session->timeKeeping(), *env.days);
+    LimitUse *use = limitUse_.get();
+    LimitReminders::Setting setting;
+    setting.use = [use] { return use->now(); };
+    setting.channel = [life]() -> std::unique_ptr<NoticeChannel> {
+        LimitNotices::Setting notices;
+        notices.sandboxed = LimitNotices::inSandbox();
+        notices.balloon = [life](const QString &title, const QString &text) {
+            return life->showTrayMessage(title, text);
+        };
+        return std::make_unique<LimitNotices>(notices);
+    };
+    if (!env.instanceFolder.isEmpty())
+        setting.stateFile = env.instanceFolder + QStringLiteral("/horolan-limits");
+    setting.lock = [] { lockSession(QDBusConnection::systemBus(), QDBusConnection::sessionBus()); };
+    limits_ = std::make_unique<LimitReminders>(settings_, std::move(setting));
+    LimitReminders *limits = limits_.get();
+
+    const auto reckon = [session, limits] {
+        if (!session->timeKeeping().startFailed())
+            limits->reckon();
+    };
+    QObject::connect(session, &Session::ticked, limits, reckon);
+    QObject::connect(session, &Session::refreshed, limits, [use, reckon] {
+        use->forgetWeek();
+        reckon();
+    });
+    // Once loaded: the load sets the four one by one.
+    QObject::connect(&settings_, &horolan::Options::loaded, limits, [this, limits, reckon] {
+        QObject::connect(&settings_, &horolan::Options::limitsChanged, limits, reckon);
+    });
+    QObject::connect(limits, &LimitReminders::timeLeftChanged, life, &ProgramLife::showLimitLeft);
+    QObject::connect(limits, &LimitReminders::timeLeftChanged, form1_.get(), &TForm1::showLimitLeft);
+    CommandMenu *menu = &life->menu();
+    QObject::connect(limits, &LimitReminders::answersWanted, menu, &CommandMenu::showLimitAnswers);
+    QObject::connect(menu, &CommandMenu::snoozeLimitChosen, limits, &LimitReminders::snooze);
+    QObject::connect(menu, &CommandMenu::enoughForTodayChosen, limits, &LimitReminders::enough);
+
+    TFormStatistics *statistics = statistics_.get();
+    const auto drawn = [this, statistics] {
+        statistics->setLimits(settings_.dailyLimitMinutes(), settings_.weeklyLimitMinutes());
+    };
+    QObject::connect(&settings_, &horolan::Options::limitsChanged, statistics, drawn);
+}
+
 template <typename Window, typename Parts>
 void Program::joinWhenBuilt(Window *window, void (horolan::skin::SkinSwitch::*join)(Parts))
 {
@@ -222,6 +278,7 @@ void Program::end()
 {
     // The session goes last: it books the final tick.
     sleep_.reset();
+    limits_.reset(); // withdraws its notices
     autorun_.reset();
     options_.reset();
     splash_.reset();

@@ -13,6 +13,8 @@ namespace presence {
 class PresenceMeter;
 }
 }
+class LimitReminders;
+class LimitUse;
 class ProgramLife;
 class Session;
 class SessionNotices;
@@ -50,6 +52,7 @@ public:
     horolan::presence::PresenceMeter *presenceMeter();
     FadeButtons &fadeButtons() { return *fadeButtons_; }
     horolan::skin::SkinSwitch &skinSwitch() { return *skins_; }
+    LimitReminders &limitReminders() { return *limits_; }
 
     // Writes the options to the data file; nothing when it failed at
     // start. Throws WriteError.
@@ -62,6 +65,7 @@ private:
     void loadSettings(const StartupEnvironment &env);
     void wireWindows();
     void wireLook();
+    void wireLimits(const StartupEnvironment &env);
     template <typename Window, typename Parts>
     void joinWhenBuilt(Window *window, void (horolan::skin::SkinSwitch::*join)(Parts));
 
@@ -79,4 +83,6 @@ private:
     std::unique_ptr<FadeButtons> fadeButtons_;
     std::unique_ptr<horolan::skin::SkinSwitch> skins_;
     std::unique_ptr<horolan::AutorunEntry> autorun_;
+    std::unique_ptr<LimitUse> limitUse_;
+    std::unique_ptr<LimitReminders> limits_;
 };

@@ -8,6 +8,7 @@
 #include "shell/WindowGroup.h"
 
 #include <QCoreApplication>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 ProgramLife::ProgramLife(Session &session, TForm1 &mainWindow, QWidget &splash, QStringList arguments,
@@ -34,8 +35,12 @@ ProgramLife::ProgramLife(Session &session, TForm1 &mainWindow, QWidget &splash, 
     connect(&mainWindow, &TForm1::menuRequested, this, &ProgramLife::popupMenuAt);
     connect(&mainWindow, &TForm1::minimizeRequested, tray_, &TCoolTrayIcon::minimizeMainWindow);
     connect(&mainWindow, &TForm1::hideRequested, tray_, &TCoolTrayIcon::hideMainWindowToTray);
-    connect(&session, &Session::ticked, tray_,
-            [this](const horolan::Figures &figures) { tray_->setHint(figures.trayHint()); });
+    connect(&session, &Session::ticked, tray_, [this](const horolan::Figures &figures) {
+        const QString limitLeft = hintFigures_ ? hintFigures_->limitLeft : QString();
+        hintFigures_ = figures;
+        hintFigures_->limitLeft = limitLeft;
+        tray_->setHint(hintFigures_->trayHint());
+    });
     connect(&session, &Session::showRequested, this, &ProgramLife::showMainWindow);
     connect(&session, &Session::failed, this, &ProgramLife::endOnStartFailure);
 
@@ -135,4 +140,22 @@ void ProgramLife::startSplashTimer()
 void ProgramLife::stopSplashTimer()
 {
     TimerSplash->stop();
+}
+
+void ProgramLife::showLimitLeft(const QString &text)
+{
+    if (!hintFigures_)
+        hintFigures_.emplace();
+    hintFigures_->limitLeft = text;
+    if (!hintFigures_->today.isEmpty())
+        tray_->setHint(hintFigures_->trayHint());
+}
+
+bool ProgramLife::showTrayMessage(const QString &title, const QString &text)
+{
+    QSystemTrayIcon *icon = tray_->systemTrayIcon();
+    if (!icon || !icon->isVisible() || !tray_->notificationAreaPresent())
+        return false;
+    icon->showMessage(title, text, QSystemTrayIcon::Warning);
+    return true;
 }

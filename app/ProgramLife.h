@@ -1,11 +1,14 @@
 #pragma once
 
+#include "timekeeping/Figures.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CommandMenu;
 class DesktopIcon;
@@ -50,6 +53,8 @@ public:
     void setFollowingWindows(const QList<QWidget *> &windows);
     // Writes the options; throws WriteError. Set by the start-up.
     void setSettingsSaver(std::function<void()> save) { saveSettings_ = std::move(save); }
+    // A message at the tray icon; false when there is none to show it at.
+    bool showTrayMessage(const QString &title, const QString &text);
 
 public slots:
     void popupMenuAt(const QPoint &globalPosition);
@@ -61,6 +66,8 @@ public slots:
     // The splash's timer runs while the splash is shown.
     void startSplashTimer();
     void stopSplashTimer();
+    // The time left of a limit, on the tray icon's hint after the figures.
+    void showLimitLeft(const QString &text);
 
 private:
     void endOnStartFailure(const horolan::StartFailure &failure);
@@ -77,4 +84,5 @@ private:
     QTimer *TimerSplash = nullptr;
     bool started_ = false;
     bool exitConfirmed_ = false;
+    std::optional<horolan::Figures> hintFigures_; // of the last tick
 };

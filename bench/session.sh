@@ -115,11 +115,19 @@ open(path, "w").write("\n".join(lines) + "\n")
 PY
 }
 
+# INIT_KEYS="key=value ...": those options in the data file's [init].
+add_init_keys() {
+  [ -n "${INIT_KEYS:-}" ] || return 0
+  [ -f "$DATA_FILE" ] || printf '[init]\n' >"$DATA_FILE"
+  sed -i "0,/^\[init\]/s//[init]\n$(printf '%s\\n' ${INIT_KEYS})/" "$DATA_FILE"
+}
+
 # What a measuring script does first: builds, starts the session (ended when
-# the script exits) and seeds the data file.
+# the script exits), seeds the data file and adds INIT_KEYS.
 session_begin() {
   bench_build
   trap session_end EXIT
   session_start
   seed_data_file
+  add_init_keys
 }

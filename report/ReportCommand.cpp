@@ -203,13 +203,15 @@ bool writeReport(const Checked &checked, const std::vector<FileDays> &files, con
         say(*noDay);
     const Summary summary = summarize(merged, options.from, options.to);
     const HourStyle style{options.decimalHours, environment.locale};
-    const Columns columns{options.rate, checked.shareNames};
+    const Columns columns{options.rate, checked.shareNames, options.limitHours};
     QStringList shownNames;
     for (const QString &path : options.files)
         shownNames << QFileInfo(path).fileName();
 
+    // A limit is of a day's use: its rows are days unless asked otherwise.
+    const Grouping asked = options.limitHours && options.by == Grouping::Automatic ? Grouping::Day : options.by;
     const Grouping by = options.output == Output::Chart ? chartGrouping(options, options.output, merged.dayCount())
-                                                        : resolve(options.by, options.output, merged.dayCount());
+                                                        : resolve(asked, options.output, merged.dayCount());
     const std::vector<Row> rows = rowsOf(merged, by);
     bool written = true;
     switch (options.output) {

@@ -67,7 +67,7 @@ struct Parser {
     static bool takesValue(const QString &name)
     {
         static const std::set<QString> valued = {"--from", "--to", "--month", "--year", "--by", "--rate",
-                                                 "--svg", "--width", "--date-format", "--decimal"};
+                                                 "--svg", "--width", "--date-format", "--decimal", "--limit"};
         return valued.count(name) != 0;
     }
 
@@ -100,6 +100,11 @@ struct Parser {
             o.rate = rateOf(v, localeDecimal);
             if (!o.rate)
                 return fail(bad.arg(QStringLiteral("a number"), v));
+        } else if (name == u"--limit") {
+            o.limitHours = rateOf(v, localeDecimal);
+            // Beyond what a day of the data file can hold no row is ever over it.
+            if (!o.limitHours || *o.limitHours <= 0 || *o.limitHours > 596523)
+                return fail(bad.arg(QStringLiteral("a number of hours above 0"), v));
         } else if (name == u"--svg") {
             if (v.isEmpty())
                 return fail(bad.arg(QStringLiteral("a file name"), v));
@@ -148,6 +153,8 @@ struct Parser {
         }
         o.output = csv ? Output::Csv : json ? Output::Json : chart || o.ascii ? Output::Chart
                  : !o.svgPath.isEmpty() ? Output::Nothing : Output::Summary;
+        if (o.limitHours && (o.output == Output::Chart || o.output == Output::Nothing))
+            return fail(QStringLiteral("--limit marks the rows of the text, --csv and --json, not of a chart"));
         if (o.svgPath == u"-" && o.output != Output::Nothing)
             return fail(QStringLiteral("--svg -: the image is the only output then"));
         std::set<QString> seen;
@@ -224,7 +231,7 @@ QString helpText()
         "      --days             one line per day instead of per month\n"
         "      --hours            decimal hours (2.5, three decimals at most) instead of\n"
         "                         durations (02:30:00)\n"
-        "      --csv              rows date,hours,duration[,cost][,FILE...] as CSV\n"
+        "      --csv              rows date,hours,duration[,cost][,over_limit][,FILE...] as CSV\n"
         "      --json             the same rows as a JSON array of objects\n"
         "      --chart            a bar chart in the terminal\n"
         "      --ascii            the chart in plain ASCII instead of Unicode blocks\n"
@@ -236,6 +243,8 @@ QString helpText()
         "                         chart by day of more than 5000 days shows months)\n"
         "      --by-file          one more column (field) per file: its share\n"
         "      --rate R           add the cost of each row: R per hour\n"
+        "      --limit H          mark the rows over H hours (over_limit in CSV and JSON);\n"
+        "                         rows of days unless --by says otherwise\n"
         "\n"
         "Which days (ISO dates, whatever the files' format; within the files' range):\n"
         "      --from DATE        from this day on, YYYY-MM-DD\n"

@@ -22,6 +22,7 @@ struct Options {
     bool decimalHours = false;         // hours as 2.5 instead of 02:30:00 in text and charts
     bool byFile = false;               // one more column per file
     std::optional<double> rate;        // adds the cost of each row
+    std::optional<double> limitHours;  // marks the rows over it; rows are days unless --by says otherwise
     bool ascii = false;                // the terminal chart without Unicode blocks
     std::optional<int> width;          // of the terminal chart
     QString svgPath;                   // "-" is standard output; empty: no image

@@ -74,7 +74,7 @@ const QByteArray &TextMemo::of(double hours)
 
 std::optional<QStringList> fileColumnNames(const QStringList &paths)
 {
-    static const std::set<QString> fixed = {"date", "hours", "duration", "cost"};
+    static const std::set<QString> fixed = {"date", "hours", "duration", "cost", "over_limit"};
     const auto distinct = [](const QStringList &names) {
         std::set<QString> seen(fixed);
         for (const QString &name : names)

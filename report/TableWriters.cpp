@@ -1,5 +1,7 @@
 #include "report/TableWriters.h"
 
+#include "timekeeping/LimitSchedule.h"
+
 #include <algorithm>
 
 namespace horolan::report {
@@ -79,6 +81,18 @@ QByteArray summaryText(const Summary &summary, const QStringList &fileNames, con
     };
     if (columns.rate)
         items.push_back({QStringLiteral("Cost"), costText(*columns.rate, summary.total, style.format)});
+    if (columns.limitHours) {
+        const auto over = std::count_if(rows.begin(), rows.end(), [&](const Row &row) {
+            return limits::isOverLimit(row.hours, *columns.limitHours);
+        });
+        const QString unit = rowsAreDays                            ? QStringLiteral("day")
+                             : !rows.empty() && rows.front().week > 0 ? QStringLiteral("week")
+                                                                     : QStringLiteral("month");
+        items.push_back({QStringLiteral("Over the limit"),
+                         QStringLiteral("%1 %2%3 over %4")
+                             .arg(over)
+                             .arg(unit, over == 1 ? QString() : QStringLiteral("s"), style.of(*columns.limitHours))});
+    }
     QByteArray out;
     for (auto &item : items)
         out += (item[0].leftJustified(16) + item[1]).toUtf8() + '\n';
@@ -104,6 +118,9 @@ QByteArray summaryText(const Summary &summary, const QStringList &fileNames, con
             line.push_back(costText(*columns.rate, row.hours, style.format));
         for (const double share : row.shares)
             line.push_back(style.of(share));
+        // Last, so that the rows under the limit end where the numbers do.
+        if (columns.limitHours && limits::isOverLimit(row.hours, *columns.limitHours))
+            line.push_back(QStringLiteral("over the limit"));
         lines.push_back(std::move(line));
     }
     return out + '\n' + aligned(lines);
@@ -139,6 +156,8 @@ QByteArray csvText(const std::vector<Row> &rows, const Columns &columns, bool ro
                                                               : "month,hours,duration";
     if (columns.rate)
         out += ",cost";
+    if (columns.limitHours)
+        out += ",over_limit";
     for (const QString &name : columns.fileNames)
         out += ',' + csvField(name);
     out += '\n';
@@ -154,6 +173,8 @@ QByteArray csvText(const std::vector<Row> &rows, const Columns &columns, bool ro
             out += ',';
             out += texts.cost.of(row.hours);
         }
+        if (columns.limitHours)
+            out += limits::isOverLimit(row.hours, *columns.limitHours) ? ",1" : ",0";
         for (const double share : row.shares) {
             out += ',';
             out += texts.point.of(share);
@@ -186,6 +207,9 @@ QByteArray jsonText(const std::vector<Row> &rows, const Columns &columns)
             out += ",\"cost\":";
             number(out, texts.cost.of(row.hours));
         }
+        if (columns.limitHours)
+            out += limits::isOverLimit(row.hours, *columns.limitHours) ? ",\"over_limit\":true"
+                                                                       : ",\"over_limit\":false";
         for (std::size_t f = 0; f < row.shares.size() && f < names.size(); ++f) {
             out += names[f];
             number(out, texts.point.of(row.shares[f]));

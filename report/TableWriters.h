@@ -10,10 +10,11 @@
 
 namespace horolan::report {
 
-// The columns beside a row's date: its cost, and each file's share.
+// The columns beside a row's date: its cost, whether it is over a limit, and each file's share.
 struct Columns {
     std::optional<double> rate;
     QStringList fileNames; // empty: no shares
+    std::optional<double> limitHours;
 };
 
 // The nine rows of the statistics window's summary (and the cost of the
@@ -21,7 +22,7 @@ struct Columns {
 QByteArray summaryText(const Summary &summary, const QStringList &fileNames, const std::vector<Row> &rows,
                        bool rowsAreDays, const Columns &columns, const HourStyle &style);
 
-// date (month for rows of months),hours,duration[,cost][,file...] with a
+// date (month for rows of months),hours,duration[,cost][,over_limit 1/0][,file...] with a
 // header line; RFC 4180 quoting.
 QByteArray csvText(const std::vector<Row> &rows, const Columns &columns, bool rowsAreDays = true);
 

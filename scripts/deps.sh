@@ -15,14 +15,16 @@ package=(dpkg-dev file)
 # tzdata: the zones whose summer time the tests of a change of day pass through.
 # xfce4-panel: a real panel that hosts the tray item over D-Bus.
 # clang-format: the check of the sources' format that the suite starts with.
+# dunst: a real notification server the limits' reminders are shown on.
 test=(libgtest-dev libbenchmark-dev python3 xvfb openbox trayer xfce4-panel xdotool x11-utils imagemagick faketime tzdata
       locales-all dbus dbus-x11 python3-dbus python3-gi desktop-file-utils appstream lintian
-      at-spi2-core clang-format "${package[@]}")
+      at-spi2-core clang-format dunst "${package[@]}")
 # The real desktops the tests start headless (tests/shells/): GNOME Shell with the AppIndicator
-# extension and XWayland, KWin (its fake input's protocol for the tests' input), sway with grim
-# for its screenshots (xfce4-panel is above); qt6-wayland, so that the program runs natively on them.
-shells=(gnome-shell gnome-shell-extension-appindicator xwayland kwin-wayland kded5 plasma-wayland-protocols
-        sway grim wayland-utils qt6-wayland)
+# extension and XWayland, gnome-screenshot for its top bar, KWin (its fake input's protocol for the
+# tests' input) and Plasma's StatusNotifierWatcher (kded5's module, in plasma-workspace), sway with
+# grim for its screenshots (xfce4-panel is above); qt6-wayland, so that the program runs natively on them.
+shells=(gnome-shell gnome-shell-extension-appindicator gnome-screenshot xwayland kwin-wayland kded5
+        plasma-workspace plasma-wayland-protocols sway grim wayland-utils qt6-wayland)
 fuzz=(clang libclang-rt-14-dev)
 wanted=("${build[@]}")
 [ "${1:-build}" = test ] && wanted+=("${test[@]}" "${shells[@]}")

@@ -20,10 +20,6 @@ cd "$(dirname "$0")/.."
 duration=${1:-${DURATION:-120}}
 . bench/session.sh
 session_begin
-if [ -n "${INIT_KEYS:-}" ]; then
-  [ -f "$DATA_FILE" ] || printf '[init]\n' >"$DATA_FILE"
-  sed -i "0,/^\[init\]/s//[init]\n$(printf '%s\\n' ${INIT_KEYS})/" "$DATA_FILE"
-fi
 
 if [ -n "${SESSION_BUS:-}${SNI_WATCHER:-}" ]; then
   dbus-daemon --session --nofork --nopidfile --address="unix:path=$WORK/bus" >"$WORK/bus.log" 2>&1 &

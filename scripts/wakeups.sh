@@ -19,6 +19,7 @@
 # Environment: YEARS=N seeds Horolan's data file with N years of days (default 30),
 # SETTLE=S seconds left to each phase's start before measuring (default 10),
 # THREADS=1 also lists the wake-ups of each thread,
+# INIT_KEYS="key=value ..." adds those options to the data file's [init] (daily_limit_minutes=480),
 # BUILD=folder uses an existing build instead of build-bench.
 set -euo pipefail
 cd "$(dirname "$0")/.."

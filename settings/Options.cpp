@@ -28,6 +28,12 @@ using Outside = OptionRow::Outside;
 constexpr OptionRow::Kind Flag = OptionRow::Kind::Flag;
 constexpr OptionRow::Kind Number = OptionRow::Kind::Number;
 constexpr OptionRow::Written OnceChosen = OptionRow::Written::OnceChosen;
+constexpr OptionRow::Written OnceLimitChosen = OptionRow::Written::OnceLimitChosen;
+
+void limits(Options &options, int)
+{
+    emit options.limitsChanged();
+}
 
 // One row per option, in the order the file holds them. Built states differ
 // from the defaults in two places: every window is built in the modern skin,
@@ -57,6 +63,15 @@ constexpr OptionRow Rows[] = {
      .outside = Outside::Clamped, .built = 0, .changed = &flag<&Options::countPresenceChanged>, .written = OnceChosen},
     {.id = O::AwayMinutes, .key = "away_minutes", .kind = Number, .fallback = 5, .min = 1, .max = 60,
      .outside = Outside::Clamped, .built = 5, .changed = &number<&Options::awayMinutesChanged>, .written = OnceChosen},
+    // 0 is off, and so is "Default".
+    {.id = O::DailyLimit, .key = "daily_limit_minutes", .kind = Number, .fallback = 0, .min = 0, .max = 24 * 60,
+     .outside = Outside::Clamped, .built = 0, .changed = &limits, .written = OnceLimitChosen},
+    {.id = O::WeeklyLimit, .key = "weekly_limit_minutes", .kind = Number, .fallback = 0, .min = 0,
+     .max = 7 * 24 * 60, .outside = Outside::Clamped, .built = 0, .changed = &limits, .written = OnceLimitChosen},
+    {.id = O::LimitWarn, .key = "limit_warn_minutes", .kind = Number, .fallback = 10, .min = 0, .max = 60,
+     .outside = Outside::Clamped, .built = 10, .changed = &limits, .written = OnceLimitChosen},
+    {.id = O::LimitLock, .key = "limit_lock", .kind = Flag, .fallback = 0, .min = 0, .max = 1,
+     .outside = Outside::Clamped, .built = 0, .changed = &limits, .written = OnceLimitChosen},
 };
 constexpr bool inEnumOrder()
 {
@@ -179,13 +194,16 @@ void Options::load(const IniStore &store)
 
 void Options::save(IniStore &store) const
 {
-    const bool chosen = std::any_of(std::begin(Rows), std::end(Rows), [&](const OptionRow &row) {
-        return row.written == OnceChosen
-               && (value(row.id) != row.fallback || store.valueExists(Init, QLatin1String(row.key)));
-    });
+    const auto chosen = [&](OptionRow::Written group) {
+        return std::any_of(std::begin(Rows), std::end(Rows), [&](const OptionRow &row) {
+            return row.written == group
+                   && (value(row.id) != row.fallback || store.valueExists(Init, QLatin1String(row.key)));
+        });
+    };
+    const bool presenceChosen = chosen(OnceChosen), limitsChosen = chosen(OnceLimitChosen);
     std::vector<std::pair<QString, QString>> entries;
     for (const OptionRow &row : Rows) {
-        if (row.written == OnceChosen && !chosen)
+        if ((row.written == OnceChosen && !presenceChosen) || (row.written == OnceLimitChosen && !limitsChosen))
             continue;
         const int stored = row.id == Option::Autorun ? autorunChoice_ : value(row.id);
         entries.emplace_back(QLatin1String(row.key), row.kind == Flag ? boolText(stored) : integerText(stored));

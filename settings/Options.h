@@ -11,7 +11,8 @@ class Options;
 
 // The persisted options, one per row of Options::rows().
 enum class Option { Refresh, SuspendCount, Splash, Autorun, EasyMove, Minimize, ShowTray, FadeInterval, FadeStep,
-                    ModernSkin, CountPresence, AwayMinutes, Count };
+                    ModernSkin, CountPresence, AwayMinutes, DailyLimit, WeeklyLimit, LimitWarn, LimitLock,
+                    Count };
 
 // Everything the record knows of one option: where it is stored, the value a
 // missing or unreadable key gives (which "Default" also puts back), the range
@@ -19,9 +20,10 @@ enum class Option { Refresh, SuspendCount, Splash, Autorun, EasyMove, Minimize, 
 struct OptionRow {
     enum class Kind { Flag, Number };
     enum class Outside { Clamped, Default }; // what a number outside the range becomes
-    // Ours beyond the ten: written together, and only once one of them is
-    // chosen or in the file, so a file of a user who never chose them stays as it was.
-    enum class Written { Always, OnceChosen };
+    // Ours beyond the ten: written together with the others of their group
+    // (presence, limits), and only once one of them is chosen or in the file,
+    // so a file of a user who never chose them stays as it was.
+    enum class Written { Always, OnceChosen, OnceLimitChosen };
 
     Option id;
     const char *key; // in "init"
@@ -35,8 +37,9 @@ struct OptionRow {
     Written written = Written::Always;
 };
 
-// The persisted options: the ten of the file, and two of our own after them
-// (only the time in use counts, and after how many minutes without input).
+// The persisted options: the ten of the file, and ours after them (only the
+// time in use counts, and after how many minutes without input; the daily and
+// weekly limits, the warning before them and the lock at them).
 // Windows edit the record and react to its signals;
 // a setter signals only when the value changes. load(), save() and
 // restoreDefaults() walk the rows; the order in which the load and "Default"
@@ -71,6 +74,10 @@ public:
     bool modernSkin() const { return value(Option::ModernSkin); }
     bool countPresence() const { return value(Option::CountPresence); }
     int awayMinutes() const { return value(Option::AwayMinutes); }
+    int dailyLimitMinutes() const { return value(Option::DailyLimit); }   // 0: off
+    int weeklyLimitMinutes() const { return value(Option::WeeklyLimit); } // 0: off
+    int limitWarnMinutes() const { return value(Option::LimitWarn); }     // 0: no warning
+    bool limitLock() const { return value(Option::LimitLock); }
 
     void setRefreshIndex(int index) { setValue(Option::Refresh, index); } // outside 0..4: entry 0
     void setSuspendCount(bool on) { setValue(Option::SuspendCount, on); }
@@ -86,6 +93,10 @@ public:
     void setModernSkin(bool on) { setValue(Option::ModernSkin, on); }
     void setCountPresence(bool on) { setValue(Option::CountPresence, on); }
     void setAwayMinutes(int minutes) { setValue(Option::AwayMinutes, minutes); } // clamped to 1..60
+    void setDailyLimitMinutes(int minutes) { setValue(Option::DailyLimit, minutes); }   // clamped to 0..1440
+    void setWeeklyLimitMinutes(int minutes) { setValue(Option::WeeklyLimit, minutes); } // clamped to 0..10080
+    void setLimitWarnMinutes(int minutes) { setValue(Option::LimitWarn, minutes); }     // clamped to 0..60
+    void setLimitLock(bool on) { setValue(Option::LimitLock, on); }
 
     // Reads the keys of "init". A missing key, or one that is not a whole
     // number, gives its default. The refresh interval, minimize, tray icon,
@@ -111,6 +122,8 @@ signals:
     void modernSkinChanged(bool on);
     void countPresenceChanged(bool on);
     void awayMinutesChanged(int minutes);
+    // Any of the four limit options.
+    void limitsChanged();
     // Every change and every application, after the option's own signal.
     void valueChanged(horolan::Option option, int value);
     // After load() has applied every value.

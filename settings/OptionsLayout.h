@@ -9,7 +9,7 @@
 // builds from this table and its test checks against it.
 namespace horolan::options_layout {
 
-inline constexpr QSize WindowSize{400, 430}; // the first options' 360 and the time-in-use group below
+inline constexpr QSize WindowSize{400, 545}; // the first options' 360, the time-in-use and limits groups below
 
 struct Place {
     const char *name;
@@ -17,7 +17,7 @@ struct Place {
 };
 
 inline constexpr Place Places[] = {
-    {"ImageOptions", {0, 0, 400, 430}},
+    {"ImageOptions", {0, 0, 400, 545}},
     {"LabelOptions", {163, 2, 86, 21}},
     {"Label1", {8, 32, 380, 16}},
     {"LabelRefresh", {8, 52, 158, 16}},
@@ -44,6 +44,16 @@ inline constexpr Place Places[] = {
     {"CheckBoxCountPresence", {8, 380, 250, 15}},
     {"LabelAwayMinutes", {8, 402, 200, 16}},
     {"ComboBoxAwayMinutes", {216, 400, 41, 21}},
+    {"LabelLimits", {8, 430, 380, 16}},
+    {"CheckBoxDailyLimit", {8, 452, 130, 15}},
+    {"SpinBoxDailyLimit", {216, 449, 64, 21}},
+    {"CheckBoxWeeklyLimit", {8, 476, 130, 15}},
+    {"SpinBoxWeeklyLimit", {216, 473, 64, 21}},
+    {"LabelWeeklyHours", {286, 476, 60, 16}},
+    {"LabelLimitWarn", {8, 500, 40, 16}},
+    {"SpinBoxLimitWarn", {52, 497, 48, 21}},
+    {"LabelLimitWarnMinutes", {106, 500, 120, 16}},
+    {"CheckBoxLimitLock", {8, 522, 230, 15}},
 };
 
 // A name missing from the table fails the build where it is used.

@@ -1,6 +1,7 @@
 #include "settings/TFormOptions.h"
 #include "shell/SkinColours.h"
 
+#include "settings/HoursMinutesBox.h"
 #include "settings/Options.h"
 #include "settings/OptionsLayout.h"
 #include "shell/Artwork.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 
 using horolan::Options;
 using horolan::options_layout::placeOf;
@@ -34,6 +36,9 @@ constexpr int AwayRowsShown = 10;
 const QString MinimizeHint = QStringLiteral("When you minimize the window, this will hide in system tray");
 const QString ShowTrayHint = QStringLiteral("Show or hide the system tray icon. You can see the window, if is "
                                             "minimized in tray, when you run the program again");
+constexpr int DefaultDailyMinutes = 8 * 60; // shown while the limit is off
+constexpr int DefaultWeeklyHours = 40;
+
 const QString NoAreaNote = QStringLiteral("\nThis desktop has no notification area now: "
                                           "the window is minimized to the taskbar instead.");
 
@@ -100,7 +105,9 @@ void TFormOptions::buildContents()
     buildTitleStrip();
     buildControls();
     buildInUseGroup();
+    buildLimitsGroup();
     bindOptions();
+    bindLimits();
     bindDragging();
 }
 
@@ -228,6 +235,88 @@ void TFormOptions::buildInUseGroup()
     }
 }
 
+void TFormOptions::buildLimitsGroup()
+{
+    LabelLimits = label(this, "LabelLimits",
+                        QStringLiteral("-------------------------------  Limits  -------------------------------"),
+                        placeOf("LabelLimits"), true);
+    CheckBoxDailyLimit = checkBox(this, "CheckBoxDailyLimit", QStringLiteral("Daily limit"),
+                                  QStringLiteral("Remind me when today's time reaches this many hours:minutes"),
+                                  placeOf("CheckBoxDailyLimit"));
+    SpinBoxDailyLimit = placed(new HoursMinutesBox(this), "SpinBoxDailyLimit", placeOf("SpinBoxDailyLimit"),
+                               QStringLiteral("Hours:minutes a day, 0:01 to 24:00"));
+    SpinBoxDailyLimit->setRange(1, Options::row(horolan::Option::DailyLimit).max);
+    SpinBoxDailyLimit->setValue(DefaultDailyMinutes);
+    CheckBoxWeeklyLimit = checkBox(this, "CheckBoxWeeklyLimit", QStringLiteral("Weekly limit"),
+                                   QStringLiteral("Remind me when the week's time (Monday to Sunday) reaches this "
+                                                  "many hours"),
+                                   placeOf("CheckBoxWeeklyLimit"));
+    SpinBoxWeeklyLimit = placed(new QSpinBox(this), "SpinBoxWeeklyLimit", placeOf("SpinBoxWeeklyLimit"),
+                                QStringLiteral("Hours a week, 1 to 168"));
+    SpinBoxWeeklyLimit->setRange(1, Options::row(horolan::Option::WeeklyLimit).max / 60);
+    SpinBoxWeeklyLimit->setValue(DefaultWeeklyHours);
+    LabelWeeklyHours = label(this, "LabelWeeklyHours", QStringLiteral("hours"), placeOf("LabelWeeklyHours"));
+    LabelLimitWarn = label(this, "LabelLimitWarn", QStringLiteral("Warn"), placeOf("LabelLimitWarn"));
+    SpinBoxLimitWarn = placed(new QSpinBox(this), "SpinBoxLimitWarn", placeOf("SpinBoxLimitWarn"),
+                              QStringLiteral("Minutes before a limit to warn, 0 for no warning"));
+    const horolan::OptionRow &warn = Options::row(horolan::Option::LimitWarn);
+    SpinBoxLimitWarn->setRange(warn.min, warn.max);
+    SpinBoxLimitWarn->setValue(warn.fallback);
+    LabelLimitWarnMinutes = label(this, "LabelLimitWarnMinutes", QStringLiteral("minutes before"),
+                                  placeOf("LabelLimitWarnMinutes"));
+    CheckBoxLimitLock = checkBox(this, "CheckBoxLimitLock", QStringLiteral("Lock the screen at the limit"),
+                                 QStringLiteral("Lock the session once when a limit is reached"), placeOf("CheckBoxLimitLock"));
+    // A number half typed is no limit: "4" on the way to "40" would announce.
+    for (QSpinBox *box : {SpinBoxDailyLimit, SpinBoxWeeklyLimit, SpinBoxLimitWarn})
+        box->setKeyboardTracking(false);
+    setTabOrder(ComboBoxAwayMinutes, CheckBoxDailyLimit);
+    setTabOrder(CheckBoxDailyLimit, SpinBoxDailyLimit);
+    setTabOrder(SpinBoxDailyLimit, CheckBoxWeeklyLimit);
+    setTabOrder(CheckBoxWeeklyLimit, SpinBoxWeeklyLimit);
+    setTabOrder(SpinBoxWeeklyLimit, SpinBoxLimitWarn);
+    setTabOrder(SpinBoxLimitWarn, CheckBoxLimitLock);
+}
+
+// A limit is its box and its amount: the box off stores 0 and keeps the
+// amount shown, for when it is turned on again.
+void TFormOptions::bindLimits()
+{
+    using horolan::Option;
+    struct Limit {
+        QCheckBox *box;
+        QSpinBox *amount;
+        Option option;
+        int minutesPerStep;
+    };
+    for (const Limit &limit : {Limit{CheckBoxDailyLimit, SpinBoxDailyLimit, Option::DailyLimit, 1},
+                               Limit{CheckBoxWeeklyLimit, SpinBoxWeeklyLimit, Option::WeeklyLimit, 60}}) {
+        const auto choose = [this, limit] {
+            options_.setValue(limit.option, limit.box->isChecked() ? limit.amount->value() * limit.minutesPerStep : 0);
+        };
+        const auto show = [this, limit] {
+            const int minutes = options_.value(limit.option);
+            const QSignalBlocker boxQuiet(limit.box), amountQuiet(limit.amount);
+            limit.box->setChecked(minutes > 0);
+            if (minutes > 0)
+                limit.amount->setValue(qRound(double(minutes) / limit.minutesPerStep));
+            limit.amount->setEnabled(minutes > 0);
+        };
+        connect(limit.box, &QCheckBox::toggled, &options_, choose);
+        connect(limit.amount, &QSpinBox::valueChanged, &options_, choose);
+        connect(&options_, &Options::limitsChanged, limit.box, show);
+        show();
+    }
+    connect(SpinBoxLimitWarn, &QSpinBox::valueChanged, &options_,
+            [this](int minutes) { options_.setLimitWarnMinutes(minutes); });
+    connect(CheckBoxLimitLock, &QCheckBox::toggled, &options_, [this](bool on) { options_.setLimitLock(on); });
+    const auto show = [this] {
+        SpinBoxLimitWarn->setValue(options_.limitWarnMinutes());
+        CheckBoxLimitLock->setChecked(options_.limitLock());
+    };
+    connect(&options_, &Options::limitsChanged, SpinBoxLimitWarn, show);
+    show();
+}
+
 // Each control edits its value in the record, and shows every change of it;
 // a setter signals only a change, so the two directions cannot loop.
 void TFormOptions::bindOptions()
@@ -290,7 +379,8 @@ void TFormOptions::bindOptions()
 void TFormOptions::bindDragging()
 {
     for (const char *name : {"Label1", "LabelRefresh", "LabelWindows", "LabelVisual", "LabelModernSkin", "LabelFade",
-                             "LabelFadeStep", "LabelInUse", "LabelAwayMinutes"})
+                             "LabelFadeStep", "LabelInUse", "LabelAwayMinutes", "LabelLimits", "LabelWeeklyHours",
+                             "LabelLimitWarn", "LabelLimitWarnMinutes"})
         chrome_->drag()->addSurface(findChild<QWidget *>(QLatin1String(name)));
 }
 

@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QSpinBox;
 
 namespace horolan {
 class Options;
@@ -58,7 +59,9 @@ private:
     void buildTitleStrip();
     void buildControls();
     void buildInUseGroup();
+    void buildLimitsGroup();
     void bindOptions();
+    void bindLimits();
     void bindDragging();
 
     QLabel *ImageOptions = nullptr;
@@ -87,6 +90,16 @@ private:
     QCheckBox *CheckBoxCountPresence = nullptr;
     QLabel *LabelAwayMinutes = nullptr;
     QComboBox *ComboBoxAwayMinutes = nullptr;
+    QLabel *LabelLimits = nullptr;
+    QCheckBox *CheckBoxDailyLimit = nullptr;
+    QSpinBox *SpinBoxDailyLimit = nullptr; // hours:minutes
+    QCheckBox *CheckBoxWeeklyLimit = nullptr;
+    QSpinBox *SpinBoxWeeklyLimit = nullptr; // hours
+    QLabel *LabelWeeklyHours = nullptr;
+    QLabel *LabelLimitWarn = nullptr;
+    QSpinBox *SpinBoxLimitWarn = nullptr;
+    QLabel *LabelLimitWarnMinutes = nullptr;
+    QCheckBox *CheckBoxLimitLock = nullptr;
 
     horolan::Options &options_;
     WindowChrome *chrome_ = nullptr;

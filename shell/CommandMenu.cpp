@@ -2,6 +2,8 @@
 
 #include "shell/Artwork.h"
 
+#include <tuple>
+
 CommandMenu::CommandMenu(QWidget *parent) : QMenu(parent)
 {
     using horolan::artwork::menuIcon;
@@ -49,4 +51,23 @@ CommandMenu::CommandMenu(QWidget *parent) : QMenu(parent)
     item(this, "CloseWindow1", QStringLiteral("Close Window(s)"), QStringLiteral("close"),
          &CommandMenu::closeWindowsChosen);
     item(this, "exitprogram1", QStringLiteral("Exit program"), QStringLiteral("exit"), &CommandMenu::exitChosen);
+}
+
+void CommandMenu::showLimitAnswers(bool shown)
+{
+    // Made at the first limit reached: a run without one carries none.
+    if (limitAnswers_.isEmpty() && shown) {
+        QAction *before = findChild<QAction *>(QStringLiteral("N2"));
+        for (const auto &[name, caption, chosen] :
+             {std::tuple{"SnoozeLimit1", "Snooze limit 15 minutes", &CommandMenu::snoozeLimitChosen},
+              std::tuple{"EnoughForToday1", "Enough for today", &CommandMenu::enoughForTodayChosen}}) {
+            auto *action = new QAction(QString::fromLatin1(caption), this);
+            action->setObjectName(QLatin1String(name));
+            connect(action, &QAction::triggered, this, chosen);
+            insertAction(before, action);
+            limitAnswers_.append(action);
+        }
+    }
+    for (QAction *action : std::as_const(limitAnswers_))
+        action->setVisible(shown);
 }

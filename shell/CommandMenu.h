@@ -10,6 +10,9 @@ class CommandMenu : public QMenu {
 public:
     explicit CommandMenu(QWidget *parent = nullptr);
 
+    // While a limit is reached the menu offers its two answers.
+    void showLimitAnswers(bool shown);
+
 signals:
     void aboutChosen();
     void refreshChosen();
@@ -24,4 +27,9 @@ signals:
     void showMainWindowChosen();
     void closeWindowsChosen();
     void exitChosen();
+    void snoozeLimitChosen();
+    void enoughForTodayChosen();
+
+private:
+    QList<QAction *> limitAnswers_;
 };

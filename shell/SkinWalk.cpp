@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -61,7 +62,7 @@ Kind kindOf(const QWidget *control)
     if (exactly<QTableWidget>(control))
         return Kind::ValueList;
     if (exactly<QComboBox>(control) || exactly<QToolButton>(control) || exactly<QPushButton>(control)
-        || exactly<QSlider>(control))
+        || exactly<QSlider>(control) || qobject_cast<const QAbstractSpinBox *>(control))
         return Kind::Moved;
     return Kind::Untouched;
 }

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
 
@@ -147,11 +148,22 @@ void TForm1::showFigures(const horolan::Figures &figures)
         fillFigureFields();
 }
 
+void TForm1::showLimitLeft(const QString &text)
+{
+    limitLeft_ = text;
+    if (Edit_Today) {
+        Edit_Today->setToolTip(text);
+        Edit_Today2->setToolTip(text);
+    }
+}
+
 void TForm1::fillFigureFields()
 {
     if (!shownFigures_)
         return;
     const horolan::Figures &figures = *shownFigures_;
+    Edit_Today->setToolTip(limitLeft_);
+    Edit_Today2->setToolTip(limitLeft_);
     const std::pair<QLineEdit *, QLineEdit *> edits[] = {
         {Edit_SinceRestart, Edit_SinceRestart2}, {Edit_Today, Edit_Today2},
         {Edit_ThisMonth, Edit_ThisMonth2}, {Edit_Total, Edit_Total2}};

@@ -67,6 +67,8 @@ signals:
     void hideRequested();
 
 public slots:
+    // The time left of a limit, as the "Today" figure's hint.
+    void showLimitLeft(const QString &text);
     // The start sequence's word, before the window is shown or hidden: a
     // start with arguments keeps it hidden, placed for a later showing.
     void showAtStart(bool hidden);
@@ -127,6 +129,7 @@ private:
     bool calculationShown_ = false;
     QPixmap bodyPicture_;
     std::optional<horolan::Figures> shownFigures_; // of the last tick that wrote its day
+    QString limitLeft_;
 
     QTimer *TimerTime = nullptr;
 

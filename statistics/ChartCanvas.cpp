@@ -1,6 +1,7 @@
 #include "statistics/ChartCanvas.h"
 
 #include "shell/SkinColours.h"
+#include "timekeeping/LimitSchedule.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -201,6 +202,9 @@ ChartColours modernChartColours()
     const QColor night(0, 40, 0); // the chart's own, darker than any window's
     c.band = night;
     c.heat = {night, FigureBackground, QColor(0, 140, 0), QColor(0, 200, 0), TitleShade};
+    // Amber: apart from every green, and from the average's aqua.
+    c.over = QColor(255, 170, 0);
+    c.overSelected = QColor(255, 220, 120);
     return c;
 }
 
@@ -218,6 +222,9 @@ ChartColours classicChartColours()
     c.heat[0] = desktop.color(QPalette::Button);
     for (int level = 1; level <= 4; ++level)
         c.heat[std::size_t(level)] = mixed(c.background, c.bar, 0.25 * level);
+    // A red that holds on a light and on a dark base, and apart from the highlight's hue.
+    c.over = QColor(210, 60, 30);
+    c.overSelected = c.over.darker(160);
     return c;
 }
 
@@ -253,6 +260,36 @@ void ChartCanvas::setColours(const ChartColours &colours)
     update();
 }
 
+void ChartCanvas::setLimits(double dailyHours, double weeklyHours)
+{
+    if (dailyHours == dailyLimit_ && weeklyHours == weeklyLimit_)
+        return;
+    dailyLimit_ = dailyHours;
+    weeklyLimit_ = weeklyHours;
+    layOut();
+    update();
+}
+
+double ChartCanvas::pageLimit() const
+{
+    switch (page().scale) {
+    case ChartScale::Days: return dailyLimit_;
+    case ChartScale::Weeks: return weeklyLimit_;
+    case ChartScale::Months:
+    case ChartScale::Year: break;
+    }
+    return 0;
+}
+
+bool ChartCanvas::isOverLimit(int index) const
+{
+    if (index < 0 || index >= itemCount())
+        return false;
+    // The year's squares are days.
+    const double limit = page().scale == ChartScale::Year ? dailyLimit_ : pageLimit();
+    return limit > 0 && horolan::limits::isOverLimit(page().bins[std::size_t(index)].hours, limit);
+}
+
 const ChartPage &ChartCanvas::page() const
 {
     static const ChartPage none;
@@ -273,7 +310,8 @@ QString ChartCanvas::itemText(int index) const
 {
     if (index < 0 || index >= itemCount())
         return {};
-    return horolan::chartItemText(page().scale, page().bins[std::size_t(index)], format_, cellFormat_);
+    const QString text = horolan::chartItemText(page().scale, page().bins[std::size_t(index)], format_, cellFormat_);
+    return isOverLimit(index) ? text + QStringLiteral(", over the limit") : text;
 }
 
 QRect ChartCanvas::itemRect(int index) const
@@ -391,8 +429,10 @@ void ChartCanvas::layOutBars()
     const ChartPage &p = page();
     const QFontMetrics metrics = fontMetrics();
     const int line = metrics.height();
-    const double step = horolan::chartAxisStep(p.largest);
-    scaleTop_ = p.largest > 0 ? std::ceil(p.largest / step) * step : 1;
+    // The limit's line stays in view above the bars.
+    const double highest = std::max(p.largest, pageLimit());
+    const double step = horolan::chartAxisStep(highest);
+    scaleTop_ = highest > 0 ? std::ceil(highest / step) * step : 1;
     int axisWidth = 0;
     for (double value = 0; value <= scaleTop_ + step / 2; value += step)
         axisWidth = std::max(axisWidth, metrics.horizontalAdvance(horolan::hoursText(value, format_)));
@@ -651,7 +691,7 @@ void ChartCanvas::paintBars(QPainter &painter) const
                              colours_.band);
     }
 
-    const double step = horolan::chartAxisStep(p.largest);
+    const double step = horolan::chartAxisStep(std::max(p.largest, pageLimit()));
     for (double value = 0; value <= scaleTop_ + step / 2; value += step) {
         const int y = yOf(value);
         painter.setPen(colours_.rule);
@@ -664,7 +704,11 @@ void ChartCanvas::paintBars(QPainter &painter) const
     const int selected = selectedItem();
     for (int i = 0; i < itemCount(); ++i) {
         const QRect &bar = rects_[std::size_t(i)];
-        if (!bar.isEmpty())
+        if (bar.isEmpty())
+            continue;
+        if (isOverLimit(i))
+            painter.fillRect(bar, i == selected ? colours_.overSelected : colours_.over);
+        else
             painter.fillRect(bar, i == selected ? colours_.selected : colours_.bar);
     }
     if (const QRect column = columns_.empty() || selected < 0 ? QRect() : columns_[std::size_t(selected)]; !column.isNull())
@@ -674,6 +718,14 @@ void ChartCanvas::paintBars(QPainter &painter) const
         QPen dashed(colours_.average, 1, Qt::DashLine);
         painter.setPen(dashed);
         const int y = yOf(p.average);
+        painter.drawLine(plot_.left(), y, plot_.right(), y);
+    }
+    if (const double limit = pageLimit(); limit > 0) {
+        // Longer dashes than the average's, over the bars.
+        QPen dashed(colours_.over, 1, Qt::CustomDashLine);
+        dashed.setDashPattern({6, 3});
+        painter.setPen(dashed);
+        const int y = yOf(limit);
         painter.drawLine(plot_.left(), y, plot_.right(), y);
     }
 
@@ -701,7 +753,7 @@ void ChartCanvas::paintSquares(QPainter &painter) const
     for (int i = 0; i < itemCount(); ++i) {
         const double hours = p.bins[std::size_t(i)].hours;
         const int level = hours > 0 && p.largest > 0 ? std::clamp(int(std::ceil(hours / p.largest * 4)), 1, 4) : 0;
-        painter.fillRect(rects_[std::size_t(i)], colours_.heat[std::size_t(level)]);
+        painter.fillRect(rects_[std::size_t(i)], isOverLimit(i) ? colours_.over : colours_.heat[std::size_t(level)]);
     }
     if (selected >= 0) {
         painter.setPen(colours_.selected);

@@ -14,6 +14,7 @@ class QAccessibleInterface;
 // The chart's colours in one skin.
 struct ChartColours {
     QColor background, bar, selected, text, rule, average, band;
+    QColor over, overSelected; // a day or week over its limit, and its limit's line
     std::array<QColor, 5> heat; // a day without time, then four shades up to the year's longest day
 };
 // The greens of the title strip on black.
@@ -41,12 +42,15 @@ public:
     void setBrowser(const horolan::ChartBrowser *browser);
     void setTexts(const horolan::RegionalFormat &format, horolan::CellFormat cellFormat);
     void setColours(const ChartColours &colours);
+    // In hours, 0 for none: the daily limit on the days and the year, the weekly one on the weeks.
+    void setLimits(double dailyHours, double weeklyHours);
     // After the browser's page, or only its selection, changed.
     void pageChanged();
     void selectionChanged();
 
     int itemCount() const;
     int selectedItem() const;
+    bool isOverLimit(int index) const;
     QString itemText(int index) const;
     // The bar (its height from its hours) or the square, in the canvas; empty
     // when scrolled out of view.
@@ -82,11 +86,13 @@ private:
     void paintLabels(class QPainter &painter) const;
     const horolan::ChartPage &page() const;
     int slotOf(int index) const;
+    double pageLimit() const; // of the page's scale; 0 for none
 
     const horolan::ChartBrowser *browser_ = nullptr;
     horolan::RegionalFormat format_;
     horolan::CellFormat cellFormat_ = horolan::CellFormat::Hours;
     ChartColours colours_;
+    double dailyLimit_ = 0, weeklyLimit_ = 0;
 
     QRect plot_;
     double scaleTop_ = 1;

@@ -179,6 +179,11 @@ void StatisticsChart::setModernSkin(bool modern)
     ChartCanvas1->setColours(modern ? modernChartColours() : classicChartColours());
 }
 
+void StatisticsChart::setLimits(int dailyMinutes, int weeklyMinutes)
+{
+    ChartCanvas1->setLimits(dailyMinutes / 60.0, weeklyMinutes / 60.0);
+}
+
 void StatisticsChart::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

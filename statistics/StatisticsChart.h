@@ -25,6 +25,8 @@ public:
     // Back on today, as the view opens.
     void reopen();
     void setModernSkin(bool modern);
+    // 0 for none.
+    void setLimits(int dailyMinutes, int weeklyMinutes);
 
     const horolan::ChartBrowser &browser() const { return browser_; }
     ChartCanvas *canvas() const { return ChartCanvas1; }

@@ -343,6 +343,7 @@ void TFormStatistics::showChart(bool shown)
     if (shown && !chart_) {
         chart_ = new StatisticsChart(this);
         chart_->setModernSkin(modernSkin_);
+        chart_->setLimits(dailyLimit_, weeklyLimit_);
         chart_->setStatistics(gridModel_->statistics(), timeKeeping_.today());
     } else if (shown) {
         chart_->reopen();
@@ -357,6 +358,14 @@ void TFormStatistics::showChart(bool shown)
     const QString caption = shown ? QStringLiteral("Table") : QStringLiteral("Chart");
     LabelButton14->face()->setText(caption);
     ButtonChart->setText(caption);
+}
+
+void TFormStatistics::setLimits(int dailyMinutes, int weeklyMinutes)
+{
+    dailyLimit_ = dailyMinutes;
+    weeklyLimit_ = weeklyMinutes;
+    if (chart_)
+        chart_->setLimits(dailyMinutes, weeklyMinutes);
 }
 
 void TFormStatistics::LabelCenter14Click()

@@ -42,6 +42,8 @@ public:
     void FormShow();
     // Fills the grid and the summary from the file at path.
     void BuildStatistics(const QString &path);
+    // The limits the chart draws, in minutes; 0 for none.
+    void setLimits(int dailyMinutes, int weeklyMinutes);
     // Lays the grid out for the current client size.
     void FormResize();
     // Label-buttons 11 to 14. Built windows only, as skinParts().
@@ -85,6 +87,7 @@ private:
     const horolan::TimeKeeping &timeKeeping_;
     std::function<QPixmap()> background_;
     bool modernSkin_ = true;
+    int dailyLimit_ = 0, weeklyLimit_ = 0;
 
     QLabel *ImageStatistics = nullptr;
     QLabel *LabelStatistics = nullptr;

@@ -4,7 +4,8 @@ namespace horolan {
 
 QString Figures::trayHint() const
 {
-    return QStringLiteral("         Horolan\nToday= ") + today + QStringLiteral("\nTotal  = ") + total;
+    const QString hint = QStringLiteral("         Horolan\nToday= ") + today + QStringLiteral("\nTotal  = ") + total;
+    return limitLeft.isEmpty() ? hint : hint + QLatin1Char('\n') + limitLeft;
 }
 
 } // namespace horolan

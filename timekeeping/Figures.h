@@ -14,8 +14,10 @@ struct Figures {
     double todayHours = 0;
     double monthHours = 0;
     double totalHours = 0;
+    QString limitLeft; // "2:14 left today"; empty without a limit
 
-    // Three lines: the name, today's figure, the total figure.
+    // Three lines: the name, today's figure, the total figure; and the time
+    // left of a limit when one is set.
     QString trayHint() const;
 };
 

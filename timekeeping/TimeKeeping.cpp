@@ -288,12 +288,26 @@ void TimeKeeping::deleteAllData()
     monthHours_ = 0;
 }
 
+std::uint64_t TimeKeeping::unbookedMs() const
+{
+    const std::uint64_t now = ticks_.nowMs();
+    const std::uint64_t elapsed = now > lastTick_ ? now - lastTick_ : 0;
+    std::uint64_t leftOut = 0;
+    if (!sleepCounts()) {
+        const std::uint64_t slept = ticks_.sleptMs();
+        leftOut = slept >= lastSlept_ ? slept - lastSlept_ : 0;
+    }
+    if (useMeter_)
+        leftOut = std::max(leftOut, useMeter_->awayMs(lastTick_, now));
+    return elapsed - std::min(leftOut, elapsed);
+}
+
 Figures TimeKeeping::figures() const
 {
     const std::uint64_t sinceStart = nowTick_ / 1000;
     return Figures{durationText(std::int32_t(std::min<std::uint64_t>(sinceStart, INT32_MAX))),
                    durationTextOfHours(todayHours_), durationTextOfHours(monthHours_),
-                   durationTextOfHours(totalHours_), todayHours_, monthHours_, totalHours_};
+                   durationTextOfHours(totalHours_), todayHours_, monthHours_, totalHours_, QString()};
 }
 
 } // namespace horolan

@@ -53,6 +53,11 @@ public:
     void closeBooks();
 
     Figures figures() const;
+    double todayHours() const { return todayHours_; }
+    // What the next tick would book if it came now, as far as known: the
+    // time since the last tick, less a sleep that does not count and the
+    // away time seen so far. Changes nothing.
+    std::uint64_t unbookedMs() const;
     const RegionalFormat &format() const { return format_; }
     QDate today() const { return days_.today(); }
 

@@ -4,7 +4,8 @@ hands out inhibitors (an "idle" one in "block" mode shows in BlockInhibited),
 emits PrepareForSleep when told on stdin ("sleep", "wake"), and has one session
 whose LockedHint follows "lock" and "unlock". Reports on stdout, one line each:
 "ready", "inhibit <what> <mode>" when a lock is taken, "released" when its
-holder closed it, and "lock" or "unlock" once the session's hint changed."""
+holder closed it, "lock" or "unlock" once the session's hint changed, and
+"lock-session <id>" when asked to lock a session."""
 
 import os
 
@@ -50,6 +51,7 @@ class Session(WithProperties):
     def __init__(self, bus):
         super().__init__(bus, SESSION_PATH)
         self.values["LockedHint"] = dbus.Boolean(False)
+        self.values["Id"] = dbus.String("_1")
 
 
 class Manager(WithProperties):
@@ -84,6 +86,10 @@ class Manager(WithProperties):
             self.blocking.remove(what)
             self.set("BlockInhibited", ":".join(self.blocking))
         return False
+
+    @dbus.service.method(MANAGER, in_signature="s", out_signature="")
+    def LockSession(self, session_id):
+        say(f"lock-session {session_id}")
 
     @dbus.service.signal(MANAGER, signature="b")
     def PrepareForSleep(self, start):

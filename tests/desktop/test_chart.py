@@ -86,9 +86,9 @@ class ChartTest(unittest.TestCase):
         self.addCleanup(self.app.stop)
         self.shots = os.environ.get("HOROLAN_SHOTS")
 
-    def start(self, modern):
+    def start(self, modern, init=()):
         lines = ["[init]", "startdata=" + date_text(FIRST), "stopdata=" + date_text(TODAY - datetime.timedelta(days=1)),
-                 "modernskin=%d" % modern, "splash=0", "[data]"]
+                 "modernskin=%d" % modern, "splash=0", *init, "[data]"]
         lines += ["%s=%s" % (date_text(d), hours_text(v)) for d, v in sorted(known_days().items())]
         with open(self.app.data_file, "w") as f:
             f.write("\n".join(lines) + "\n")
@@ -249,6 +249,26 @@ class ChartTest(unittest.TestCase):
             wait_until(agree, timeout=10, interval=0.2, what=name)
         except AssertionError:
             self.fail(f"{name} reads at {read[-1]}, shows at {on_screen}")
+
+    def test_with_limits_the_days_and_weeks_over_them_say_so_in_both_skins(self):
+        # Five hours a day, 20 a week: 3, 4, 10 and 19 December and the week of 30 November to 6 December.
+        over_days = [day for day, hours in DECEMBER.items() if hours > 5]
+        for modern, strip in ((True, (261, 12)), (False, (320, 92))):
+            with self.subTest(modern=modern):
+                main = self.start(modern, init=["daily_limit_minutes=300", "weekly_limit_minutes=1200"])
+                window = self.click_until(main, 320, 103 if modern else 98, self.statistics, "statistics window")
+                chart = self.click_until(window, *strip, self.chart, "chart")
+                self.session.run("xdotool", "mousemove", "0", "0")
+                over = [i["name"] for i in chart["items"] if i["name"].endswith(", over the limit")]
+                self.assertEqual(over, ["12/%02d/2026: %s, over the limit" % (day, hours_text(DECEMBER[day]))
+                                        for day in over_days])
+                self.shot(window, "chart-limit-days-%s.png" % ("modern" if modern else "classic"))
+                chart = self.press(window, "w", lambda c: c["name"].startswith("Average"), "weeks")
+                weeks = [i["name"] for i in chart["items"][-3:]]
+                self.assertTrue(weeks[0].startswith("Week 49, ") and weeks[0].endswith(", over the limit"), weeks)
+                self.assertFalse(weeks[1].endswith(", over the limit"), weeks)
+                self.shot(window, "chart-limit-weeks-%s.png" % ("modern" if modern else "classic"))
+                self.app.stop()
 
     def test_in_the_classic_skin_it_follows_the_window_maximised(self):
         main = self.start(modern=False)

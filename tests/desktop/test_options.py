@@ -76,11 +76,11 @@ class OptionsTest(AppTestCase):
         window = wait_until(lambda: self.app.windows(name="^Options$", visible=True), what="options window")[0]
         width, height = self.session.screen_size()
         x, y, w, h = self.session.geometry(window)
-        self.assertEqual((w, h), (400, 430))  # with the time-in-use group below the ten options
+        self.assertEqual((w, h), (400, 545))  # with the time-in-use and limits groups below the ten options
         self.assertLessEqual(abs(x - (width - 400) // 2), 1)
-        self.assertLessEqual(abs(y - (height - 430) // 2), 1)
+        self.assertLessEqual(abs(y - (height - 545) // 2), 1)
         # The outline reaches down to the new bottom.
-        self.assertIn("Window shape extents:  400x430+0+0",
+        self.assertIn("Window shape extents:  400x545+0+0",
                       self.session.run("xwininfo", "-shape", "-id", str(window)).stdout)
         time.sleep(0.5)
         folder = os.environ.get("HOROLAN_SHOTS", self.app.folder)

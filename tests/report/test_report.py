@@ -166,6 +166,35 @@ class ReportTest(unittest.TestCase):
         # The image never goes over a data file.
         self.run_report("--date-format", "yyyy-MM-dd", "--svg", laptop, laptop, status=2)
 
+    def test_a_limit_marks_the_days_over_it_in_text_csv_and_json(self):
+        laptop, desktop = self.two_machines()
+        # Merged, 4 December holds 7 + 0.5 hours, at the limit of 7.5, and 6 December 8, over it.
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--csv", "--limit", "7.5", laptop, desktop)
+        rows = list(csv.DictReader(io.StringIO(out)))
+        self.assertEqual(list(rows[0]), ["date", "hours", "duration", "over_limit"])
+        self.assertEqual([r["date"] for r in rows if r["over_limit"] == "1"], ["2026-12-06"])
+        self.assertEqual({r["over_limit"] for r in rows}, {"0", "1"})
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--json", "--limit", "7,5", laptop, desktop,
+                                 locale="de_DE.UTF-8")
+        self.assertEqual([o["date"] for o in json.loads(out) if o["over_limit"] is True], ["2026-12-06"])
+        # The plain report lists the days then, not the months.
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--hours", "--limit", "7.5", laptop, desktop)
+        summary, lines = out.split("\n\n")
+        self.assertIn("Over the limit  1 day over 7.5\n", summary + "\n")
+        self.assertEqual([line.split()[0] for line in lines.splitlines() if line.endswith("  over the limit")],
+                         ["2026-12-06"])
+        self.assertIn("2026-12-04    7.5\n", lines)
+        # Weeks against a weekly limit, Monday to Sunday.
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--csv", "--by", "week", "--limit", "20", laptop, desktop)
+        self.assertEqual([(r["week"], r["over_limit"]) for r in csv.DictReader(io.StringIO(out))],
+                         [("2026-W48", "0"), ("2026-W49", "1")])
+        # Without it nothing changes.
+        out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--csv", laptop, desktop)
+        self.assertNotIn("over_limit", out)
+        for args in (["--limit", "0"], ["--limit", "8", "--chart"], ["--limit", "8", "--svg", "x.svg"]):
+            with self.subTest(args=args):
+                self.run_report("--date-format", "yyyy-MM-dd", *args, laptop, status=2)
+
     def test_terminal_chart_in_blocks_and_in_ascii(self):
         laptop, _ = self.two_machines()
         out, _ = self.run_report("--date-format", "yyyy-MM-dd", "--chart", "--width", "60", laptop)

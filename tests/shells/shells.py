@@ -13,6 +13,7 @@ import time
 from desktop import WAIT, WAYLAND_MODULE, App, Session, StandIn, read_first_line, wait_until
 
 WIDTH, HEIGHT = 1280, 800
+TOP_BAR = 32  # GNOME Shell's, in pixels
 
 
 class ShellSession(Session):
@@ -152,12 +153,21 @@ class ShellApp(App):
 
 class GnomeShell(ShellSession):
     """GNOME Shell 43 on a virtual monitor, Wayland with XWayland. It needs a system bus (its login
-    manager); the AppIndicator extension is on."""
+    manager); the AppIndicator extension is on, or off until set_appindicator."""
+
+    EXTENSION = "ubuntu-appindicators@ubuntu.com"
+
+    def __init__(self, appindicator=True):
+        self.appindicator = appindicator
+        super().__init__()
 
     def start(self):
         self.env["DBUS_SYSTEM_BUS_ADDRESS"] = self.start_bus()
         self.env["XDG_CURRENT_DESKTOP"] = "GNOME"
-        self.run("gnome-extensions", "enable", "ubuntu-appindicators@ubuntu.com", check=False)
+        # The bus activates no dconf service: the settings in a file of the session's home.
+        self.env["GSETTINGS_BACKEND"] = "keyfile"
+        if self.appindicator:
+            self.run("gnome-extensions", "enable", self.EXTENSION, check=False)
         with self.log("gnome-shell.log") as log:
             self.shell = self.popen(["gnome-shell", "--headless", "--virtual-monitor", f"{WIDTH}x{HEIGHT}",
                                      "--wayland"], stdout=log, stderr=log)
@@ -168,6 +178,21 @@ class GnomeShell(ShellSession):
         wait_until(lambda: self.owned("org.gnome.Shell") and self.owned("org.gnome.Mutter.IdleMonitor"),
                    what="GNOME Shell on the bus")
         wait_until(lambda: "GNOME Shell started" in self.read_log("gnome-shell.log"), what="GNOME Shell's start")
+
+    def set_appindicator(self, on):
+        """The extension (its StatusNotifierWatcher and host) turned on or off in the running shell."""
+        self.run("gnome-extensions", "enable" if on else "disable", self.EXTENSION)
+        wait_until(lambda: self.owned(WATCHER) == on, what=f"the extension's watcher {'there' if on else 'gone'}")
+
+    def icon_in_top_bar(self):
+        """Whether the program's green clock stands in the top bar (the screen taken by gnome-screenshot)."""
+        png, ppm = os.path.join(self.root, "shot.png"), os.path.join(self.root, "shot.ppm")
+        if self.run("gnome-screenshot", "-f", png, check=False).returncode != 0:
+            return False
+        subprocess.run(["convert", png, "-crop", f"{WIDTH}x{TOP_BAR}+0+0", ppm], check=True)
+        picture = Picture(ppm, "gnome-top-bar.png")
+        return any(g > 120 and r < 100 and b < 100 for r, g, b in
+                   (picture.pixel(x, y) for y in range(picture.height) for x in range(picture.width)))
 
     def _xauthority(self):
         found = [name for name in os.listdir(self.runtime) if name.startswith(".mutter-Xwaylandauth.")]
@@ -188,6 +213,52 @@ class GnomeShell(ShellSession):
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+WATCHER = "org.kde.StatusNotifierWatcher"
+
+
+def gdbus(session, *args, check=True, timeout=WAIT):
+    return session.run("gdbus", "call", "--session", *args, check=check, timeout=timeout).stdout
+
+
+class TrayItem:
+    """The program's StatusNotifierItem as the shell's own watcher knows it, and its menu as a
+    host reads it over com.canonical.dbusmenu."""
+
+    def __init__(self, session, app):
+        self.session = session
+        self.service = f"org.kde.StatusNotifierItem-{app.process.pid}-0"
+
+    def registered_items(self):
+        out = gdbus(self.session, "--dest", WATCHER, "--object-path", "/StatusNotifierWatcher", "--method",
+                    "org.freedesktop.DBus.Properties.Get", WATCHER, "RegisteredStatusNotifierItems", check=False)
+        return re.findall(r"'([^']+)'", out)
+
+    def registered(self):
+        """Whether the watcher holds the item: under its name or its connection's, as each watcher keeps it."""
+        owner = re.findall(r"'([^']+)'", gdbus(self.session, "--dest", "org.freedesktop.DBus", "--object-path",
+                                               "/org/freedesktop/DBus", "--method",
+                                               "org.freedesktop.DBus.GetNameOwner", self.service, check=False))
+        names = [self.service] + owner
+        return any(entry.split("/")[0] in names for entry in self.registered_items())
+
+    def menu_path(self):
+        out = gdbus(self.session, "--dest", self.service, "--object-path", "/StatusNotifierItem", "--method",
+                    "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem", "Menu")
+        return re.search(r"objectpath '([^']+)'", out).group(1)
+
+    def menu(self):
+        """The top entries of the menu as (id, label), separators with an empty label."""
+        out = gdbus(self.session, "--dest", self.service, "--object-path", self.menu_path(), "--method",
+                    "com.canonical.dbusmenu.GetLayout", "0", "1", "[]")
+        # Each child: <(id, {properties}, [])>
+        return [(int(number), (re.search(r"'label': <(['\"])(.*?)\1>", props) or [None, None, ""])[2])
+                for number, props in re.findall(r"<\((\d+), \{(.*?)\}, @?a?v? ?\[\]\)>", out)]
+
+    def click(self, label):
+        """The menu's entry clicked, as the host's menu does it."""
+        number = next(number for number, text in self.menu() if text == label)
+        gdbus(self.session, "--dest", self.service, "--object-path", self.menu_path(), "--method",
+              "com.canonical.dbusmenu.Event", str(number), "clicked", "<0>", "0")
 
 
 def remote_input(session):
@@ -271,6 +342,20 @@ class KWin(ShellSession):
         self.run("/usr/bin/python3", "-B", os.path.join(HERE, "kwin_screenshot.py"), path)
         return Picture(path, name)
 
+    def start_kded(self):
+        """kded5, whose statusnotifierwatcher module is Plasma's watcher."""
+        with self.log("kded.log") as log:
+            self.popen(["kded5"], env=dict(self.env, QT_QPA_PLATFORM="offscreen"), stdout=log, stderr=log)
+        wait_until(lambda: self.owned("org.kde.kded5"), what="kded5 on the bus")
+
+    def set_watcher(self, on):
+        """kded5's watcher module loaded or unloaded. kded5 answers late at its start (some 25 s
+        here): the answer is waited for longer than the bus's default."""
+        gdbus(self, "--timeout", str(int(2 * WAIT)), "--dest", "org.kde.kded5", "--object-path", "/kded", "--method",
+              f"org.kde.kded5.{'loadModule' if on else 'unloadModule'}", "statusnotifierwatcher",
+              timeout=2 * WAIT + 5)
+        wait_until(lambda: self.owned(WATCHER) == on, what=f"kded5's watcher {'there' if on else 'gone'}")
+
     def fake_input(self):
         return StandIn(self, "fake-input", {}, command=[os.environ["HOROLAN_FAKE_INPUT"]])
 
@@ -285,20 +370,33 @@ class Sway(ShellSession):
 
     def start(self):
         self.env.update(WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", XDG_CURRENT_DESKTOP="sway")
-        config = os.path.join(self.root, "sway.conf")
-        script, written = self.session_script()
-        with open(config, "w") as f:
-            f.write(f"output HEADLESS-1 resolution {WIDTH}x{HEIGHT}\n"
-                    f"exec {script}\n"
-                    + ("bar {\n  tray_output *\n}\n" if self.bar else ""))
-        os.chmod(config, 0o644)
+        self.config = os.path.join(self.root, "sway.conf")
+        self.script, written = self.session_script()
+        self.write_config()
         if self.user:
             os.chown(self.root, self.user.pw_uid, self.user.pw_gid)
         with self.log("sway.log") as log:
-            self.popen(["sway", "-c", config], stdout=log, stderr=log)
+            self.popen(["sway", "-c", self.config], stdout=log, stderr=log)
         given = self.read_env_file(written)
         self.env["WAYLAND_DISPLAY"] = given["WAYLAND_DISPLAY"]
         self.env["SWAYSOCK"] = given["SWAYSOCK"]
+        if self.bar:
+            wait_until(lambda: self.owned(WATCHER), what="swaybar's StatusNotifierWatcher")
+
+    def write_config(self):
+        # exec runs at the first reading only, not at a reload.
+        with open(self.config, "w") as f:
+            f.write(f"output HEADLESS-1 resolution {WIDTH}x{HEIGHT}\n"
+                    f"exec {self.script}\n"
+                    + ("bar {\n  tray_output *\n}\n" if self.bar else ""))
+        os.chmod(self.config, 0o644)
+
+    def set_bar(self, on):
+        """swaybar started, or ended, as a user's new configuration does it."""
+        self.bar = on
+        self.write_config()
+        self.run("swaymsg", "reload")
+        wait_until(lambda: self.owned(WATCHER) == on, what=f"swaybar's watcher {'there' if on else 'gone'}")
 
     def tree(self):
         import json

@@ -5,6 +5,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace horolan;
@@ -187,5 +189,72 @@ TEST(Options, TimeInUseKeysAreWrittenAfterTheTenOnceChosen)
         options.setAwayMinutes(c.minutes);
         options.save(store);
         EXPECT_EQ(readAll(s.path), c.after) << c.what;
+    }
+}
+
+TEST(Options, LimitKeysReadClampedAndOffWhenMissing)
+{
+    struct Case {
+        const char *init;
+        int daily, weekly, warn;
+        bool lock;
+    } const cases[] = {
+        {"", 0, 0, 10, false},
+        {"daily_limit_minutes=480\nweekly_limit_minutes=2400\nlimit_warn_minutes=5\nlimit_lock=1\n", 480, 2400, 5, true},
+        {"daily_limit_minutes=2000\nweekly_limit_minutes=99999\nlimit_warn_minutes=90\n", 1440, 10080, 60, false},
+        {"daily_limit_minutes=-3\nweekly_limit_minutes=0\nlimit_warn_minutes=-1\n", 0, 0, 0, false},
+        {"daily_limit_minutes=8:00\nlimit_warn_minutes=x\nlimit_lock=yes\n", 0, 0, 10, false},
+    };
+    for (const Case &c : cases) {
+        DataFileSetting s;
+        writeAll(s.path, QByteArray("[init]\n") + c.init);
+        IniStore store(s.path);
+        Options options;
+        options.load(store);
+        EXPECT_EQ(options.dailyLimitMinutes(), c.daily) << c.init;
+        EXPECT_EQ(options.weeklyLimitMinutes(), c.weekly) << c.init;
+        EXPECT_EQ(options.limitWarnMinutes(), c.warn) << c.init;
+        EXPECT_EQ(options.limitLock(), c.lock) << c.init;
+    }
+}
+
+// The limits are a group of their own: chosen time in use writes none of
+// them, and a limit chosen writes all four after the others.
+TEST(Options, LimitKeysAreWrittenOnceChosenAndDefaultTurnsThemOff)
+{
+    const QByteArray ten = "refresh=0\nsuspend_count=0\nsplash=1\nautorun=1\neasymove=1\nminimize=0\nshowtray=1\n"
+                           "interval=10\nstep=10\nmodernskin=0\n";
+    const QByteArray presence = "count_presence=1\naway_minutes=5\n";
+    struct Case {
+        const char *what;
+        QByteArray before;
+        std::function<void(Options &)> choose;
+        QByteArray after;
+        bool limitsSignalled = true;
+    } const cases[] = {
+        {"never chosen", "[init]\n" + ten, [](Options &) {}, "[init]\n" + ten, false},
+        {"time in use only", "[init]\n" + ten, [](Options &o) { o.setCountPresence(true); },
+         "[init]\n" + ten + presence, false},
+        {"a daily limit", "[init]\n" + ten,
+         [](Options &o) { o.setDailyLimitMinutes(480); },
+         "[init]\n" + ten + "daily_limit_minutes=480\nweekly_limit_minutes=0\nlimit_warn_minutes=10\nlimit_lock=0\n"},
+        {"the lock alone", "[init]\n" + ten, [](Options &o) { o.setLimitLock(true); },
+         "[init]\n" + ten + "daily_limit_minutes=0\nweekly_limit_minutes=0\nlimit_warn_minutes=10\nlimit_lock=1\n"},
+        {"Default after a choice",
+         "[init]\n" + ten + "daily_limit_minutes=60\nweekly_limit_minutes=600\nlimit_warn_minutes=0\nlimit_lock=1\n",
+         [](Options &o) { o.restoreDefaults(); },
+         "[init]\n" + ten + "daily_limit_minutes=0\nweekly_limit_minutes=0\nlimit_warn_minutes=10\nlimit_lock=0\n"},
+    };
+    for (const Case &c : cases) {
+        DataFileSetting s;
+        writeAll(s.path, c.before);
+        IniStore store(s.path);
+        Options options;
+        options.load(store);
+        QSignalSpy limits(&options, &Options::limitsChanged);
+        c.choose(options);
+        options.save(store);
+        EXPECT_EQ(readAll(s.path), c.after) << c.what;
+        EXPECT_EQ(!limits.isEmpty(), c.limitsSignalled) << c.what;
     }
 }

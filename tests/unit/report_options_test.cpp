@@ -44,6 +44,7 @@ TEST(ReportOptions, ValuesAndShortFormsOfTheRange)
         {"--ascii", Output::Chart, Grouping::Automatic},
         {"--chart --days --hours", Output::Chart, Grouping::Day},
         {"--csv --by week", Output::Csv, Grouping::Week},
+        {"--limit 8 --svg c.svg --json", Output::Json, Grouping::Automatic},
     };
     for (const Case &k : outputs) {
         const Command command = parse(QString::fromLatin1(k.line));
@@ -51,6 +52,9 @@ TEST(ReportOptions, ValuesAndShortFormsOfTheRange)
         EXPECT_EQ(command.options.output, k.output) << k.line;
         EXPECT_EQ(command.options.by, k.by) << k.line;
     }
+    EXPECT_EQ(parse(QStringLiteral("--limit 7,5"), u',').options.limitHours, 7.5);
+    EXPECT_EQ(parse(QStringLiteral("--limit=40 --by week")).options.limitHours, 40);
+    EXPECT_EQ(parse(QStringLiteral("--csv")).options.limitHours, std::nullopt);
     EXPECT_EQ(parse(QStringLiteral("--csv --help")).kind, Command::Kind::Help);
     EXPECT_EQ(parse(QStringLiteral("-V")).kind, Command::Kind::Version);
 }
@@ -83,6 +87,12 @@ TEST(ReportOptions, BadUsageNamesWhatIsWrong)
         {"--days --by week", "--days and --by week: choose one"},
         {"--svg - --csv", "the only output"},
         {"a.ini a.ini", "a.ini is given twice"},
+        {"--limit 0", "not a number of hours above 0"},
+        {"--limit -2", "not a number of hours above 0"},
+        {"--limit eight", "not a number of hours above 0"},
+        {"--limit 600000", "not a number of hours above 0"},
+        {"--limit 8 --chart", "--limit marks the rows of the text"},
+        {"--limit 8 --svg c.svg", "--limit marks the rows of the text"},
     };
     for (const auto &[line, error] : cases) {
         const Command c = parse(QString::fromLatin1(line));

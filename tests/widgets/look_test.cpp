@@ -186,7 +186,7 @@ TEST_F(Look, WindowsGetTheirOutlinesOnlyInTheModernSkin)
         if (c.outlines) {
             EXPECT_EQ(program->mainWindow().mask(), horolan::shape::mainWindowOutline());
             EXPECT_EQ(program->statisticsWindow().mask(), horolan::shape::windowOutline(300));
-            EXPECT_EQ(program->optionsWindow().mask(), horolan::shape::windowOutline(430)); // with the time-in-use group
+            EXPECT_EQ(program->optionsWindow().mask(), horolan::shape::windowOutline(545)); // with the time-in-use and limits groups
             // To classic: the others become rectangles, the main window keeps its outline.
             program->options().setModernSkin(false);
             EXPECT_FALSE(program->mainWindow().mask().isEmpty());

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QDir>
+#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,20 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
         {"LabelAwayMinutes", "Away after min. without input", ""},
         {"ComboBoxAwayMinutes", "5",
          "Minutes without keyboard or mouse input after which the time counts as away"},
+        // And the limits below it.
+        {"LabelLimits", "-------------------------------  Limits  -------------------------------", ""},
+        {"CheckBoxDailyLimit", "Daily limit",
+         "Remind me when today's time reaches this many hours:minutes"},
+        {"SpinBoxDailyLimit", "", "Hours:minutes a day, 0:01 to 24:00"},
+        {"CheckBoxWeeklyLimit", "Weekly limit",
+         "Remind me when the week's time (Monday to Sunday) reaches this many hours"},
+        {"SpinBoxWeeklyLimit", "", "Hours a week, 1 to 168"},
+        {"LabelWeeklyHours", "hours", ""},
+        {"LabelLimitWarn", "Warn", ""},
+        {"SpinBoxLimitWarn", "", "Minutes before a limit to warn, 0 for no warning"},
+        {"LabelLimitWarnMinutes", "minutes before", ""},
+        {"CheckBoxLimitLock", "Lock the screen at the limit",
+         "Lock the session once when a limit is reached"},
     };
     window->show();
     for (const Row &row : rows) {
@@ -166,10 +181,12 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
     const char *order[] = {"ComboBox1",        "CheckBoxSuspend", "CheckBoxAutorun",       "CheckBoxEasyMove",
                            "CheckBoxMinimize", "CheckBoxSplash",  "CheckBoxShowTray",      "CheckBoxUseModernSkin",
                            "TrackBar1",        "TrackBarStep",    "ButtonDefault",         "CheckBoxCountPresence",
-                           "ComboBoxAwayMinutes"};
+                           "ComboBoxAwayMinutes", "CheckBoxDailyLimit", "SpinBoxDailyLimit", "CheckBoxWeeklyLimit",
+                           "SpinBoxWeeklyLimit", "SpinBoxLimitWarn", "CheckBoxLimitLock"};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
-        QWidget *next = control(order[i])->nextInFocusChain();
-        while (next->focusPolicy() == Qt::NoFocus)
+        QWidget *here = control(order[i]);
+        QWidget *next = here->nextInFocusChain();
+        while (next->focusPolicy() == Qt::NoFocus || here->isAncestorOf(next)) // a spin box's own line edit
             next = next->nextInFocusChain();
         EXPECT_EQ(next->objectName().toStdString(), order[i + 1]) << "after " << order[i];
     }
@@ -315,6 +332,66 @@ TEST_F(OptionsWindow, TheTimeInUseGroupEditsItsTwoKeysAndDefaultTurnsItOff)
     window->close();
     EXPECT_EQ(init("count_presence"), "0");
     EXPECT_EQ(init("away_minutes"), "5");
+}
+
+TEST_F(OptionsWindow, TheLimitsGroupEditsItsFourKeysAndDefaultTurnsThemOff)
+{
+    start("weekly_limit_minutes=2430\nlimit_warn_minutes=99\n");
+    window->show();
+    auto *daily = control<QCheckBox>("CheckBoxDailyLimit");
+    auto *dailyAmount = control<QSpinBox>("SpinBoxDailyLimit");
+    auto *weekly = control<QCheckBox>("CheckBoxWeeklyLimit");
+    auto *weeklyAmount = control<QSpinBox>("SpinBoxWeeklyLimit");
+    auto *warn = control<QSpinBox>("SpinBoxLimitWarn");
+    horolan::Options &options = program->options();
+    // Off, the amount shows what turning it on would set.
+    EXPECT_FALSE(daily->isChecked());
+    EXPECT_FALSE(dailyAmount->isEnabled());
+    EXPECT_EQ(dailyAmount->text(), "8:00");
+    EXPECT_TRUE(weekly->isChecked());
+    EXPECT_EQ(weeklyAmount->value(), 41); // 40.5 hours, to the nearest
+    EXPECT_EQ(options.weeklyLimitMinutes(), 2430) << "shown, not rewritten";
+    EXPECT_EQ(warn->value(), 60);
+
+    QTest::mouseClick(daily, Qt::LeftButton, {}, QPoint(6, 7));
+    EXPECT_EQ(options.dailyLimitMinutes(), 480);
+    EXPECT_TRUE(dailyAmount->isEnabled());
+    struct Typed {
+        const char *text;
+        int minutes;
+    } const typed[] = {{"6:30", 390}, {"0:01", 1}, {"24:00", 1440}, {"7", 420}, {"25:00", 420}, {"0:00", 420}};
+    for (const Typed &entry : typed) {
+        dailyAmount->selectAll();
+        QTest::keyClicks(dailyAmount, QString::fromLatin1(entry.text));
+        dailyAmount->interpretText();
+        EXPECT_EQ(options.dailyLimitMinutes(), entry.minutes) << entry.text;
+    }
+    QTest::mouseClick(daily, Qt::LeftButton, {}, QPoint(6, 7));
+    EXPECT_EQ(options.dailyLimitMinutes(), 0);
+    EXPECT_EQ(dailyAmount->text(), "7:00");
+    weeklyAmount->setValue(1);
+    EXPECT_EQ(options.weeklyLimitMinutes(), 60);
+    warn->setValue(0);
+    EXPECT_EQ(options.limitWarnMinutes(), 0);
+    QTest::mouseClick(control("CheckBoxLimitLock"), Qt::LeftButton, {}, QPoint(6, 7));
+    EXPECT_TRUE(options.limitLock());
+
+    QTest::mouseClick(control("LabelCenter9"), Qt::LeftButton);
+    EXPECT_FALSE(weekly->isChecked());
+    EXPECT_FALSE(weeklyAmount->isEnabled());
+    EXPECT_EQ(warn->value(), 10);
+    EXPECT_FALSE(control<QCheckBox>("CheckBoxLimitLock")->isChecked());
+    // The classic skin moves the group up with the rest.
+    const int up = placeOf("CheckBoxSuspend").y() - control("CheckBoxSuspend")->y();
+    EXPECT_GT(up, 0);
+    EXPECT_EQ(daily->geometry(), placeOf("CheckBoxDailyLimit").translated(0, -up));
+    EXPECT_EQ(dailyAmount->geometry(), placeOf("SpinBoxDailyLimit").translated(0, -up));
+    EXPECT_EQ(warn->geometry(), placeOf("SpinBoxLimitWarn").translated(0, -up));
+    window->close();
+    EXPECT_EQ(init("daily_limit_minutes"), "0");
+    EXPECT_EQ(init("weekly_limit_minutes"), "0");
+    EXPECT_EQ(init("limit_warn_minutes"), "10");
+    EXPECT_EQ(init("limit_lock"), "0");
 }
 
 // A desktop that never reports idle: enough to see when watches are made.

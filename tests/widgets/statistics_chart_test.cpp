@@ -207,6 +207,76 @@ TEST(StatisticsChart, KeysChooseTheScales)
     EXPECT_TRUE(w.selected().startsWith(QStringLiteral("15.03.2026")));
 }
 
+// With a limit on, the days and weeks over it stand out in either skin and
+// say so; the limit's line stays in view; off, the chart is as it was.
+TEST(StatisticsChart, DaysAndWeeksOverTheLimitStandOutAndSaySo)
+{
+    ChartWindow w(OwnFile);
+    Options &options = w.program->options();
+    w.clickChartButton();
+    ChartCanvas *canvas = w.chart()->canvas();
+    const QImage daysBefore = canvas->grab().toImage();
+    const QStringList namesBefore = w.items();
+    const int fullHeight = canvas->itemRect(2).height(); // 8 hours, the longest day
+    const auto colourIn = [canvas](const QRect &r) { return canvas->grab().toImage().pixelColor(r.center()); };
+
+    options.setDailyLimitMinutes(240);
+    QStringList days = w.items();
+    EXPECT_EQ(days[1], QStringLiteral("02.03.2026: 2"));
+    EXPECT_EQ(days[2], QStringLiteral("03.03.2026: 8, over the limit"));
+    EXPECT_EQ(days[13], QStringLiteral("14.03.2026: 4.25, over the limit"));
+    EXPECT_EQ(days.filter(QStringLiteral("over the limit")).size(), 2);
+    struct Skin {
+        bool modern;
+        ChartColours colours;
+    };
+    for (const Skin &s : {Skin{true, modernChartColours()}, Skin{false, classicChartColours()}}) {
+        SCOPED_TRACE(s.modern);
+        options.setModernSkin(s.modern);
+        EXPECT_NE(s.colours.over, s.colours.bar);
+        EXPECT_EQ(colourIn(canvas->itemRect(2)), s.colours.over);
+        EXPECT_EQ(colourIn(canvas->itemRect(1)), s.colours.bar);
+        // The dashed line at 4 hours crosses the empty column of 1 March.
+        const QRect column = canvas->itemRect(0), longest = canvas->itemRect(2);
+        const int y = longest.top() + longest.height() - int(std::lround(longest.height() / 2.0));
+        const QImage face = canvas->grab().toImage();
+        int dashes = 0;
+        for (int x = column.left(); x <= column.right(); ++x)
+            dashes += face.pixelColor(x, y) == s.colours.over;
+        EXPECT_GT(dashes, 0) << "at y " << y;
+    }
+    options.setModernSkin(true);
+
+    // A limit above every day: the scale reaches it.
+    options.setDailyLimitMinutes(600);
+    EXPECT_NEAR(canvas->itemRect(2).height(), fullHeight * 8 / 10.0, 1.0);
+    EXPECT_EQ(w.items().filter(QStringLiteral("over the limit")).size(), 0);
+
+    // Weeks against the weekly limit; the year's squares against the daily one.
+    options.setDailyLimitMinutes(240);
+    options.setWeeklyLimitMinutes(300);
+    w.key(Qt::Key_W);
+    const QStringList weeks = w.items();
+    ASSERT_EQ(weeks.size(), 3);
+    EXPECT_FALSE(weeks[0].contains(QStringLiteral("over the limit"))) << weeks[0].toStdString();
+    EXPECT_TRUE(weeks[1].endsWith(QStringLiteral(": 10, over the limit"))) << weeks[1].toStdString();
+    EXPECT_EQ(colourIn(canvas->itemRect(1)), modernChartColours().over);
+    w.key(Qt::Key_M);
+    EXPECT_EQ(w.items().filter(QStringLiteral("over the limit")).size(), 0) << "a month has no limit";
+    w.key(Qt::Key_Y);
+    const QStringList squares = w.items();
+    EXPECT_EQ(squares.filter(QStringLiteral("over the limit")),
+              QStringList({"03.03.2026: 8, over the limit", "14.03.2026: 4.25, over the limit"}));
+    EXPECT_EQ(colourIn(canvas->itemRect(int(squares.indexOf(QStringLiteral("03.03.2026: 8, over the limit"))))),
+              modernChartColours().over);
+
+    options.setDailyLimitMinutes(0);
+    options.setWeeklyLimitMinutes(0);
+    w.key(Qt::Key_D);
+    EXPECT_EQ(w.items(), namesBefore);
+    EXPECT_EQ(canvas->grab().toImage(), daysBefore);
+}
+
 // The weeks' caption says what it averages: the whole weeks, none when no
 // week is whole.
 TEST(StatisticsChart, TheWeeksCaptionIsTheAverageOfFullWeeks)
