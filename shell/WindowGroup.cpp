@@ -48,17 +48,15 @@ void WindowGroup::noteStacking()
 
 void WindowGroup::minimizeMembers()
 {
-    noteStacking();
-    for (const QPointer<QWidget> &pointer : members_) {
-        QWidget *const member = pointer.data();
-        if (!member || !member->isVisible() || member->isMinimized())
-            continue;
-        gone_.append(pointer);
-        member->showMinimized();
-    }
+    takeAlong(&QWidget::showMinimized);
 }
 
 void WindowGroup::withdrawMembers()
+{
+    takeAlong(&QWidget::hide);
+}
+
+void WindowGroup::takeAlong(void (QWidget::*go)())
 {
     noteStacking();
     for (const QPointer<QWidget> &pointer : members_) {
@@ -67,7 +65,7 @@ void WindowGroup::withdrawMembers()
         if (!member || !member->isVisible() || member->isMinimized())
             continue;
         gone_.append(pointer);
-        member->hide();
+        (member->*go)();
     }
 }
 

@@ -35,6 +35,8 @@ protected:
 
 private:
     void noteStacking();
+    // The open members go the way the main window went.
+    void takeAlong(void (QWidget::*go)());
     void bringBack(QWidget *asked);
     void bringBackLater(QWidget *asked);
 
