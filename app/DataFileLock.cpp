@@ -41,7 +41,9 @@ QString DataFileLock::lockPath(const QString &dataFilePath)
 DataFileLock::DataFileLock(const QString &dataFilePath)
 {
     const QString shown = lockPath(dataFilePath);
-    const auto refuse = [this, &shown](const QString &why) { problem_ = QStringLiteral("The lock file ") + shown + why; };
+    const auto refuse = [this, &shown](const QString &why) {
+        problem_ = QStringLiteral("The lock file ") + shown + why;
+    };
     UniqueFd fd(openLockFile(QFile::encodeName(shown)));
     if (!fd.valid()) {
         refuse(errno == ELOOP ? QStringLiteral(" is a symbolic link; remove it.")

@@ -6,8 +6,7 @@
 
 #include <exception>
 
-HorolanApplication::HorolanApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
+HorolanApplication::HorolanApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Horolan"));
     // The installed desktop entry: Wayland shells show its name and icon

@@ -17,7 +17,6 @@
 #include "shell/TFormSplash.h"
 #include "statistics/TFormStatistics.h"
 
-
 namespace {
 
 void toggle(QWidget &window, const std::function<void()> &show)
@@ -103,12 +102,10 @@ void Program::wireWindows()
     options->setBackgroundSource(picture);
 
     QObject::connect(form1, &TForm1::aboutRequested, about, &QWidget::show);
-    QObject::connect(form1, &TForm1::optionsToggleRequested, options, [options] {
-        toggle(*options, [options] { options->show(); });
-    });
-    QObject::connect(form1, &TForm1::statisticsToggleRequested, statistics, [statistics] {
-        toggle(*statistics, [statistics] { statistics->showRebuilt(); });
-    });
+    QObject::connect(form1, &TForm1::optionsToggleRequested, options,
+                     [options] { toggle(*options, [options] { options->show(); }); });
+    QObject::connect(form1, &TForm1::statisticsToggleRequested, statistics,
+                     [statistics] { toggle(*statistics, [statistics] { statistics->showRebuilt(); }); });
     QObject::connect(form1, &TForm1::statisticsCloseRequested, statistics, &QWidget::close);
     options->setNotificationAreaSource([tray] { return tray->notificationAreaPresent(); });
     form1->setOtherWindowsCloser([statistics, about, options, splash] {

@@ -12,7 +12,7 @@ class AutorunEntry;
 namespace presence {
 class PresenceMeter;
 }
-}
+} // namespace horolan
 class LimitReminders;
 class LimitUse;
 class ProgramLife;

@@ -13,11 +13,7 @@
 
 ProgramLife::ProgramLife(Session &session, TForm1 &mainWindow, QWidget &splash, QStringList arguments,
                          std::function<bool()> notificationArea, DesktopIcon *desktopIcon, QObject *parent)
-    : QObject(parent),
-      session_(session),
-      mainWindow_(mainWindow),
-      splash_(&splash),
-      arguments_(std::move(arguments)),
+    : QObject(parent), session_(session), mainWindow_(mainWindow), splash_(&splash), arguments_(std::move(arguments)),
       menu_(std::make_unique<CommandMenu>())
 {
     setObjectName(QStringLiteral("ProgramLife"));

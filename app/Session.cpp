@@ -13,10 +13,7 @@
 #include <functional>
 
 Session::Session(const StartupEnvironment &env, const horolan::Options &options, QObject *parent)
-    : QObject(parent),
-      options_(options),
-      timeKeeping_(*env.ticks, *env.days, env.format),
-      ticks_(*env.ticks),
+    : QObject(parent), options_(options), timeKeeping_(*env.ticks, *env.days, env.format), ticks_(*env.ticks),
       presenceWatches_(env.presenceWatches)
 {
     timeKeeping_.setSleepCounts([this] { return options_.suspendCount(); });
@@ -147,12 +144,9 @@ double Session::hours(horolan::CostPeriod period) const
 {
     const horolan::Figures figures = timeKeeping_.figures();
     switch (period) {
-    case horolan::CostPeriod::Today:
-        return figures.todayHours;
-    case horolan::CostPeriod::ThisMonth:
-        return figures.monthHours;
-    case horolan::CostPeriod::Total:
-        break;
+    case horolan::CostPeriod::Today: return figures.todayHours;
+    case horolan::CostPeriod::ThisMonth: return figures.monthHours;
+    case horolan::CostPeriod::Total: break;
     }
     return figures.totalHours;
 }
@@ -173,8 +167,8 @@ void Session::watchPresence(bool on)
     std::optional<horolan::presence::PresenceMeter::Watches> watches = presenceWatches_();
     if (!watches)
         return;
-    presence_ = std::make_unique<horolan::presence::PresenceMeter>(
-        ticks_, std::move(*watches), std::uint64_t(options_.awayMinutes()) * 60000);
+    presence_ = std::make_unique<horolan::presence::PresenceMeter>(ticks_, std::move(*watches),
+                                                                   std::uint64_t(options_.awayMinutes()) * 60000);
     tk.setUseMeter(presence_.get());
 }
 

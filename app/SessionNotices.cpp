@@ -7,9 +7,7 @@
 
 #include <cstdio>
 
-SessionNotices::SessionNotices(QObject *parent) : QObject(parent)
-{
-}
+SessionNotices::SessionNotices(QObject *parent) : QObject(parent) {}
 
 SessionNotices::~SessionNotices()
 {

@@ -24,8 +24,7 @@ void onSignal(int number)
 
 } // namespace
 
-SignalBridge::SignalBridge(QObject *parent)
-    : QObject(parent)
+SignalBridge::SignalBridge(QObject *parent) : QObject(parent)
 {
     if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) == 0) {
         notifier_ = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);

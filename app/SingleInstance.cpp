@@ -174,10 +174,7 @@ private:
 
 } // namespace
 
-SingleInstance::SingleInstance(QString folder, QObject *parent)
-    : QObject(parent), folder_(std::move(folder))
-{
-}
+SingleInstance::SingleInstance(QString folder, QObject *parent) : QObject(parent), folder_(std::move(folder)) {}
 
 SingleInstance::~SingleInstance()
 {
@@ -187,8 +184,14 @@ SingleInstance::~SingleInstance()
         ::unlink(QFile::encodeName(socketPath()).constData());
 }
 
-QString SingleInstance::lockPath() const { return folder_ + QStringLiteral("/horolan-2.lock"); }
-QString SingleInstance::socketPath() const { return folder_ + QStringLiteral("/horolan-2.socket"); }
+QString SingleInstance::lockPath() const
+{
+    return folder_ + QStringLiteral("/horolan-2.lock");
+}
+QString SingleInstance::socketPath() const
+{
+    return folder_ + QStringLiteral("/horolan-2.socket");
+}
 
 QString SingleInstance::defaultFolder()
 {
@@ -206,13 +209,15 @@ QString SingleInstance::chooseFolder(const QString &runtime, const QString &fall
     const QByteArray cacheName = QFile::encodeName(cache);
     QDir().mkpath(QFileInfo(cache).absolutePath());
     if (makePrivateFolder(cache, true)) {
-        std::fprintf(stderr, "horolan: %s is not this user's own folder with mode 0700; "
-                             "the single-instance lock is kept in %s\n",
+        std::fprintf(stderr,
+                     "horolan: %s is not this user's own folder with mode 0700; "
+                     "the single-instance lock is kept in %s\n",
                      fallbackName.constData(), cacheName.constData());
         return cache;
     }
-    std::fprintf(stderr, "horolan: neither %s nor %s can be a private folder of this user; "
-                         "this start does not check for another running instance\n",
+    std::fprintf(stderr,
+                 "horolan: neither %s nor %s can be a private folder of this user; "
+                 "this start does not check for another running instance\n",
                  fallbackName.constData(), cacheName.constData());
     return {};
 }
@@ -269,7 +274,8 @@ void SingleInstance::acceptConnections()
             return;
         }
         if (peerIsThisUser(peer.get()))
-            new PendingRequest(std::move(peer), [this] { emit showRequested(); }, this);
+            new PendingRequest(
+                std::move(peer), [this] { emit showRequested(); }, this);
     }
 }
 

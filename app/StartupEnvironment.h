@@ -16,15 +16,15 @@ class DesktopIcon;
 // a temporary data file, fake clocks and a fixed regional format.
 struct StartupEnvironment {
     QString dataFilePath;
-    QString dataFileProblem;        // why dataFilePath cannot be used (it is then only shown); empty: it can
-    QStringList arguments;          // the command line without the program name
+    QString dataFileProblem; // why dataFilePath cannot be used (it is then only shown); empty: it can
+    QStringList arguments;   // the command line without the program name
     horolan::RegionalFormat format;
     const horolan::TickSource *ticks = nullptr;
     const horolan::DayClock *days = nullptr;
-    QString instanceFolder;         // where the single-instance lock lives; empty: none
-    bool watchSleep = false;        // follow logind's suspend and resume on the system bus
-    QString autostartEntry;         // the logon start's desktop entry; empty: none can be written
-    QString executablePath;         // what that entry starts
+    QString instanceFolder;  // where the single-instance lock lives; empty: none
+    bool watchSleep = false; // follow logind's suspend and resume on the system bus
+    QString autostartEntry;  // the logon start's desktop entry; empty: none can be written
+    QString executablePath;  // what that entry starts
     // Whether the desktop has a notification area now; empty: it always has.
     std::function<bool()> notificationArea;
     // The tray icon as a panel draws it itself (null: none); empty: none is made.

@@ -209,8 +209,9 @@ void StatusNotifierItem::start()
     if (bus.isConnected()) {
         bus_ = bus;
         watcher_ = new QDBusServiceWatcher(WatcherService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
-        connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
-                [this](const QString &, const QString &, const QString &owner) { watcherOwnerChanged(!owner.isEmpty()); });
+        connect(
+            watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &owner) { watcherOwnerChanged(!owner.isEmpty()); });
         // Asked after the watch is in place, so that no change between the two is missed.
         watcherOwnerChanged(bus.interface()->isServiceRegistered(WatcherService));
     } else {

@@ -43,8 +43,8 @@ QString DataFiles::years(int count)
         return it->second;
     const RegionalFormat &format = benchFormat();
     const QDate first = firstDayOf(count);
-    QByteArray content = "[init]\nstopdata=" + dateText(lastDay(), format).toUtf8() + "\nstartdata="
-                         + dateText(first, format).toUtf8() + '\n' + options() + "[data]\n";
+    QByteArray content = "[init]\nstopdata=" + dateText(lastDay(), format).toUtf8()
+                         + "\nstartdata=" + dateText(first, format).toUtf8() + '\n' + options() + "[data]\n";
     // A plausible working day: hours that vary from day to day, a few days off.
     unsigned seed = 12345;
     for (QDate day = first; day <= lastDay(); day = day.addDays(1)) {
@@ -72,8 +72,8 @@ QString DataFiles::pathologicalRange()
 {
     const QString path = dir_.filePath(QStringLiteral("range-2003-9999.ini"));
     const RegionalFormat &format = benchFormat();
-    writeFile(path, "[init]\nstartdata=" + dateText(QDate(2003, 1, 1), format).toUtf8() + "\nstopdata="
-                        + dateText(QDate(9999, 12, 31), format).toUtf8() + '\n' + options());
+    writeFile(path, "[init]\nstartdata=" + dateText(QDate(2003, 1, 1), format).toUtf8()
+                        + "\nstopdata=" + dateText(QDate(9999, 12, 31), format).toUtf8() + '\n' + options());
     return path;
 }
 

@@ -11,7 +11,10 @@
 namespace horolan::bench {
 
 // The day every generated file ends on, and the format its keys are written in.
-inline QDate lastDay() { return QDate(2026, 3, 15); }
+inline QDate lastDay()
+{
+    return QDate(2026, 3, 15);
+}
 inline const RegionalFormat &benchFormat()
 {
     static const RegionalFormat format = RegionalFormat::fromPattern("dd.MM.yyyy", u',');

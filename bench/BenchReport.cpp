@@ -92,9 +92,8 @@ void RatioReporter::Finalize()
             header = true;
         }
         const double without = nsPerIteration_[name];
-        std::printf("%-44s %11.4f ms %11.4f ms %9.0f%%\n",
-                    (n.group + "/" + n.approach.substr(8) + "/" + n.arg).c_str(), ours / 1e6, without / 1e6,
-                    100.0 * (ours - without) / ours);
+        std::printf("%-44s %11.4f ms %11.4f ms %9.0f%%\n", (n.group + "/" + n.approach.substr(8) + "/" + n.arg).c_str(),
+                    ours / 1e6, without / 1e6, 100.0 * (ours - without) / ours);
     }
     std::fflush(stdout);
 }

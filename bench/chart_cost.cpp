@@ -99,8 +99,12 @@ int main(int argc, char **argv)
     const long after = horolan::bench::statusKib("VmRSS");
 
     QWidget *canvas = statistics.findChild<QWidget *>(QStringLiteral("ChartCanvas"));
-    Figures keys[] = {{"weeks (W)", {}}, {"months (M)", {}}, {"year (Y)", {}}, {"days (D)", {}},
-                      {"previous month (Page Up)", {}}, {"next month (Page Down)", {}}};
+    Figures keys[] = {{"weeks (W)", {}},
+                      {"months (M)", {}},
+                      {"year (Y)", {}},
+                      {"days (D)", {}},
+                      {"previous month (Page Up)", {}},
+                      {"next month (Page Down)", {}}};
     const Qt::Key codes[] = {Qt::Key_W, Qt::Key_M, Qt::Key_Y, Qt::Key_D, Qt::Key_PageUp, Qt::Key_PageDown};
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t k = 0; k < std::size(codes); ++k) {

@@ -191,7 +191,8 @@ void registerAll()
     }
     for (int y : Years) {
         RegisterBenchmark(benchName("LoadTotals/ours", y).c_str(), LoadTotalsOurs, y)->Unit(benchmark::kMillisecond);
-        RegisterBenchmark(benchName("LoadTotalsAtStart/ours", y).c_str(), LoadTotalsAtStart, y)->Unit(benchmark::kMillisecond);
+        RegisterBenchmark(benchName("LoadTotalsAtStart/ours", y).c_str(), LoadTotalsAtStart, y)
+            ->Unit(benchmark::kMillisecond);
         RegisterBenchmark(benchName("LoadTotals/reparse", y).c_str(), reparseWalk, y)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
@@ -205,8 +206,10 @@ void registerAll()
         ->Unit(benchmark::kMicrosecond);
     for (const int megabytes : {2, 20}) {
         const std::string size = "/" + std::to_string(megabytes) + "MB";
-        RegisterBenchmark(("IndexNames/distinct" + size).c_str(), IndexNames, false, megabytes)->Unit(benchmark::kMillisecond);
-        RegisterBenchmark(("IndexNames/bit5-alike" + size).c_str(), IndexNames, true, megabytes)->Unit(benchmark::kMillisecond);
+        RegisterBenchmark(("IndexNames/distinct" + size).c_str(), IndexNames, false, megabytes)
+            ->Unit(benchmark::kMillisecond);
+        RegisterBenchmark(("IndexNames/bit5-alike" + size).c_str(), IndexNames, true, megabytes)
+            ->Unit(benchmark::kMillisecond);
     }
     for (int y : Years) {
         RegisterBenchmark(benchName("Tick/ours", y).c_str(), Tick, y, true)->Unit(benchmark::kMicrosecond);

@@ -46,7 +46,10 @@ const QDate MillionFirst(1000, 1, 1);
 using bench::procKib;
 using bench::statusKib;
 
-long pssKib() { return procKib("/proc/self/smaps_rollup", "Pss"); }
+long pssKib()
+{
+    return procKib("/proc/self/smaps_rollup", "Pss");
+}
 
 // Bytes the allocator has handed out and not got back.
 long long heapBytes()
@@ -86,12 +89,15 @@ void save(const QString &path, const QByteArray &content)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
-QDate lastMillionDay() { return MillionFirst.addDays(MillionDays - 1); }
+QDate lastMillionDay()
+{
+    return MillionFirst.addDays(MillionDays - 1);
+}
 
 void makeMillion(const QString &path)
 {
-    QByteArray content = "[init]\nstartdata=" + dateText(MillionFirst, format()).toLatin1() + "\nstopdata="
-                         + dateText(lastMillionDay().addDays(-1), format()).toLatin1() + "\n[data]\n";
+    QByteArray content = "[init]\nstartdata=" + dateText(MillionFirst, format()).toLatin1()
+                         + "\nstopdata=" + dateText(lastMillionDay().addDays(-1), format()).toLatin1() + "\n[data]\n";
     content.reserve(qsizetype(MillionDays) * 17 + 64);
     // Today's entry is left out: the first tick adds it, as on a new day.
     appendDays(content, MillionFirst, MillionDays - 1);
@@ -102,8 +108,8 @@ void makeMillion(const QString &path)
 void makeExtra(const QString &path)
 {
     const QDate first = lastMillionDay().addYears(-10);
-    QByteArray content = "[init]\nstartdata=" + dateText(first, format()).toLatin1() + "\nstopdata="
-                         + dateText(lastMillionDay().addDays(-1), format()).toLatin1() + "\n[data]\n";
+    QByteArray content = "[init]\nstartdata=" + dateText(first, format()).toLatin1()
+                         + "\nstopdata=" + dateText(lastMillionDay().addDays(-1), format()).toLatin1() + "\n[data]\n";
     appendDays(content, first, int(first.daysTo(lastMillionDay())));
     content += "[other]\n";
     constexpr int extraLines = 4500000;
@@ -245,8 +251,7 @@ int statistics(const QString &path, bool shared)
     std::printf("%-22s %9.1f ms  peak growth %6.1f MiB  kept after the view is gone %6.2f MiB (heap), RSS growth "
                 "%6.2f MiB (file %lld days)\n",
                 shared ? "statistics, shared" : "statistics, from path", ms, peak,
-                double(heapBytes() - heapBefore) / 1048576.0, double(statusKib("VmRSS") - rssBefore) / 1024.0,
-                days);
+                double(heapBytes() - heapBefore) / 1048576.0, double(statusKib("VmRSS") - rssBefore) / 1024.0, days);
     return 0;
 }
 
@@ -255,8 +260,10 @@ int statistics(const QString &path, bool shared)
 int main(int argc, char **argv)
 {
     if (argc < 3 || (argc != 3 && std::string(argv[1]) != "make-colliding")) {
-        std::fprintf(stderr, "usage: %s make-million|make-extra|start|statistics|statistics-shared PATH\n"
-                             "       %s make-colliding PATH MB\n", argv[0], argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s make-million|make-extra|start|statistics|statistics-shared PATH\n"
+                     "       %s make-colliding PATH MB\n",
+                     argv[0], argv[0]);
         return 2;
     }
     const std::string mode = argv[1];

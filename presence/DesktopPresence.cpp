@@ -38,14 +38,10 @@ IdleSource chooseIdleSource()
 std::unique_ptr<IdleWatch> idleWatchOf(IdleSource source)
 {
     switch (source) {
-    case IdleSource::MutterIdleMonitor:
-        return std::make_unique<MutterIdleMonitor>();
-    case IdleSource::WaylandIdleNotify:
-        return waylandIdleWatch();
-    case IdleSource::X11IdleAlarms:
-        return X11IdleAlarms::create(x11Connection());
-    case IdleSource::None:
-        break;
+    case IdleSource::MutterIdleMonitor: return std::make_unique<MutterIdleMonitor>();
+    case IdleSource::WaylandIdleNotify: return waylandIdleWatch();
+    case IdleSource::X11IdleAlarms: return X11IdleAlarms::create(x11Connection());
+    case IdleSource::None: break;
     }
     return nullptr;
 }

@@ -33,8 +33,7 @@ void whenAnswered(QObject *owner, const QDBusConnection &bus, const QDBusMessage
 LogindProperty::LogindProperty(QString interface, QString property, QObject *parent)
     : StateWatch(parent), bus_(QDBusConnection::systemBus()), interface_(std::move(interface)),
       property_(std::move(property))
-{
-}
+{}
 
 void LogindProperty::watch(const QString &path)
 {
@@ -65,13 +64,13 @@ void LogindProperty::propertiesChanged(const QString &interface, const QVariantM
         refresh();
 }
 
-LogindSessionLock::LogindSessionLock(QObject *parent)
-    : LogindProperty(Session, QStringLiteral("LockedHint"), parent)
+LogindSessionLock::LogindSessionLock(QObject *parent) : LogindProperty(Session, QStringLiteral("LockedHint"), parent)
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(Service, ManagerPath, Manager, QStringLiteral("GetSessionByPID"));
+    QDBusMessage call = QDBusMessage::createMethodCall(Service, ManagerPath, Manager,
+                                                       QStringLiteral("GetSessionByPID"));
     call << quint32(::getpid());
     whenAnswered<QDBusPendingReply<QDBusObjectPath>>(this, bus, call,
                                                      [this](const QDBusObjectPath &path) { watch(path.path()); });

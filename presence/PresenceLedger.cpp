@@ -55,8 +55,8 @@ void PresenceLedger::settle(std::uint64_t at)
 std::uint64_t PresenceLedger::bookableUntil(std::uint64_t now, std::optional<std::uint64_t> idleMs,
                                             std::uint64_t thresholdMs)
 {
-    const std::optional<std::uint64_t> lastInput =
-        idleMs ? std::optional<std::uint64_t>(now - std::min(*idleMs, now)) : std::nullopt;
+    const std::optional<std::uint64_t> lastInput = idleMs ? std::optional<std::uint64_t>(now - std::min(*idleMs, now))
+                                                          : std::nullopt;
     // Input came after the stretch began: its report is still on its way.
     if (lastInput && open(idle_) && *lastInput > idle_.back().from)
         inputAgain(*lastInput);
@@ -65,8 +65,7 @@ std::uint64_t PresenceLedger::bookableUntil(std::uint64_t now, std::optional<std
         return now;
     // The earliest moment a stretch still going on may have begun: one that
     // began before the threshold would have been reported by now.
-    const std::uint64_t undecided =
-        lastInput ? *lastInput : std::max(lastInput_, now - std::min(thresholdMs, now));
+    const std::uint64_t undecided = lastInput ? *lastInput : std::max(lastInput_, now - std::min(thresholdMs, now));
     if (open(inhibited_) && inhibited_.back().from <= undecided)
         return now;
     return std::min(now, std::max(undecided, settled_));

@@ -66,8 +66,8 @@ std::optional<Offer> compositorOffer(bool bind)
     if (found && bind) {
         offer.notifier = static_cast<ext_idle_notifier_v1 *>(
             wl_registry_bind(registry, globals.notifier, &ext_idle_notifier_v1_interface, 1));
-        offer.seat = static_cast<wl_seat *>(wl_registry_bind(registry, globals.seat, &wl_seat_interface,
-                                                             std::min(globals.seatVersion, SeatVersion)));
+        offer.seat = static_cast<wl_seat *>(
+            wl_registry_bind(registry, globals.seat, &wl_seat_interface, std::min(globals.seatVersion, SeatVersion)));
     }
     // Later announcements (a seat plugged in) change nothing here.
     wl_registry_destroy(registry);

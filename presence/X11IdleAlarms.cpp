@@ -47,7 +47,8 @@ std::unique_ptr<X11IdleAlarms> X11IdleAlarms::create(xcb_connection_t *connectio
         return nullptr;
     // Read by hand: libxcb's iterator pads each entry wrongly. An entry is
     // counter (4), resolution (8), name length (2), the name, padding to 4.
-    const auto *bytes = reinterpret_cast<const std::uint8_t *>(xcb_sync_list_system_counters_counters_iterator(list.get()).data);
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(
+        xcb_sync_list_system_counters_counters_iterator(list.get()).data);
     const std::uint8_t *end = reinterpret_cast<const std::uint8_t *>(list.get()) + 32 + 4 * std::size_t(list->length);
     for (std::uint32_t i = 0; i < list->counters_len && bytes + 14 <= end; ++i) {
         std::uint32_t counter;
@@ -87,13 +88,13 @@ void X11IdleAlarms::arm(std::uint32_t alarm, bool create, std::uint32_t testType
     values.testType = testType;
     values.delta = int64(0);
     values.events = 1;
-    const std::uint32_t mask = XCB_SYNC_CA_COUNTER | XCB_SYNC_CA_VALUE_TYPE | XCB_SYNC_CA_VALUE
-                               | XCB_SYNC_CA_TEST_TYPE | XCB_SYNC_CA_DELTA | XCB_SYNC_CA_EVENTS;
+    const std::uint32_t mask = XCB_SYNC_CA_COUNTER | XCB_SYNC_CA_VALUE_TYPE | XCB_SYNC_CA_VALUE | XCB_SYNC_CA_TEST_TYPE
+                               | XCB_SYNC_CA_DELTA | XCB_SYNC_CA_EVENTS;
     if (create) {
         xcb_sync_create_alarm_aux(connection_, alarm, mask, &values);
     } else {
-        const xcb_sync_change_alarm_value_list_t changed{values.counter, values.valueType, values.value,
-                                                         values.testType, values.delta, values.events};
+        const xcb_sync_change_alarm_value_list_t changed{values.counter,  values.valueType, values.value,
+                                                         values.testType, values.delta,     values.events};
         xcb_sync_change_alarm_aux(connection_, alarm, mask, &changed);
     }
 }
@@ -126,8 +127,7 @@ void X11IdleAlarms::setThresholdMs(std::uint64_t ms)
 std::optional<std::uint64_t> X11IdleAlarms::idleMs() const
 {
     Owned<xcb_sync_query_counter_reply_t> reply(
-        xcb_sync_query_counter_reply(connection_, xcb_sync_query_counter(connection_, counter_), nullptr),
-        &std::free);
+        xcb_sync_query_counter_reply(connection_, xcb_sync_query_counter(connection_, counter_), nullptr), &std::free);
     if (!reply)
         return std::nullopt;
     return value(reply->counter_value);

@@ -24,8 +24,9 @@ QString bar(double fraction, int width, bool ascii)
     fraction = std::min(fraction, 1.0);
     if (ascii)
         return QString(qsizetype(std::lround(fraction * width)), u'#');
-    static const QString eighths[] = {QString(), QStringLiteral("▏"), QStringLiteral("▎"), QStringLiteral("▍"),
-                                      QStringLiteral("▌"), QStringLiteral("▋"), QStringLiteral("▊"), QStringLiteral("▉")};
+    static const QString eighths[] = {QString(),           QStringLiteral("▏"), QStringLiteral("▎"),
+                                      QStringLiteral("▍"), QStringLiteral("▌"), QStringLiteral("▋"),
+                                      QStringLiteral("▊"), QStringLiteral("▉")};
     const long cells = std::lround(fraction * width * 8);
     QString text(qsizetype(cells / 8), QChar(0x2588)); // full block
     return text + eighths[cells % 8];
@@ -33,8 +34,10 @@ QString bar(double fraction, int width, bool ascii)
 
 QString xmlEscaped(QString text)
 {
-    return text.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;"))
-        .replace(u'>', QStringLiteral("&gt;")).replace(u'"', QStringLiteral("&quot;"));
+    return text.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'>', QStringLiteral("&gt;"))
+        .replace(u'"', QStringLiteral("&quot;"));
 }
 
 QString px(double value)
@@ -74,8 +77,8 @@ QByteArray terminalChart(const QString &title, const std::vector<Row> &rows, int
     const double top = largest(rows);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const QString line = rows[i].label().leftJustified(labelWidth) + u' ' + axis
-                             + bar(top > 0 ? rows[i].hours / top : 0, barWidth, ascii).leftJustified(barWidth)
-                             + u' ' + values[i].rightJustified(valueWidth);
+                             + bar(top > 0 ? rows[i].hours / top : 0, barWidth, ascii).leftJustified(barWidth) + u' '
+                             + values[i].rightJustified(valueWidth);
         out += line.toUtf8() + '\n';
     }
     return out;
@@ -102,7 +105,8 @@ QByteArray svgChart(const QString &title, const std::vector<Row> &rows, const Ho
     QString labels;
     for (double value = 0; value <= scaleTop + step / 2; value += step) {
         const double y = Top + plotHeight - value / scaleTop * plotHeight;
-        svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%2\"/>\n").arg(px(Left), px(y), px(Width - Right));
+        svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%2\"/>\n")
+                   .arg(px(Left), px(y), px(Width - Right));
         labels += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"end\">%3 h</text>\n")
                       .arg(px(Left - 6), px(y + 4), xmlEscaped(hoursText(value, style.format)));
     }
@@ -126,12 +130,13 @@ QByteArray svgChart(const QString &title, const std::vector<Row> &rows, const Ho
         const double h = std::clamp(rows[i].hours / scaleTop, 0.0, 1.0) * plotHeight;
         const double x = Left + slot * double(i) + (slot - barWidth) / 2;
         out += QStringLiteral("<rect class=\"bar\" x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\""
-                                  " data-hours=\"%5\"><title>%6: %7</title></rect>\n")
+                              " data-hours=\"%5\"><title>%6: %7</title></rect>\n")
                    .arg(px(x), px(Top + plotHeight - h), px(barWidth), px(h), pointNumber(rows[i].hours),
                         rows[i].label(), xmlEscaped(style.of(rows[i].hours)))
                    .toUtf8();
     }
-    out += QStringLiteral("</g>\n<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%2\" stroke=\"#1b3a1b\" stroke-width=\"1.5\"/>\n</svg>\n")
+    out += QStringLiteral("</g>\n<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%2\" stroke=\"#1b3a1b\" "
+                          "stroke-width=\"1.5\"/>\n</svg>\n")
                .arg(px(Left), px(Top + plotHeight), px(Width - Right))
                .toUtf8();
     return out;

@@ -77,8 +77,7 @@ public:
 
     DayKeys(const RegionalFormat &format, int referenceYear)
         : format_(format), zeroed_(zeroedFormats(format)), referenceYear_(referenceYear)
-    {
-    }
+    {}
 
     std::optional<KeyDay> dayOf(const QString &key) const
     {
@@ -176,7 +175,8 @@ std::optional<ReadFailure> readDays(const IniDocument &document, const QString &
         }
         const auto hours = parseStoredNumber(entry.value, format);
         const auto bad = [&](const QString &why) {
-            return failure(path, entry.line + 1, QStringLiteral("the hours \"%1\" of %2 %3").arg(entry.value, entry.key, why));
+            return failure(path, entry.line + 1,
+                           QStringLiteral("the hours \"%1\" of %2 %3").arg(entry.value, entry.key, why));
         };
         if (!hours)
             return bad(QStringLiteral("are not a number (decimal separator \".\" or \",\"%1)")
@@ -249,9 +249,10 @@ ReadResult readStandardInput(const QString &path, const RegionalFormat &format, 
     const qsizetype expected = ::fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode) ? qsizetype(st.st_size) : 0;
     auto bytes = readToEnd(STDIN_FILENO, expected, 0);
     if (!bytes)
-        return failure(path, 0, errno == EFBIG ? QStringLiteral("larger than the %1 bytes a data file may hold")
-                                                     .arg(LargestDataFile)
-                                               : QString::fromLocal8Bit(std::strerror(errno)));
+        return failure(path, 0,
+                       errno == EFBIG
+                           ? QStringLiteral("larger than the %1 bytes a data file may hold").arg(LargestDataFile)
+                           : QString::fromLocal8Bit(std::strerror(errno)));
     return daysOfContent(path, std::move(*bytes), format, referenceYear);
 }
 
@@ -266,7 +267,8 @@ ReadResult readDataFile(const QString &path, const RegionalFormat &format, int r
         switch (errno) {
         case EINVAL: return failure(path, 0, QStringLiteral("not a regular file"));
         case EFBIG:
-            return failure(path, 0, QStringLiteral("larger than the %1 bytes a data file may hold").arg(LargestDataFile));
+            return failure(path, 0,
+                           QStringLiteral("larger than the %1 bytes a data file may hold").arg(LargestDataFile));
         default: return failure(path, 0, QString::fromLocal8Bit(std::strerror(errno)));
         }
     }

@@ -26,12 +26,12 @@ struct SkippedKeys {
 
 // What one data file holds for a report.
 struct FileDays {
-    QString path;                 // as given
-    QDate start, stop;            // "startdata" and "stopdata", or the days' own; no day when stop < start
-    std::vector<StoredDay> days;  // the stored days from start to stop
-    SkippedKeys otherFormat;      // keys that are not the date text of a day in the format
-    SkippedKeys outsideRange;     // days before start or after stop
-    SkippedKeys repeatedDay;      // a second text of a day already counted (05.03.2005 after 5.3.2005)
+    QString path;                // as given
+    QDate start, stop;           // "startdata" and "stopdata", or the days' own; no day when stop < start
+    std::vector<StoredDay> days; // the stored days from start to stop
+    SkippedKeys otherFormat;     // keys that are not the date text of a day in the format
+    SkippedKeys outsideRange;    // days before start or after stop
+    SkippedKeys repeatedDay;     // a second text of a day already counted (05.03.2005 after 5.3.2005)
 };
 
 // One line: "path: reason" or "path:line: reason".

@@ -90,8 +90,7 @@ std::optional<QString> sameFileAs(const QString &path, const QStringList &files)
 }
 
 // What a range asked for that holds no day says, or nothing for one that holds some.
-std::optional<QString> noDayText(const Options &options, const MergedDays &merged,
-                                 const std::vector<FileDays> &files)
+std::optional<QString> noDayText(const Options &options, const MergedDays &merged, const std::vector<FileDays> &files)
 {
     if ((!options.from && !options.to) || merged.dayCount() > 0)
         return std::nullopt;
@@ -233,8 +232,9 @@ bool writeReport(const Checked &checked, const std::vector<FileDays> &files, con
     }
     if (written && !options.svgPath.isEmpty()) {
         // The terminal chart's bars, when there is one: it took the same choice.
-        const Grouping imageBy =
-            options.output == Output::Chart ? by : chartGrouping(options, Output::Nothing, merged.dayCount());
+        const Grouping imageBy = options.output == Output::Chart
+                                     ? by
+                                     : chartGrouping(options, Output::Nothing, merged.dayCount());
         const std::vector<Row> imageRows = imageBy == by ? rows : rowsOf(merged, imageBy);
         const QByteArray svg = svgChart(chartTitle(shownNames, summary, style), imageRows, style);
         if (!checked.image) {
@@ -262,8 +262,8 @@ int runCommand(const QStringList &arguments, const Environment &environment)
     const std::optional<Checked> checked = checkedChoices(command.options, environment);
     if (!checked)
         return BadUsage;
-    const std::optional<std::vector<FileDays>> files =
-        readFiles(checked->options.files, fileFormatOf(checked->options, environment.locale), environment.referenceYear);
+    const std::optional<std::vector<FileDays>> files = readFiles(
+        checked->options.files, fileFormatOf(checked->options, environment.locale), environment.referenceYear);
     if (!files)
         return BadFile;
     return writeReport(*checked, *files, environment) ? Ok : BadFile;

@@ -12,8 +12,8 @@ enum ExitStatus { Ok = 0, BadFile = 1, BadUsage = 2 };
 
 // What the command takes from its process.
 struct Environment {
-    RegionalFormat locale;     // the user's: files are read in it unless told otherwise, texts shown in it
-    QString defaultFile;       // the user's own data file
+    RegionalFormat locale; // the user's: files are read in it unless told otherwise, texts shown in it
+    QString defaultFile;   // the user's own data file
     int terminalWidth = 80;
     bool unicodeOutput = true; // false: the locale's character set has no block characters
     int referenceYear = 2026;  // completes two-digit years

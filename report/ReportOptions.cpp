@@ -53,21 +53,29 @@ struct Parser {
 
     bool flag(const QString &name)
     {
-        if (name == u"--hours") o.decimalHours = true;
-        else if (name == u"--days") days = true;
-        else if (name == u"--csv") csv = true;
-        else if (name == u"--json") json = true;
-        else if (name == u"--chart") chart = true;
-        else if (name == u"--ascii") o.ascii = true;
-        else if (name == u"--by-file") o.byFile = true;
-        else return false;
+        if (name == u"--hours")
+            o.decimalHours = true;
+        else if (name == u"--days")
+            days = true;
+        else if (name == u"--csv")
+            csv = true;
+        else if (name == u"--json")
+            json = true;
+        else if (name == u"--chart")
+            chart = true;
+        else if (name == u"--ascii")
+            o.ascii = true;
+        else if (name == u"--by-file")
+            o.byFile = true;
+        else
+            return false;
         return true;
     }
 
     static bool takesValue(const QString &name)
     {
-        static const std::set<QString> valued = {"--from", "--to", "--month", "--year", "--by", "--rate",
-                                                 "--svg", "--width", "--date-format", "--decimal", "--limit"};
+        static const std::set<QString> valued = {"--from", "--to",    "--month",       "--year",    "--by",   "--rate",
+                                                 "--svg",  "--width", "--date-format", "--decimal", "--limit"};
         return valued.count(name) != 0;
     }
 
@@ -151,8 +159,11 @@ struct Parser {
                                 .arg(o.by == Grouping::Month ? QStringLiteral("month") : QStringLiteral("week")));
             o.by = Grouping::Day;
         }
-        o.output = csv ? Output::Csv : json ? Output::Json : chart || o.ascii ? Output::Chart
-                 : !o.svgPath.isEmpty() ? Output::Nothing : Output::Summary;
+        o.output = csv                    ? Output::Csv
+                   : json                 ? Output::Json
+                   : chart || o.ascii     ? Output::Chart
+                   : !o.svgPath.isEmpty() ? Output::Nothing
+                                          : Output::Summary;
         if (o.limitHours && (o.output == Output::Chart || o.output == Output::Nothing))
             return fail(QStringLiteral("--limit marks the rows of the text, --csv and --json, not of a chart"));
         if (o.svgPath == u"-" && o.output != Output::Nothing)
@@ -220,46 +231,45 @@ Command parseCommandLine(const QStringList &arguments, QChar localeDecimalSepara
 
 QString helpText()
 {
-    return QStringLiteral(
-        "Usage: horolan-report [OPTION]... [FILE]...\n"
-        "Report the hours of Horolan data files: the summary of the statistics window and\n"
-        "the month sums, one line per day, CSV, JSON or a bar chart. Several files are\n"
-        "merged day by day. Without FILE, the user's own data file is read; - reads\n"
-        "standard input. Files are only read, never written.\n"
-        "\n"
-        "What to show (the summary and the month sums without these):\n"
-        "      --days             one line per day instead of per month\n"
-        "      --hours            decimal hours (2.5, three decimals at most) instead of\n"
-        "                         durations (02:30:00)\n"
-        "      --csv              rows date,hours,duration[,cost][,over_limit][,FILE...] as CSV\n"
-        "      --json             the same rows as a JSON array of objects\n"
-        "      --chart            a bar chart in the terminal\n"
-        "      --ascii            the chart in plain ASCII instead of Unicode blocks\n"
-        "      --width N          the chart's width in columns (default: the terminal's)\n"
-        "      --svg FILE         write the chart as an SVG image (- for standard output;\n"
-        "                         never over a Horolan data file, however it is named)\n"
-        "      --by day|week|month  rows per day, ISO week (2026-W49) or month (CSV and\n"
-        "                         JSON: day; charts: day up to 62 days, month beyond; a\n"
-        "                         chart by day of more than 5000 days shows months)\n"
-        "      --by-file          one more column (field) per file: its share\n"
-        "      --rate R           add the cost of each row: R per hour\n"
-        "      --limit H          mark the rows over H hours (over_limit in CSV and JSON);\n"
-        "                         rows of days unless --by says otherwise\n"
-        "\n"
-        "Which days (ISO dates, whatever the files' format; within the files' range):\n"
-        "      --from DATE        from this day on, YYYY-MM-DD\n"
-        "      --to DATE          up to this day\n"
-        "      --month YYYY-MM    one month\n"
-        "      --year YYYY        one year\n"
-        "\n"
-        "How the files are written (default: as the locale writes them):\n"
-        "      --date-format F    the date format, e.g. dd.MM.yyyy, M/d/yyyy, yyyy-MM-dd\n"
-        "      --decimal C        a decimal separator besides . and , which always read\n"
-        "\n"
-        "  -h, --help             show this help\n"
-        "  -V, --version          show the version\n"
-        "\n"
-        "Exit status: 0 ok, 1 a file cannot be read or is not in the format, 2 bad usage.\n");
+    return QStringLiteral("Usage: horolan-report [OPTION]... [FILE]...\n"
+                          "Report the hours of Horolan data files: the summary of the statistics window and\n"
+                          "the month sums, one line per day, CSV, JSON or a bar chart. Several files are\n"
+                          "merged day by day. Without FILE, the user's own data file is read; - reads\n"
+                          "standard input. Files are only read, never written.\n"
+                          "\n"
+                          "What to show (the summary and the month sums without these):\n"
+                          "      --days             one line per day instead of per month\n"
+                          "      --hours            decimal hours (2.5, three decimals at most) instead of\n"
+                          "                         durations (02:30:00)\n"
+                          "      --csv              rows date,hours,duration[,cost][,over_limit][,FILE...] as CSV\n"
+                          "      --json             the same rows as a JSON array of objects\n"
+                          "      --chart            a bar chart in the terminal\n"
+                          "      --ascii            the chart in plain ASCII instead of Unicode blocks\n"
+                          "      --width N          the chart's width in columns (default: the terminal's)\n"
+                          "      --svg FILE         write the chart as an SVG image (- for standard output;\n"
+                          "                         never over a Horolan data file, however it is named)\n"
+                          "      --by day|week|month  rows per day, ISO week (2026-W49) or month (CSV and\n"
+                          "                         JSON: day; charts: day up to 62 days, month beyond; a\n"
+                          "                         chart by day of more than 5000 days shows months)\n"
+                          "      --by-file          one more column (field) per file: its share\n"
+                          "      --rate R           add the cost of each row: R per hour\n"
+                          "      --limit H          mark the rows over H hours (over_limit in CSV and JSON);\n"
+                          "                         rows of days unless --by says otherwise\n"
+                          "\n"
+                          "Which days (ISO dates, whatever the files' format; within the files' range):\n"
+                          "      --from DATE        from this day on, YYYY-MM-DD\n"
+                          "      --to DATE          up to this day\n"
+                          "      --month YYYY-MM    one month\n"
+                          "      --year YYYY        one year\n"
+                          "\n"
+                          "How the files are written (default: as the locale writes them):\n"
+                          "      --date-format F    the date format, e.g. dd.MM.yyyy, M/d/yyyy, yyyy-MM-dd\n"
+                          "      --decimal C        a decimal separator besides . and , which always read\n"
+                          "\n"
+                          "  -h, --help             show this help\n"
+                          "  -V, --version          show the version\n"
+                          "\n"
+                          "Exit status: 0 ok, 1 a file cannot be read or is not in the format, 2 bad usage.\n");
 }
 
 } // namespace horolan::report

@@ -16,18 +16,18 @@ enum class Output { Summary, Csv, Json, Chart, Nothing };
 enum class Grouping { Automatic, Day, Week, Month };
 
 struct Options {
-    QStringList files;                 // as given; empty: the user's own data file
+    QStringList files; // as given; empty: the user's own data file
     Output output = Output::Summary;
     Grouping by = Grouping::Automatic;
-    bool decimalHours = false;         // hours as 2.5 instead of 02:30:00 in text and charts
-    bool byFile = false;               // one more column per file
-    std::optional<double> rate;        // adds the cost of each row
-    std::optional<double> limitHours;  // marks the rows over it; rows are days unless --by says otherwise
-    bool ascii = false;                // the terminal chart without Unicode blocks
-    std::optional<int> width;          // of the terminal chart
-    QString svgPath;                   // "-" is standard output; empty: no image
-    std::optional<QDate> from, to;     // narrow the files' own range
-    QString datePattern;               // of the files, e.g. "d.M.yyyy"; empty: the locale's
+    bool decimalHours = false;             // hours as 2.5 instead of 02:30:00 in text and charts
+    bool byFile = false;                   // one more column per file
+    std::optional<double> rate;            // adds the cost of each row
+    std::optional<double> limitHours;      // marks the rows over it; rows are days unless --by says otherwise
+    bool ascii = false;                    // the terminal chart without Unicode blocks
+    std::optional<int> width;              // of the terminal chart
+    QString svgPath;                       // "-" is standard output; empty: no image
+    std::optional<QDate> from, to;         // narrow the files' own range
+    QString datePattern;                   // of the files, e.g. "d.M.yyyy"; empty: the locale's
     std::optional<QChar> decimalSeparator; // of the files; empty: the locale's
 };
 

@@ -85,9 +85,9 @@ QByteArray summaryText(const Summary &summary, const QStringList &fileNames, con
         const auto over = std::count_if(rows.begin(), rows.end(), [&](const Row &row) {
             return limits::isOverLimit(row.hours, *columns.limitHours);
         });
-        const QString unit = rowsAreDays                            ? QStringLiteral("day")
+        const QString unit = rowsAreDays                              ? QStringLiteral("day")
                              : !rows.empty() && rows.front().week > 0 ? QStringLiteral("week")
-                                                                     : QStringLiteral("month");
+                                                                      : QStringLiteral("month");
         items.push_back({QStringLiteral("Over the limit"),
                          QStringLiteral("%1 %2%3 over %4")
                              .arg(over)
@@ -102,7 +102,7 @@ QByteArray summaryText(const Summary &summary, const QStringList &fileNames, con
     std::vector<std::vector<QString>> lines;
     lines.reserve(rows.size() + 1);
     if (columns.rate || !columns.fileNames.isEmpty()) {
-        const QString what = rowsAreDays            ? QStringLiteral("Date")
+        const QString what = rowsAreDays             ? QStringLiteral("Date")
                              : rows.front().week > 0 ? QStringLiteral("Week")
                                                      : QStringLiteral("Month");
         std::vector<QString> header = {what, QStringLiteral("Total")};
@@ -131,12 +131,11 @@ namespace {
 // The texts of a row's numbers, each formed once per value.
 struct RowTexts {
     explicit RowTexts(std::optional<double> hourlyRate)
-        : rate(hourlyRate)
-        , point(TextMemo::Key::Thousandths, [](double v) { return pointNumber(v).toLatin1(); })
-        , duration(TextMemo::Key::Seconds, [](double v) { return durationOfHours(v).toLatin1(); })
-        , cost(TextMemo::Key::Thousandths, [hourlyRate](double v) { return pointNumber(hourlyRate.value_or(0) * v).toLatin1(); })
-    {
-    }
+        : rate(hourlyRate), point(TextMemo::Key::Thousandths, [](double v) { return pointNumber(v).toLatin1(); }),
+          duration(TextMemo::Key::Seconds, [](double v) { return durationOfHours(v).toLatin1(); }),
+          cost(TextMemo::Key::Thousandths,
+               [hourlyRate](double v) { return pointNumber(hourlyRate.value_or(0) * v).toLatin1(); })
+    {}
     std::optional<double> rate;
     TextMemo point, duration, cost;
 };
@@ -192,7 +191,9 @@ QByteArray jsonText(const std::vector<Row> &rows, const Columns &columns)
     QByteArray out = "[";
     out.reserve(qsizetype(rows.size()) * (64 + 16 * qsizetype(names.size())));
     RowTexts texts(columns.rate);
-    const auto number = [](QByteArray &into, const QByteArray &text) { into += text.isEmpty() ? QByteArray("null") : text; };
+    const auto number = [](QByteArray &into, const QByteArray &text) {
+        into += text.isEmpty() ? QByteArray("null") : text;
+    };
     bool first = true;
     for (const Row &row : rows) {
         out += first ? "\n{\"date\":\"" : ",\n{\"date\":\"";

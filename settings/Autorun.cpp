@@ -30,8 +30,8 @@ QString entryPath(const QString &folder)
 
 QString entryPathOfProcess()
 {
-    return entryPath(autostartFolder(qEnvironmentVariable("XDG_CONFIG_HOME"),
-                                     qEnvironmentVariable("HOME", QDir::homePath())));
+    return entryPath(
+        autostartFolder(qEnvironmentVariable("XDG_CONFIG_HOME"), qEnvironmentVariable("HOME", QDir::homePath())));
 }
 
 // Any string value of a desktop entry: a reader undoes these escapes first.
@@ -78,7 +78,8 @@ QByteArray entryContent(const QString &executablePath)
                              "Name=Horolan\n"
                              "Comment=Records how long the computer is in use\n"
                              "Icon=horolan\n")
-           + "Exec=" + execLine(executablePath).toUtf8() + "\n"
+           + "Exec=" + execLine(executablePath).toUtf8()
+           + "\n"
            // The desktop skips the entry once the program is gone (removed, its build folder deleted).
            + "TryExec=" + escapedValue(executablePath).toUtf8() + "\n"
            + QByteArrayLiteral("Terminal=false\n"

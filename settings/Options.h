@@ -10,9 +10,25 @@ class IniStore;
 class Options;
 
 // The persisted options, one per row of Options::rows().
-enum class Option { Refresh, SuspendCount, Splash, Autorun, EasyMove, Minimize, ShowTray, FadeInterval, FadeStep,
-                    ModernSkin, CountPresence, AwayMinutes, DailyLimit, WeeklyLimit, LimitWarn, LimitLock,
-                    Count };
+enum class Option {
+    Refresh,
+    SuspendCount,
+    Splash,
+    Autorun,
+    EasyMove,
+    Minimize,
+    ShowTray,
+    FadeInterval,
+    FadeStep,
+    ModernSkin,
+    CountPresence,
+    AwayMinutes,
+    DailyLimit,
+    WeeklyLimit,
+    LimitWarn,
+    LimitLock,
+    Count
+};
 
 // Everything the record knows of one option: where it is stored, the value a
 // missing or unreadable key gives (which "Default" also puts back), the range
@@ -92,7 +108,7 @@ public:
     void setFadeStep(int step) { setValue(Option::FadeStep, step); }     // clamped to 1..50
     void setModernSkin(bool on) { setValue(Option::ModernSkin, on); }
     void setCountPresence(bool on) { setValue(Option::CountPresence, on); }
-    void setAwayMinutes(int minutes) { setValue(Option::AwayMinutes, minutes); } // clamped to 1..60
+    void setAwayMinutes(int minutes) { setValue(Option::AwayMinutes, minutes); }        // clamped to 1..60
     void setDailyLimitMinutes(int minutes) { setValue(Option::DailyLimit, minutes); }   // clamped to 0..1440
     void setWeeklyLimitMinutes(int minutes) { setValue(Option::WeeklyLimit, minutes); } // clamped to 0..10080
     void setLimitWarnMinutes(int minutes) { setValue(Option::LimitWarn, minutes); }     // clamped to 0..60

@@ -44,7 +44,8 @@ const QString NoAreaNote = QStringLiteral("\nThis desktop has no notification ar
 
 void setColors(QWidget *widget, const QColor &background, const QColor &text)
 {
-    horolan::setColours(widget, {{QPalette::Window, background}, {QPalette::WindowText, text}, {QPalette::ButtonText, text}});
+    horolan::setColours(widget,
+                        {{QPalette::Window, background}, {QPalette::WindowText, text}, {QPalette::ButtonText, text}});
 }
 
 template <typename W>
@@ -77,8 +78,7 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, c
     return box;
 }
 
-QSlider *trackBar(QWidget *parent, const char *name, const QString &hint, const QRect &geometry,
-                  horolan::Option option)
+QSlider *trackBar(QWidget *parent, const char *name, const QString &hint, const QRect &geometry, horolan::Option option)
 {
     const horolan::OptionRow &row = Options::row(option);
     auto *bar = placed(new QSlider(Qt::Horizontal, parent), name, geometry, hint);
@@ -143,19 +143,22 @@ void TFormOptions::buildControls()
         ComboBox1->addItem(QString::number(index + 1)); // its minutes
     ComboBox1->setCurrentIndex(refresh.fallback);
 
-    CheckBoxSuspend = checkBox(this, "CheckBoxSuspend", QStringLiteral("Count the time from Suspend or Hibernate mode also"),
+    CheckBoxSuspend = checkBox(this, "CheckBoxSuspend",
+                               QStringLiteral("Count the time from Suspend or Hibernate mode also"),
                                QStringLiteral("Check to count the time spent in Suspend or Hibernate power state"),
                                placeOf("CheckBoxSuspend"));
     CheckBoxAutorun = checkBox(this, "CheckBoxAutorun", QStringLiteral("Autorun with the system"),
                                QStringLiteral("Start hidden in the notification area when you log on"),
                                placeOf("CheckBoxAutorun"));
-    label(this, "LabelWindows", QStringLiteral("------------------------------  Windows  -----------------------------"),
+    label(this, "LabelWindows",
+          QStringLiteral("------------------------------  Windows  -----------------------------"),
           placeOf("LabelWindows"), true);
     CheckBoxEasyMove = checkBox(this, "CheckBoxEasyMove", QStringLiteral("Easy main window move"),
                                 QStringLiteral("Move window from every free point"), placeOf("CheckBoxEasyMove"));
     CheckBoxMinimize = checkBox(this, "CheckBoxMinimize", QStringLiteral("Minimize to system tray"), MinimizeHint,
                                 placeOf("CheckBoxMinimize"));
-    label(this, "LabelVisual", QStringLiteral("-------------------------------  Visual  -------------------------------"),
+    label(this, "LabelVisual",
+          QStringLiteral("-------------------------------  Visual  -------------------------------"),
           placeOf("LabelVisual"), true);
     CheckBoxSplash = checkBox(this, "CheckBoxSplash", QStringLiteral("Show splash screen at startup"),
                               QStringLiteral("Show a window when the program starts"), placeOf("CheckBoxSplash"));
@@ -227,8 +230,8 @@ void TFormOptions::buildInUseGroup()
     setTabOrder(CheckBoxCountPresence, ComboBoxAwayMinutes);
     if (presenceAvailable_ && !presenceAvailable_()) {
         const QString why = QStringLiteral("not available on this desktop");
-        for (QWidget *control : std::initializer_list<QWidget *>{CheckBoxCountPresence, LabelAwayMinutes,
-                                                                 ComboBoxAwayMinutes}) {
+        for (QWidget *control :
+             std::initializer_list<QWidget *>{CheckBoxCountPresence, LabelAwayMinutes, ComboBoxAwayMinutes}) {
             control->setEnabled(false);
             control->setToolTip(why);
         }
@@ -265,7 +268,8 @@ void TFormOptions::buildLimitsGroup()
     LabelLimitWarnMinutes = label(this, "LabelLimitWarnMinutes", QStringLiteral("minutes before"),
                                   placeOf("LabelLimitWarnMinutes"));
     CheckBoxLimitLock = checkBox(this, "CheckBoxLimitLock", QStringLiteral("Lock the screen at the limit"),
-                                 QStringLiteral("Lock the session once when a limit is reached"), placeOf("CheckBoxLimitLock"));
+                                 QStringLiteral("Lock the session once when a limit is reached"),
+                                 placeOf("CheckBoxLimitLock"));
     // A number half typed is no limit: "4" on the way to "40" would announce.
     for (QSpinBox *box : {SpinBoxDailyLimit, SpinBoxWeeklyLimit, SpinBoxLimitWarn})
         box->setKeyboardTracking(false);
@@ -329,10 +333,14 @@ void TFormOptions::bindOptions()
         });
     };
     const std::pair<QCheckBox *, Option> boxes[] = {
-        {CheckBoxSuspend, Option::SuspendCount}, {CheckBoxAutorun, Option::Autorun},
-        {CheckBoxEasyMove, Option::EasyMove},    {CheckBoxMinimize, Option::Minimize},
-        {CheckBoxSplash, Option::Splash},        {CheckBoxShowTray, Option::ShowTray},
-        {CheckBoxUseModernSkin, Option::ModernSkin}, {CheckBoxCountPresence, Option::CountPresence},
+        {CheckBoxSuspend, Option::SuspendCount},
+        {CheckBoxAutorun, Option::Autorun},
+        {CheckBoxEasyMove, Option::EasyMove},
+        {CheckBoxMinimize, Option::Minimize},
+        {CheckBoxSplash, Option::Splash},
+        {CheckBoxShowTray, Option::ShowTray},
+        {CheckBoxUseModernSkin, Option::ModernSkin},
+        {CheckBoxCountPresence, Option::CountPresence},
     };
     for (const auto &boxOption : boxes) {
         QCheckBox *const box = boxOption.first;
@@ -370,7 +378,8 @@ void TFormOptions::bindOptions()
             bar->setValue(shown);
             number->setText(QString::number(shown));
         };
-        connect(bar, &QSlider::valueChanged, &options_, [this, option](int value) { options_.setValue(option, value); });
+        connect(bar, &QSlider::valueChanged, &options_,
+                [this, option](int value) { options_.setValue(option, value); });
         onChange(option, bar, show);
         show(options_.value(option));
     }

@@ -24,7 +24,7 @@ QPixmap smallIcon(qreal ratio);   // 16 x 20, the menu icon of every window
 // caption of it drawn at build time (34 x 12).
 QString versionCaption();
 QPixmap splashVersionCaption(qreal ratio);
-QIcon programIcon();   // window and tray icon, 16 to 256 pixels
+QIcon programIcon(); // window and tray icon, 16 to 256 pixels
 QIcon menuIcon(const QString &name);
 
 } // namespace horolan::artwork

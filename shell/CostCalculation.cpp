@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-
 namespace horolan {
 
 std::optional<double> parseRate(const QString &text, const RegionalFormat &format)
@@ -28,8 +27,8 @@ QString elidedCostResult(const QString &result, QChar decimalSeparator, const QF
 {
     if (metrics.horizontalAdvance(result) <= width)
         return result;
-    const QRegularExpression form(QStringLiteral("^(-?)(\\d+)(?:%1(\\d+))?(E-?\\d+)?( .*)?$")
-                                      .arg(QRegularExpression::escape(decimalSeparator)));
+    const QRegularExpression form(
+        QStringLiteral("^(-?)(\\d+)(?:%1(\\d+))?(E-?\\d+)?( .*)?$").arg(QRegularExpression::escape(decimalSeparator)));
     const QRegularExpressionMatch parts = form.match(result);
     if (!parts.hasMatch()) // typed over by the user
         return metrics.elidedText(result, Qt::ElideRight, width);

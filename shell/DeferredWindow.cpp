@@ -31,7 +31,8 @@ void DeferredWindow::setVisible(bool visible)
     }
     QWidget::setVisible(visible);
     // A skin's change may give the widget a new native window: each is watched.
-    if (visible && windowHandle() && !windowHandle()->findChild<X11WindowPlace *>(QString(), Qt::FindDirectChildrenOnly))
+    if (visible && windowHandle()
+        && !windowHandle()->findChild<X11WindowPlace *>(QString(), Qt::FindDirectChildrenOnly))
         X11WindowPlace::watch(windowHandle());
 }
 

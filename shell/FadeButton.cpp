@@ -116,8 +116,7 @@ void FadeFace::mouseDoubleClickEvent(QMouseEvent *event)
 
 FadeButton::FadeButton(QWidget *parent, int number, const QRect &face, const QString &caption, const QString &hint)
     : FadeButton(parent, number, face, caption, hint, Behaviour{})
-{
-}
+{}
 
 FadeButton::FadeButton(QWidget *parent, int number, const QRect &face, const QString &caption, const QString &hint,
                        Behaviour behaviour)
@@ -337,10 +336,8 @@ bool FadeButton::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
-        break;
-    default:
-        return false;
+    case QEvent::MouseMove: break;
+    default: return false;
     }
     // The contour keeps its mouse events, like the face: whatever it does
     // with them, they do not start a drag of the window behind it.

@@ -35,8 +35,7 @@ constexpr Step brighten(Rgb background, Rgb text, Rgb base, int step)
 // base colour; the stopping tick sets the rest colours.
 constexpr Step darken(Rgb background, Rgb text, Rgb base, int step)
 {
-    if (background.red - step < base.red || background.green - step < base.green
-        || background.blue - step < base.blue)
+    if (background.red - step < base.red || background.green - step < base.green || background.blue - step < base.blue)
         return {true, RestBackground, RestText};
     return {false, {background.red - step, background.green - step, background.blue - step}, text};
 }

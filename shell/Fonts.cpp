@@ -34,8 +34,7 @@ QFont condensed(QFont font)
 bool allFit(const QFont &font, const QList<Caption> &captions)
 {
     const QFontMetrics metrics(font);
-    return std::ranges::all_of(captions,
-                               [&](const Caption &c) { return metrics.horizontalAdvance(c.text) <= c.room; });
+    return std::ranges::all_of(captions, [&](const Caption &c) { return metrics.horizontalAdvance(c.text) <= c.room; });
 }
 
 // The width a control's caption has beside its indicator.
@@ -79,7 +78,8 @@ QFont displayFont(int pixelSize)
     // "Dungeon" where the user has it; DejaVu Sans Condensed Bold from
     // fonts-dejavu-extra otherwise.
     QFont font;
-    font.setFamilies({QStringLiteral("Dungeon"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(
+        {QStringLiteral("Dungeon"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setStretch(QFont::Condensed);
     font.setPixelSize(pixelSize);

@@ -16,8 +16,8 @@ QPoint NormalFrame::normalCorner() const
 bool NormalFrame::eventFilter(QObject *watched, QEvent *event)
 {
     constexpr Qt::WindowStates away = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
-    if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)
-        && window_->isVisible() && !(window_->windowState() & away))
+    if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && window_->isVisible()
+        && !(window_->windowState() & away))
         clientOffset_ = window_->geometry().topLeft() - window_->pos();
     return false;
 }

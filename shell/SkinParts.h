@@ -14,7 +14,7 @@ namespace horolan::skin {
 // The windows are held as QPointer: the switch leaves alone one that is gone.
 struct MainWindowParts {
     QPointer<QWidget> window;
-    QWidget *informations = nullptr;  // the modern pair
+    QWidget *informations = nullptr; // the modern pair
     QWidget *calc = nullptr;
     QWidget *informations2 = nullptr; // the classic pair
     QWidget *calc2 = nullptr;
@@ -24,12 +24,12 @@ struct MainWindowParts {
 // The about, options and statistics windows.
 struct WindowParts {
     QPointer<QWidget> window;
-    QWidget *line = nullptr;           // the rule under the title; gives the shift
-    QList<QWidget *> titleStrip;       // shown in the modern skin only
-    QList<QWidget *> modernButtons;    // label-buttons besides the "X"
-    QList<QWidget *> classicButtons;   // their push buttons
+    QWidget *line = nullptr;         // the rule under the title; gives the shift
+    QList<QWidget *> titleStrip;     // shown in the modern skin only
+    QList<QWidget *> modernButtons;  // label-buttons besides the "X"
+    QList<QWidget *> classicButtons; // their push buttons
     QColor modernBackground;
-    bool classicSizeable = false;      // else a single, fixed border
+    bool classicSizeable = false; // else a single, fixed border
 };
 
 struct StatisticsParts : WindowParts {

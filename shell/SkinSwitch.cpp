@@ -150,9 +150,9 @@ void SkinSwitch::apply(bool modern)
 QList<QWidget *> SkinSwitch::windows() const
 {
     QList<QWidget *> joined;
-    for (QWidget *window : {main_ ? main_->window.data() : nullptr, about_ ? about_->window.data() : nullptr,
-                            options_ ? options_->window.data() : nullptr,
-                            statistics_ ? statistics_->window.data() : nullptr})
+    for (QWidget *window :
+         {main_ ? main_->window.data() : nullptr, about_ ? about_->window.data() : nullptr,
+          options_ ? options_->window.data() : nullptr, statistics_ ? statistics_->window.data() : nullptr})
         if (window)
             joined.append(window);
     return joined;

@@ -34,7 +34,7 @@ private:
     void join(QWidget *window, void (SkinSwitch::*to)(bool));
     void mainTo(bool modern);
     struct TitledHooks {
-        std::function<void()> framed;       // modern: after the border, before the outline
+        std::function<void()> framed;        // modern: after the border, before the outline
         std::function<void(int shift)> done; // last, in both skins
     };
     void titledTo(const WindowParts &parts, bool modern, const TitledHooks &hooks = {});
@@ -53,8 +53,8 @@ private:
     QPointer<NormalFrame> statisticsFrame_; // its place before it was maximised
     Places places_;
     QList<QWidget *> remapped_; // by the switch under way
-    bool modern_ = true;    // as every window is built
-    bool outlined_ = false; // outlines go on from the load, or a switch to modern
+    bool modern_ = true;        // as every window is built
+    bool outlined_ = false;     // outlines go on from the load, or a switch to modern
 };
 
 } // namespace horolan::skin

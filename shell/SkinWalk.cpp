@@ -104,9 +104,7 @@ void walk(QWidget *window, Skin skin, int shift, const Places &places)
         if (visibleOnly && !control->isVisibleTo(window))
             continue;
         switch (kind) {
-        case Kind::Label:
-            recolour(control, skin, QPalette::WindowText, {Lime, QPalette::WindowText});
-            break;
+        case Kind::Label: recolour(control, skin, QPalette::WindowText, {Lime, QPalette::WindowText}); break;
         case Kind::LinkLabel:
             recolour(control, skin, QPalette::WindowText, {Aqua, QPalette::WindowText, ClassicLink});
             break;
@@ -123,8 +121,7 @@ void walk(QWidget *window, Skin skin, int shift, const Places &places)
             // The fixed cells (titles and names) are drawn in the button colour.
             recolour(control, skin, QPalette::Button, {FixedCells, QPalette::Button});
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }

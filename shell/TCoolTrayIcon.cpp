@@ -60,17 +60,10 @@ QSystemTrayIcon *TCoolTrayIcon::embeddedIcon()
     connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         switch (reason) {
         case QSystemTrayIcon::Trigger:
-        case QSystemTrayIcon::DoubleClick:
-            emit mouseDown(Qt::LeftButton);
-            break;
-        case QSystemTrayIcon::MiddleClick:
-            emit mouseDown(Qt::MiddleButton);
-            break;
-        case QSystemTrayIcon::Context:
-            emit mouseDown(Qt::RightButton);
-            break;
-        case QSystemTrayIcon::Unknown:
-            break;
+        case QSystemTrayIcon::DoubleClick: emit mouseDown(Qt::LeftButton); break;
+        case QSystemTrayIcon::MiddleClick: emit mouseDown(Qt::MiddleButton); break;
+        case QSystemTrayIcon::Context: emit mouseDown(Qt::RightButton); break;
+        case QSystemTrayIcon::Unknown: break;
         }
     });
     return icon_;

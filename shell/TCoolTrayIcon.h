@@ -79,7 +79,7 @@ private:
     std::function<bool()> notificationArea_;
     DesktopIcon *desktopIcon_;
     std::optional<bool> hosted_; // empty until the desktop icon has learnt it
-    bool areaSeen_ = true; // as of the last asking
+    bool areaSeen_ = true;       // as of the last asking
     bool absenceSaid_ = false;
     QSystemTrayIcon *icon_ = nullptr;
     QMenu *menu_ = nullptr;

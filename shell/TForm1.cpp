@@ -34,13 +34,10 @@ namespace {
 const QString ShowCalcul = QStringLiteral("Show Calcul");
 const QString HideCalcul = QStringLiteral("Hide Calcul");
 
-
 } // namespace
 
 TForm1::TForm1(CountingSession &session, const horolan::RegionalFormat &format, QWidget *parent)
-    : DeferredWindow(parent, Qt::Window | Qt::FramelessWindowHint),
-      session_(session),
-      format_(format)
+    : DeferredWindow(parent, Qt::Window | Qt::FramelessWindowHint), session_(session), format_(format)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Horolan"));
@@ -164,9 +161,10 @@ void TForm1::fillFigureFields()
     const horolan::Figures &figures = *shownFigures_;
     Edit_Today->setToolTip(limitLeft_);
     Edit_Today2->setToolTip(limitLeft_);
-    const std::pair<QLineEdit *, QLineEdit *> edits[] = {
-        {Edit_SinceRestart, Edit_SinceRestart2}, {Edit_Today, Edit_Today2},
-        {Edit_ThisMonth, Edit_ThisMonth2}, {Edit_Total, Edit_Total2}};
+    const std::pair<QLineEdit *, QLineEdit *> edits[] = {{Edit_SinceRestart, Edit_SinceRestart2},
+                                                         {Edit_Today, Edit_Today2},
+                                                         {Edit_ThisMonth, Edit_ThisMonth2},
+                                                         {Edit_Total, Edit_Total2}};
     const QString texts[] = {figures.sinceRestart, figures.today, figures.thisMonth, figures.total};
     for (int i = 0; i < 4; ++i) {
         edits[i].first->setText(texts[i]);
@@ -180,9 +178,8 @@ void TForm1::TimerTimeTimer()
     if (!isVisible())
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    LabelTime->setText(QStringLiteral("  Informations on ") + dateText(now.date(), format_)
-                       + QStringLiteral(" at ") + horolan::timeText(now.time(), format_)
-                       + QStringLiteral("  "));
+    LabelTime->setText(QStringLiteral("  Informations on ") + dateText(now.date(), format_) + QStringLiteral(" at ")
+                       + horolan::timeText(now.time(), format_) + QStringLiteral("  "));
     LabelTime2->setText(LabelTime->text());
 }
 
@@ -280,8 +277,9 @@ QList<FadeButton *> TForm1::fadeButtons() const
 
 horolan::skin::MainWindowParts TForm1::skinParts()
 {
-    return {this, GroupBoxInformations, GroupBoxCalc, GroupBoxInformations2, GroupBoxCalc2,
-            [this] { return calculationPanelShown(); }};
+    return {this,          GroupBoxInformations,
+            GroupBoxCalc,  GroupBoxInformations2,
+            GroupBoxCalc2, [this] { return calculationPanelShown(); }};
 }
 
 void TForm1::bindDragging()
@@ -310,8 +308,8 @@ void TForm1::ShowHideCalcul1Click()
 void TForm1::DeleteAllData1Click()
 {
     if (!horolan::askYesNo(this, QStringLiteral("Realy Delete ???"),
-                  QStringLiteral("This will delete all your days statistics and settings!!!\n\r"
-                                 "   Are you sure you want delete them?")))
+                           QStringLiteral("This will delete all your days statistics and settings!!!\n\r"
+                                          "   Are you sure you want delete them?")))
         return;
     emit statisticsCloseRequested();
     horolan::runOrSayWhy([this] { session_.deleteAllData(); });
@@ -330,7 +328,8 @@ void TForm1::Whatsnew1Click()
     // Otherwise the command does nothing visible at all.
     QMessageBox box(QMessageBox::Information, QStringLiteral("What's new"),
                     QStringLiteral("No program is set up to open text files, so the change history cannot be "
-                                   "shown. It is the file\n") + history,
+                                   "shown. It is the file\n")
+                        + history,
                     QMessageBox::Ok, this);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.exec();

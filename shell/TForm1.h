@@ -141,7 +141,8 @@ private:
 
     QLineEdit *Edit_SinceRestart = nullptr, *Edit_Today = nullptr, *Edit_ThisMonth = nullptr, *Edit_Total = nullptr;
     QLineEdit *Edit_SinceRestart2 = nullptr, *Edit_Today2 = nullptr, *Edit_ThisMonth2 = nullptr, *Edit_Total2 = nullptr;
-    QLabel *ImageTitle = nullptr, *ImageMain = nullptr, *ImageCalc = nullptr, *LabelTime = nullptr, *LabelTime2 = nullptr;
+    QLabel *ImageTitle = nullptr, *ImageMain = nullptr, *ImageCalc = nullptr, *LabelTime = nullptr,
+           *LabelTime2 = nullptr;
     ClickLabel *ImageIcon = nullptr;
     FadeButton *LabelButtons[8] = {}; // 1..7
     QToolButton *SpeedButton1 = nullptr, *ButtonClose = nullptr;

@@ -152,7 +152,8 @@ void TForm1::buildClassicLayout()
     const char *titleNames[] = {"LabelSinceRestart", "LabelToday", "LabelThisMonth", "LabelTotal"};
     const int titleTops[] = {43, 69, 96, 123};
     for (int i = 0; i < 4; ++i) {
-        auto *label = horolan::placed(new QLabel(QLatin1String(titles[i]), box), titleNames[i], QRect(8, titleTops[i], 80, 13));
+        auto *label = horolan::placed(new QLabel(QLatin1String(titles[i]), box), titleNames[i],
+                                      QRect(8, titleTops[i], 80, 13));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 
@@ -224,7 +225,8 @@ void TForm1::buildClassicCalcPanel()
     EditDolarPerHour2 = horolan::placed(new QLineEdit(box), "EditDolarPerHour2", QRect(96, 14, 145, 21));
     EditResult2 = horolan::placed(new QLineEdit(box), "EditResult2", QRect(96, 38, 145, 21));
     showWholeResult(EditResult2, format_.decimalSeparator);
-    ButtonCalc = horolan::placed(new QPushButton(QStringLiteral("Calculation"), box), "ButtonCalc", QRect(256, 12, 129, 22));
+    ButtonCalc = horolan::placed(new QPushButton(QStringLiteral("Calculation"), box), "ButtonCalc",
+                                 QRect(256, 12, 129, 22));
     RadioButtons2[0] = radio(box, "RadioButtonToday2", QStringLiteral("Today"), HintToday, QRect(256, 34, 57, 17));
     RadioButtons2[1] = radio(box, "RadioButtonThisMonth2", QStringLiteral("This month"), HintThisMonth,
                              QRect(256, 50, 73, 17));

@@ -27,8 +27,7 @@ void setText(QWidget *widget, const QColor &color, QPalette::ColorRole role = QP
 
 using horolan::placedAt;
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, QPoint at, const QFont &font,
-              const QColor &color)
+QLabel *label(QWidget *parent, const char *name, const QString &text, QPoint at, const QFont &font, const QColor &color)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(font);

@@ -78,7 +78,8 @@ void TFormSplash::hideEvent(QHideEvent *event)
 
 bool TFormSplash::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Image1 && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+    if (watched == Image1
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         close();
         return true;
     }

@@ -72,8 +72,8 @@ WindowChrome::WindowChrome(QWidget *window, const Design &design) : QObject(wind
     connect(close_, &FadeButton::clicked, window, &QWidget::close);
 
     drag_ = new WindowDrag(window);
-    for (QWidget *surface : {window, static_cast<QWidget *>(picture_), static_cast<QWidget *>(title_),
-                             static_cast<QWidget *>(line_)})
+    for (QWidget *surface :
+         {window, static_cast<QWidget *>(picture_), static_cast<QWidget *>(title_), static_cast<QWidget *>(line_)})
         drag_->addSurface(surface);
 }
 

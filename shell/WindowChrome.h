@@ -24,14 +24,14 @@ class WindowChrome : public QObject {
     Q_OBJECT
 public:
     struct Design {
-        const char *pictureName;    // "ImageAbout"
-        QRect picture;              // the background's place
-        const char *titleName;      // "LabelAbout"
-        QString title;              // "About"
-        QRect titlePlace;           // an empty size fits the title's text
+        const char *pictureName; // "ImageAbout"
+        QRect picture;           // the background's place
+        const char *titleName;   // "LabelAbout"
+        QString title;           // "About"
+        QRect titlePlace;        // an empty size fits the title's text
         QColor titleColor;
-        int closeNumber;            // the "X" label-button's number
-        bool closeContourClicks;    // a click on its frame closes too
+        int closeNumber;         // the "X" label-button's number
+        bool closeContourClicks; // a click on its frame closes too
     };
 
     // Builds the strip's controls on the window, first of all its controls,

@@ -74,9 +74,7 @@ bool WindowDrag::eventFilter(QObject *watched, QEvent *event)
         if (counts)
             move(position, mouse->buttons());
         break;
-    default:
-        release();
-        break;
+    default: release(); break;
     }
     return surface.value() != Surface::Control;
 }

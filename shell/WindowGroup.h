@@ -42,6 +42,6 @@ private:
 
     QWidget *main_;
     QList<QPointer<QWidget>> members_;
-    QList<QPointer<QWidget>> gone_; // went with the main window, not back yet
+    QList<QPointer<QWidget>> gone_;         // went with the main window, not back yet
     std::optional<StackingOrder> stacking_; // as they were when they went
 };

@@ -28,8 +28,7 @@ constexpr const char *CutterName = "outlineCutter";
 // does it.
 class OutlineCutter : public QWidget {
 public:
-    explicit OutlineCutter(QWidget *window)
-        : QWidget(window)
+    explicit OutlineCutter(QWidget *window) : QWidget(window)
     {
         setObjectName(QLatin1String(CutterName));
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -74,23 +73,21 @@ namespace horolan::shape {
 
 QRegion mainWindowOutline()
 {
-    return outline({{0, 15},   {5, 15},   {7, 10},   {10, 10},  {29, 10},  {31, 15},  {100, 15},
-                    {120, 0},  {280, 0},  {300, 15}, {347, 15}, {349, 10}, {352, 10}, {352, 5},
-                    {370, 5},  {370, 10}, {372, 10}, {372, 5},  {390, 5},  {390, 10}, {393, 10},
-                    {395, 15}, {400, 15}, {400, 280}, {0, 280}});
+    return outline({{0, 15},   {5, 15},   {7, 10},   {10, 10},  {29, 10},  {31, 15},   {100, 15}, {120, 0},  {280, 0},
+                    {300, 15}, {347, 15}, {349, 10}, {352, 10}, {352, 5},  {370, 5},   {370, 10}, {372, 10}, {372, 5},
+                    {390, 5},  {390, 10}, {393, 10}, {395, 15}, {400, 15}, {400, 280}, {0, 280}});
 }
 
 QRegion windowOutline(int height)
 {
-    return outline({{0, 15},   {5, 15},   {7, 10},   {10, 10},  {29, 10},  {31, 15},  {100, 15},
-                    {120, 0},  {280, 0},  {300, 15}, {367, 15}, {369, 10}, {372, 10}, {372, 5},
-                    {390, 5},  {390, 10}, {393, 10}, {395, 15}, {400, 15}, {400, height}, {0, height}});
+    return outline({{0, 15},  {5, 15},   {7, 10},   {10, 10},  {29, 10},  {31, 15},      {100, 15},
+                    {120, 0}, {280, 0},  {300, 15}, {367, 15}, {369, 10}, {372, 10},     {372, 5},
+                    {390, 5}, {390, 10}, {393, 10}, {395, 15}, {400, 15}, {400, height}, {0, height}});
 }
 
 Cut platformCut()
 {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? Cut::Drawn
-                                                                                 : Cut::ByWindowSystem;
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? Cut::Drawn : Cut::ByWindowSystem;
 }
 
 void install(QWidget *window, const QRegion &outline, Cut cut)

@@ -42,7 +42,8 @@ X11WindowPlace::X11WindowPlace(QWindow *window) : QObject(window), window_(windo
 bool X11WindowPlace::eventFilter(QObject *watched, QEvent *event)
 {
     // The first exposure follows the window manager's placing of the frame.
-    if (watched == window_ && (event->type() == QEvent::Move || (event->type() == QEvent::Expose && window_->isExposed())))
+    if (watched == window_
+        && (event->type() == QEvent::Move || (event->type() == QEvent::Expose && window_->isExposed())))
         pending_.start();
     return false;
 }
@@ -54,11 +55,13 @@ void X11WindowPlace::check()
         return;
     const auto id = static_cast<xcb_window_t>(window_->winId());
     const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(connection, id);
-    const Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, geometryAsked, nullptr), &std::free);
+    const Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, geometryAsked, nullptr),
+                                                   &std::free);
     if (!geometry)
         return;
     const Reply<xcb_translate_coordinates_reply_t> place(
-        xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, geometry->root, 0, 0), nullptr),
+        xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, geometry->root, 0, 0),
+                                        nullptr),
         &std::free);
     if (!place || !place->same_screen)
         return;

@@ -150,8 +150,7 @@ public:
     LabelLine(std::vector<ChartLabel> &labels, const QFontMetrics &metrics, int top, int gap,
               int right = std::numeric_limits<int>::max())
         : labels_(labels), metrics_(metrics), line_(metrics.height()), top_(top), gap_(gap), right_(right)
-    {
-    }
+    {}
 
     // From left.
     void place(int left, const QString &text, bool strong = false)
@@ -194,8 +193,8 @@ ChartColours modernChartColours()
     using namespace horolan::skin::colour;
     ChartColours c;
     c.background = Qt::black;
-    c.bar = ButtonGreen;      // the label-buttons' face
-    c.selected = TitleShade;  // the title
+    c.bar = ButtonGreen;     // the label-buttons' face
+    c.selected = TitleShade; // the title
     c.text = Lime;
     c.rule = EditGreen;
     c.average = Aqua;
@@ -512,7 +511,8 @@ void ChartCanvas::layOutBarLabels()
     // view, kept within the canvas. A year begun in view with too few months
     // for its number gives way to the next January's.
     LabelLine years(labels_, metrics, plot_.top() + plot_.height() + 3, 4, width());
-    const int currentYear = p.markedFirst <= p.markedLast ? horolan::yearOfDay(p.bins[std::size_t(p.markedFirst)].first) : 0;
+    const int currentYear = p.markedFirst <= p.markedLast ? horolan::yearOfDay(p.bins[std::size_t(p.markedFirst)].first)
+                                                          : 0;
     for (int shown = 0; shown < shownSlots_; ++shown) {
         const QDate month = QDate::fromJulianDay(p.bins[std::size_t(firstSlot_ + shown)].first);
         if (month.month() != 1 && shown != 0)
@@ -562,7 +562,8 @@ QRect ChartCanvas::cellOf(qint64 julianDay) const
     const int row = rowOf(julianDay, firstWeekday_);
     const auto at = [](int from, qint64 index, double size) { return from + int(std::lround(double(index) * size)); };
     const int left = at(plot_.left(), column, columnWidth_), top = at(plot_.top(), row, rowHeight_);
-    return QRect(left, top, at(plot_.left(), column + 1, columnWidth_) - left, at(plot_.top(), row + 1, rowHeight_) - top);
+    return QRect(left, top, at(plot_.left(), column + 1, columnWidth_) - left,
+                 at(plot_.top(), row + 1, rowHeight_) - top);
 }
 
 // Days of the year outside the file's range: the calendar's shape only, each
@@ -579,7 +580,8 @@ void ChartCanvas::layOutOutside(int columns)
     const auto dayAt = [&](int column, int row) { return firstColumnDay_ + 7 * qint64(column) + row; };
     const auto outside = [&](int column, int row) {
         const qint64 day = dayAt(column, row);
-        return row >= 0 && row < 7 && day >= p.periodFirst && day <= p.periodLast && (day < firstKept || day > lastKept);
+        return row >= 0 && row < 7 && day >= p.periodFirst && day <= p.periodLast
+               && (day < firstKept || day > lastKept);
     };
     // Calls line(first, last) for each run of cells of a line that some
     // outside day borders.
@@ -596,20 +598,23 @@ void ChartCanvas::layOutOutside(int columns)
     };
     for (int between = 0; between <= columns; ++between) {
         const int column = std::min(between, columns - 1);
-        runs(7, [&](int row) { return outside(between - 1, row) || outside(between, row); }, [&](int from, int to) {
-            const QRect first = cellOf(dayAt(column, from)), last = cellOf(dayAt(column, to));
-            const int x = between < columns ? first.left() - 1 : first.right();
-            outside_.push_back(QRect(x, first.top() - 1, 1, last.bottom() - first.top() + 2));
-        });
+        runs(
+            7, [&](int row) { return outside(between - 1, row) || outside(between, row); },
+            [&](int from, int to) {
+                const QRect first = cellOf(dayAt(column, from)), last = cellOf(dayAt(column, to));
+                const int x = between < columns ? first.left() - 1 : first.right();
+                outside_.push_back(QRect(x, first.top() - 1, 1, last.bottom() - first.top() + 2));
+            });
     }
     for (int between = 0; between <= 7; ++between) {
         const int row = std::min(between, 6);
-        runs(columns, [&](int column) { return outside(column, between - 1) || outside(column, between); },
-             [&](int from, int to) {
-                 const QRect first = cellOf(dayAt(from, row)), last = cellOf(dayAt(to, row));
-                 const int y = between < 7 ? first.top() - 1 : first.bottom();
-                 outside_.push_back(QRect(first.left() - 1, y, last.right() - first.left() + 2, 1));
-             });
+        runs(
+            columns, [&](int column) { return outside(column, between - 1) || outside(column, between); },
+            [&](int from, int to) {
+                const QRect first = cellOf(dayAt(from, row)), last = cellOf(dayAt(to, row));
+                const int y = between < 7 ? first.top() - 1 : first.bottom();
+                outside_.push_back(QRect(first.left() - 1, y, last.right() - first.left() + 2, 1));
+            });
     }
 }
 
@@ -654,7 +659,8 @@ void ChartCanvas::layOutSquareLabels()
         const QRect cell = cellOf(firstColumnDay_ + row);
         const QString name = locale.dayName(weekday, QLocale::ShortFormat);
         const int nameWidth = metrics.horizontalAdvance(name);
-        labels_.push_back({QRect(plot_.left() - 4 - nameWidth, cell.top() + (cell.height() - line) / 2, nameWidth, line), name});
+        labels_.push_back(
+            {QRect(plot_.left() - 4 - nameWidth, cell.top() + (cell.height() - line) / 2, nameWidth, line), name});
     }
 }
 
@@ -685,7 +691,8 @@ void ChartCanvas::paintBars(QPainter &painter) const
     };
 
     if (p.scale == ChartScale::Months && p.markedFirst <= p.markedLast) {
-        const int from = std::max(p.markedFirst - firstSlot_, 0), to = std::min(p.markedLast - firstSlot_ + 1, shownSlots_);
+        const int from = std::max(p.markedFirst - firstSlot_, 0),
+                  to = std::min(p.markedLast - firstSlot_ + 1, shownSlots_);
         if (from < to)
             painter.fillRect(QRect(columnLeft(from), plot_.top(), columnLeft(to) - columnLeft(from), plot_.height()),
                              colours_.band);
@@ -711,7 +718,8 @@ void ChartCanvas::paintBars(QPainter &painter) const
         else
             painter.fillRect(bar, i == selected ? colours_.selected : colours_.bar);
     }
-    if (const QRect column = columns_.empty() || selected < 0 ? QRect() : columns_[std::size_t(selected)]; !column.isNull())
+    if (const QRect column = columns_.empty() || selected < 0 ? QRect() : columns_[std::size_t(selected)];
+        !column.isNull())
         painter.fillRect(QRect(column.left(), baseline + 1, column.width(), 2), colours_.selected);
 
     if (p.scale == ChartScale::Weeks && p.fullWeeks > 0) {

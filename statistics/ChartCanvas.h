@@ -14,7 +14,7 @@ class QAccessibleInterface;
 // The chart's colours in one skin.
 struct ChartColours {
     QColor background, bar, selected, text, rule, average, band;
-    QColor over, overSelected; // a day or week over its limit, and its limit's line
+    QColor over, overSelected;  // a day or week over its limit, and its limit's line
     std::array<QColor, 5> heat; // a day without time, then four shades up to the year's longest day
 };
 // The greens of the title strip on black.
@@ -96,14 +96,14 @@ private:
 
     QRect plot_;
     double scaleTop_ = 1;
-    int slotCount_ = 0;             // columns of the bar scales
+    int slotCount_ = 0;                  // columns of the bar scales
     int firstSlot_ = 0, shownSlots_ = 0; // the months in view
-    qint64 firstColumnDay_ = 0;     // the year's squares: the first day of column 0
-    int firstWeekday_ = 1;          // of the rows, Monday 1
+    qint64 firstColumnDay_ = 0;          // the year's squares: the first day of column 0
+    int firstWeekday_ = 1;               // of the rows, Monday 1
     double columnWidth_ = 0, rowHeight_ = 0;
-    std::vector<QRect> rects_;      // per bin
-    std::vector<QRect> columns_;    // per bin: where a pointer finds it
-    std::vector<QRect> outside_;    // the frames of the year's days outside the file's range
+    std::vector<QRect> rects_;   // per bin
+    std::vector<QRect> columns_; // per bin: where a pointer finds it
+    std::vector<QRect> outside_; // the frames of the year's days outside the file's range
     std::vector<ChartLabel> labels_;
     mutable std::vector<QAccessibleInterface *> accessibles_;
 };

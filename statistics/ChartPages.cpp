@@ -56,9 +56,7 @@ bool ChartBrowser::turn(int direction)
     const QDate date = QDate::fromJulianDay(selectedDay_);
     qint64 target = 0;
     switch (scale_) {
-    case ChartScale::Days:
-        target = sameDayIn(monthIndexOf(selectedDay_) + direction, date.day());
-        break;
+    case ChartScale::Days: target = sameDayIn(monthIndexOf(selectedDay_) + direction, date.day()); break;
     case ChartScale::Year:
         target = sameDayIn(qint64(date.year() + direction) * 12 + date.month() - 1, date.day());
         break;
@@ -68,8 +66,7 @@ bool ChartBrowser::turn(int direction)
         select(selected_ + 12 * direction);
         return true;
     }
-    case ChartScale::Weeks:
-        return false;
+    case ChartScale::Weeks: return false;
     }
     if ((direction < 0 && !page_.hasPrevious) || (direction > 0 && !page_.hasNext))
         return false;
@@ -109,7 +106,8 @@ void ChartBrowser::selectDay(qint64 day)
         selected_ = -1;
         return;
     }
-    const auto found = std::lower_bound(bins.begin(), bins.end(), day, [](const Bin &b, qint64 d) { return b.last < d; });
+    const auto found = std::lower_bound(bins.begin(), bins.end(), day,
+                                        [](const Bin &b, qint64 d) { return b.last < d; });
     selected_ = found == bins.end() ? int(bins.size()) - 1 : int(found - bins.begin());
     markYearSteps();
 }
@@ -186,11 +184,9 @@ QString chartItemText(ChartScale scale, const Bin &bin, const RegionalFormat &fo
         return QStringLiteral("Week %1, %2 to %3: %4")
             .arg(QString::number(isoWeekOf(bin.first).week), dateText(first, format),
                  dateText(QDate::fromJulianDay(bin.last), format), value);
-    case ChartScale::Months:
-        return monthHeaderText(monthIndexOf(bin.first), format) + QStringLiteral(": ") + value;
+    case ChartScale::Months: return monthHeaderText(monthIndexOf(bin.first), format) + QStringLiteral(": ") + value;
     case ChartScale::Days:
-    case ChartScale::Year:
-        break;
+    case ChartScale::Year: break;
     }
     return dateText(first, format) + QStringLiteral(": ") + value;
 }

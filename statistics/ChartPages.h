@@ -65,8 +65,8 @@ private:
     void markYearSteps();
 
     std::shared_ptr<const DayHistory> history_;
-    qint64 today_ = 0;           // held within the range
-    qint64 calendarToday_ = 0;   // as given: a file may end before it
+    qint64 today_ = 0;         // held within the range
+    qint64 calendarToday_ = 0; // as given: a file may end before it
     qint64 selectedDay_ = 0;
     ChartScale scale_ = ChartScale::Days;
     ChartPage page_;

@@ -114,12 +114,15 @@ void forEachBin(const DayHistory &history, BinSize size, qint64 from, qint64 to,
     auto day = std::lower_bound(history.days.begin(), history.days.end(), from,
                                 [](const StoredDay &d, qint64 jd) { return d.julianDay < jd; });
     const auto end = history.days.end();
-    stream(size, from, to, [&](qint64 last) {
-        double sum = 0;
-        for (; day != end && day->julianDay <= last; ++day)
-            sum += day->hours;
-        return sum;
-    }, visit);
+    stream(
+        size, from, to,
+        [&](qint64 last) {
+            double sum = 0;
+            for (; day != end && day->julianDay <= last; ++day)
+                sum += day->hours;
+            return sum;
+        },
+        visit);
 }
 
 std::vector<Bin> binsOf(const DayHistory &history, BinSize size, qint64 from, qint64 to)
@@ -134,15 +137,19 @@ std::vector<Bin> binsOf(const DayHistory &history, BinSize size)
     return binsOf(history, size, history.first, history.last);
 }
 
-void forEachBin(std::span<const double> hours, qint64 first, BinSize size, const std::function<void(const Bin &)> &visit)
+void forEachBin(std::span<const double> hours, qint64 first, BinSize size,
+                const std::function<void(const Bin &)> &visit)
 {
     std::size_t at = 0;
-    stream(size, first, first + qint64(hours.size()) - 1, [&](qint64 upTo) {
-        double sum = 0;
-        for (; at < hours.size() && first + qint64(at) <= upTo; ++at)
-            sum += hours[at];
-        return sum;
-    }, visit);
+    stream(
+        size, first, first + qint64(hours.size()) - 1,
+        [&](qint64 upTo) {
+            double sum = 0;
+            for (; at < hours.size() && first + qint64(at) <= upTo; ++at)
+                sum += hours[at];
+            return sum;
+        },
+        visit);
 }
 
 std::vector<Bin> binsOf(std::span<const double> hours, qint64 first, BinSize size)

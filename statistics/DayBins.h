@@ -44,7 +44,8 @@ std::vector<Bin> binsOf(const DayHistory &history, BinSize size);
 // The same over every day's hours, hours[i] being the day first + i (the
 // days of several files merged).
 std::vector<Bin> binsOf(std::span<const double> hours, qint64 first, BinSize size);
-void forEachBin(std::span<const double> hours, qint64 first, BinSize size, const std::function<void(const Bin &)> &visit);
+void forEachBin(std::span<const double> hours, qint64 first, BinSize size,
+                const std::function<void(const Bin &)> &visit);
 
 // The first day of a month, given as year * 12 + month - 1.
 qint64 firstDayOfMonth(qint64 monthIndex);

@@ -79,16 +79,14 @@ QString Statistics::cell(int row, int column) const
     return valueText(history_->hoursOn(julianDay));
 }
 
-Statistics BuildStatistics(const QString &path, const RegionalFormat &format, CellFormat cellFormat,
-                           int referenceYear)
+Statistics BuildStatistics(const QString &path, const RegionalFormat &format, CellFormat cellFormat, int referenceYear)
 {
     // A reader of its own, for this one build.
     const IniStore file(path);
     return BuildStatistics(file, format, cellFormat, referenceYear);
 }
 
-Statistics BuildStatistics(const IniStore &file, const RegionalFormat &format, CellFormat cellFormat,
-                           int referenceYear)
+Statistics BuildStatistics(const IniStore &file, const RegionalFormat &format, CellFormat cellFormat, int referenceYear)
 {
     Statistics result;
     result.format_ = format;
@@ -98,8 +96,9 @@ Statistics BuildStatistics(const IniStore &file, const RegionalFormat &format, C
     const IniDocument &document = file.document();
     const QString noDateText = dateText(noDate(), format);
     const auto start = parseDate(initText(document, QStringLiteral("startdata"), noDateText), format, referenceYear);
-    const auto stop = start ? parseDate(initText(document, QStringLiteral("stopdata"), noDateText), format, referenceYear)
-                            : std::nullopt;
+    const auto stop = start
+                          ? parseDate(initText(document, QStringLiteral("stopdata"), noDateText), format, referenceYear)
+                          : std::nullopt;
     if (!start || !stop) {
         result.error_ = dateFormatMessage(path, format);
         return result;

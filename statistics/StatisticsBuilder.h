@@ -75,9 +75,9 @@ private:
     CellFormat cellFormat_ = CellFormat::Hours;
     int monthCount_ = 1;
     bool headerWritten_ = false;
-    int firstMonth_ = 0;              // year * 12 + month - 1 of column 1
+    int firstMonth_ = 0;                        // year * 12 + month - 1 of column 1
     std::shared_ptr<const DayHistory> history_; // null: no day walked
-    std::vector<double> monthSums_;   // empty when row 33 stays empty
+    std::vector<double> monthSums_;             // empty when row 33 stays empty
     std::vector<SummaryRow> summary_;
     QString error_;
     int dayCount_ = 0;

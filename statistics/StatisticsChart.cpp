@@ -137,7 +137,8 @@ QString StatisticsChart::caption() const
         return QStringLiteral("No days");
     const auto value = [this](double hours) { return horolan::cellText(hours, cellFormat_, format_); };
     const auto total = [&](horolan::BinSize size) {
-        const std::vector<horolan::Bin> sum = horolan::binsOf(browser_.history(), size, page.periodFirst, page.periodLast);
+        const std::vector<horolan::Bin> sum = horolan::binsOf(browser_.history(), size, page.periodFirst,
+                                                              page.periodLast);
         return sum.empty() ? 0.0 : sum.front().hours;
     };
     const QDate first = QDate::fromJulianDay(page.periodFirst);
@@ -154,9 +155,7 @@ QString StatisticsChart::caption() const
         return QStringLiteral("Average %1 a full week").arg(value(average));
     }
     case ChartScale::Months:
-        return QStringLiteral("Months %1 to %2")
-            .arg(first.year())
-            .arg(QDate::fromJulianDay(page.periodLast).year());
+        return QStringLiteral("Months %1 to %2").arg(first.year()).arg(QDate::fromJulianDay(page.periodLast).year());
     case ChartScale::Year: break;
     }
     return QString::number(first.year()) + QStringLiteral(": ") + value(total(horolan::BinSize::Year));
@@ -212,8 +211,14 @@ void StatisticsChart::keyPressEvent(QKeyEvent *event)
             return QWidget::keyPressEvent(event);
         moveSelection(event->key() == Qt::Key_Up ? -1 : 1);
         break;
-    case Qt::Key_Home: browser_.select(0); selectionChanged(); break;
-    case Qt::Key_End: browser_.select(int(browser_.page().bins.size()) - 1); selectionChanged(); break;
+    case Qt::Key_Home:
+        browser_.select(0);
+        selectionChanged();
+        break;
+    case Qt::Key_End:
+        browser_.select(int(browser_.page().bins.size()) - 1);
+        selectionChanged();
+        break;
     case Qt::Key_PageUp: turn(-1); break;
     case Qt::Key_PageDown: turn(1); break;
     case Qt::Key_D:

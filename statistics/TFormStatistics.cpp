@@ -252,8 +252,7 @@ void TFormStatistics::showStatistics(horolan::Statistics statistics)
 
     const QString error = gridModel_->statistics().error();
     if (!error.isEmpty()) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Horolan Error"), error, QMessageBox::Ok,
-                        this);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Horolan Error"), error, QMessageBox::Ok, this);
         box.exec();
     }
 }
@@ -299,8 +298,8 @@ horolan::skin::StatisticsParts TFormStatistics::skinParts()
     parts.window = this;
     parts.line = LabelLine;
     parts.titleStrip = chrome_->titleStrip();
-    parts.modernButtons = {LabelButton12->face(), LabelButton12->contour(), LabelButton13->face(),
-                           LabelButton13->contour(), LabelButton14->face(), LabelButton14->contour()};
+    parts.modernButtons = {LabelButton12->face(),    LabelButton12->contour(), LabelButton13->face(),
+                           LabelButton13->contour(), LabelButton14->face(),    LabelButton14->contour()};
     parts.classicButtons = {ButtonRefresh, ButtonLoadFile, ButtonChart};
     parts.modernBackground = Qt::black;
     parts.classicSizeable = true;

@@ -104,6 +104,6 @@ private:
     QPushButton *ButtonLoadFile = nullptr;
     FadeButton *LabelButton14 = nullptr;
     QPushButton *ButtonChart = nullptr;
-    StatisticsChart *chart_ = nullptr; // made at the first "Chart"
+    StatisticsChart *chart_ = nullptr;  // made at the first "Chart"
     QFileDialog *OpenDialog1 = nullptr; // made at the first "Load File"
 };

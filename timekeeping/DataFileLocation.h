@@ -14,9 +14,9 @@ QString dataFilePath(const QString &folder, const QString &logon);
 struct DataFilePlace {
     QString executableFolder; // the real folder of the program's binary
     QString logon;
-    QString xdgDataHome;      // $XDG_DATA_HOME; empty when unset
-    QString home;             // $HOME
-    QString accountHome;      // the user's home folder in the user database, for a relative $HOME
+    QString xdgDataHome; // $XDG_DATA_HOME; empty when unset
+    QString home;        // $HOME
+    QString accountHome; // the user's home folder in the user database, for a relative $HOME
 };
 
 // True when the folder is the bin/ of an install: a sibling share/horolan/.

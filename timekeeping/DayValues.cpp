@@ -73,9 +73,21 @@ std::optional<KeyDate> dateOfAsciiKey(QByteArrayView key, const RegionalFormat &
         return std::nullopt;
     int day, month, year, dayAt, monthAt, yearAt;
     switch (format.order) {
-    case RegionalFormat::Order::DayMonthYear: dayAt = 0; monthAt = 1; yearAt = 2; break;
-    case RegionalFormat::Order::MonthDayYear: monthAt = 0; dayAt = 1; yearAt = 2; break;
-    default: yearAt = 0; monthAt = 1; dayAt = 2; break;
+    case RegionalFormat::Order::DayMonthYear:
+        dayAt = 0;
+        monthAt = 1;
+        yearAt = 2;
+        break;
+    case RegionalFormat::Order::MonthDayYear:
+        monthAt = 0;
+        dayAt = 1;
+        yearAt = 2;
+        break;
+    default:
+        yearAt = 0;
+        monthAt = 1;
+        dayAt = 2;
+        break;
     }
     day = values[dayAt];
     month = values[monthAt];
@@ -96,7 +108,8 @@ std::optional<KeyDate> dateOfAsciiKey(QByteArrayView key, const RegionalFormat &
 // the correctly rounded double, the value the general parser gives.
 std::optional<double> plainDecimal(QByteArrayView text, const RegionalFormat &format)
 {
-    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     qsizetype at = 0;
     const bool negative = !text.isEmpty() && text[0] == '-';
     if (negative)
@@ -149,8 +162,8 @@ double hoursOfValue(QByteArrayView raw, const RegionalFormat &format)
     return parseStoredNumber(IniDocument::valueText(raw), format).value_or(0.0);
 }
 
-std::vector<StoredDay> storedDaysBetween(const IniDocument &document, const RegionalFormat &format,
-                                         int referenceYear, const QDate &first, const QDate &last)
+std::vector<StoredDay> storedDaysBetween(const IniDocument &document, const RegionalFormat &format, int referenceYear,
+                                         const QDate &first, const QDate &last)
 {
     const qint64 from = first.toJulianDay(), to = last.toJulianDay();
     std::vector<StoredDay> days;

@@ -43,7 +43,7 @@ void forEachStoredDay(const IniDocument &document, const RegionalFormat &format,
 }
 
 // The stored days from first to last (both included), in date order.
-std::vector<StoredDay> storedDaysBetween(const IniDocument &document, const RegionalFormat &format,
-                                         int referenceYear, const QDate &first, const QDate &last);
+std::vector<StoredDay> storedDaysBetween(const IniDocument &document, const RegionalFormat &format, int referenceYear,
+                                         const QDate &first, const QDate &last);
 
 } // namespace horolan

@@ -40,12 +40,30 @@ bool FileOps::writeAll(int fd, const QByteArray &content)
     return true;
 }
 
-bool FileOps::truncate(int fd, off_t length) { return ::ftruncate(fd, length) == 0; }
-bool FileOps::sync(int fd) { return ::fsync(fd) == 0; }
-bool FileOps::setMode(int fd, mode_t mode) { return ::fchmod(fd, mode) == 0; }
-bool FileOps::close(int fd) { return ::close(fd) == 0; }
-bool FileOps::rename(const QByteArray &from, const QByteArray &to) { return ::rename(from.constData(), to.constData()) == 0; }
-bool FileOps::remove(const QByteArray &path) { return ::unlink(path.constData()) == 0; }
+bool FileOps::truncate(int fd, off_t length)
+{
+    return ::ftruncate(fd, length) == 0;
+}
+bool FileOps::sync(int fd)
+{
+    return ::fsync(fd) == 0;
+}
+bool FileOps::setMode(int fd, mode_t mode)
+{
+    return ::fchmod(fd, mode) == 0;
+}
+bool FileOps::close(int fd)
+{
+    return ::close(fd) == 0;
+}
+bool FileOps::rename(const QByteArray &from, const QByteArray &to)
+{
+    return ::rename(from.constData(), to.constData()) == 0;
+}
+bool FileOps::remove(const QByteArray &path)
+{
+    return ::unlink(path.constData()) == 0;
+}
 
 void FileOps::syncDirectory(const QByteArray &dir)
 {

@@ -14,11 +14,11 @@ class FileOps {
 public:
     virtual ~FileOps() = default;
 
-    virtual int createTemp(QByteArray &pathTemplate);           // mkstemp
-    virtual int openExisting(const QByteArray &path);           // open for writing, no create
-    virtual bool writeAll(int fd, const QByteArray &content);   // write until done
+    virtual int createTemp(QByteArray &pathTemplate);         // mkstemp
+    virtual int openExisting(const QByteArray &path);         // open for writing, no create
+    virtual bool writeAll(int fd, const QByteArray &content); // write until done
     virtual bool truncate(int fd, off_t length);
-    virtual bool sync(int fd);                                  // fsync
+    virtual bool sync(int fd); // fsync
     virtual bool setMode(int fd, mode_t mode);
     virtual bool close(int fd);
     virtual bool rename(const QByteArray &from, const QByteArray &to);

@@ -104,8 +104,8 @@ public:
 
 private:
     struct Section {
-        std::uint32_t header;   // offset of its '['
-        std::uint32_t end;      // start of the next header's line, or the end of the file
+        std::uint32_t header;           // offset of its '['
+        std::uint32_t end;              // start of the next header's line, or the end of the file
         mutable std::uint32_t insertAt; // where a new key goes: after the last entry's line; None until needed
     };
     struct KeyTable {

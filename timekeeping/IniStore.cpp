@@ -10,10 +10,7 @@
 
 namespace horolan {
 
-IniStore::IniStore(QString path, FileOps &ops)
-    : path_(std::move(path)), ops_(ops)
-{
-}
+IniStore::IniStore(QString path, FileOps &ops) : path_(std::move(path)), ops_(ops) {}
 
 IniStore::Identity IniStore::currentIdentity() const
 {
@@ -61,7 +58,8 @@ bool IniStore::valueExists(const QString &section, const QString &key) const
     return document().rawEntry(section, key).has_value();
 }
 
-double IniStore::readNumber(const QString &section, const QString &key, double fallback, const RegionalFormat &format) const
+double IniStore::readNumber(const QString &section, const QString &key, double fallback,
+                            const RegionalFormat &format) const
 {
     const auto e = document().entry(section, key);
     if (!e)

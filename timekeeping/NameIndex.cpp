@@ -130,7 +130,8 @@ std::pair<std::size_t, bool> NameIndex::place(const QByteArray &bytes, QByteArra
     while (last != slots_.end() && last->hash == h && last - first < 4)
         ++last;
     if (last != slots_.end() && last->hash == h)
-        last = std::upper_bound(last, slots_.end(), h, [](std::uint32_t value, const Slot &s) { return value < s.hash; });
+        last = std::upper_bound(last, slots_.end(), h,
+                                [](std::uint32_t value, const Slot &s) { return value < s.hash; });
     const auto at = std::lower_bound(first, last, name, [&](const Slot &s, QByteArrayView n) {
         return compareFolded(nameAt(bytes, s.offset), n) < 0;
     });

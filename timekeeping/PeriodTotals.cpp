@@ -8,10 +8,12 @@ std::optional<PeriodTotals> loadTotals(const IniStore &dataFile, const RegionalF
 {
     const QString init = QStringLiteral("init");
     const QString noDateText = dateText(noDate(), format);
-    const auto start = parseDate(dataFile.readString(init, QStringLiteral("startdata"), noDateText), format, referenceYear);
+    const auto start = parseDate(dataFile.readString(init, QStringLiteral("startdata"), noDateText), format,
+                                 referenceYear);
     if (!start)
         return std::nullopt;
-    const auto stop = parseDate(dataFile.readString(init, QStringLiteral("stopdata"), noDateText), format, referenceYear);
+    const auto stop = parseDate(dataFile.readString(init, QStringLiteral("stopdata"), noDateText), format,
+                                referenceYear);
     if (!stop)
         return std::nullopt;
 

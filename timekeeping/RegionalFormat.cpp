@@ -175,9 +175,27 @@ qsizetype writeDateText(char16_t (&text)[32], int year, int month, int day, cons
         at = format.fourDigitYear ? writePadded(at, year, true, 4) : writePadded(at, year % 100, true);
     };
     switch (format.order) {
-    case RegionalFormat::Order::DayMonthYear: writeDay(); *at++ = sep; writeMonth(); *at++ = sep; writeYear(); break;
-    case RegionalFormat::Order::MonthDayYear: writeMonth(); *at++ = sep; writeDay(); *at++ = sep; writeYear(); break;
-    case RegionalFormat::Order::YearMonthDay: writeYear(); *at++ = sep; writeMonth(); *at++ = sep; writeDay(); break;
+    case RegionalFormat::Order::DayMonthYear:
+        writeDay();
+        *at++ = sep;
+        writeMonth();
+        *at++ = sep;
+        writeYear();
+        break;
+    case RegionalFormat::Order::MonthDayYear:
+        writeMonth();
+        *at++ = sep;
+        writeDay();
+        *at++ = sep;
+        writeYear();
+        break;
+    case RegionalFormat::Order::YearMonthDay:
+        writeYear();
+        *at++ = sep;
+        writeMonth();
+        *at++ = sep;
+        writeDay();
+        break;
     }
     return at - text;
 }
@@ -219,11 +237,23 @@ namespace {
 
 // The conversions below read text of either kind: UTF-16, or the ASCII bytes
 // the data file holds nearly always, which need no decoding.
-char16_t unit(QChar c) { return c.unicode(); }
-char16_t unit(char c) { return char16_t(uchar(c)); }
+char16_t unit(QChar c)
+{
+    return c.unicode();
+}
+char16_t unit(char c)
+{
+    return char16_t(uchar(c));
+}
 
-bool isSpaceUnit(QChar c) { return c.isSpace(); }
-bool isSpaceUnit(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isSpaceUnit(QChar c)
+{
+    return c.isSpace();
+}
+bool isSpaceUnit(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 template <typename Char>
 std::pair<const Char *, const Char *> trimmedRange(const Char *begin, const Char *end)
@@ -268,9 +298,22 @@ std::optional<QDate> parseDateUnits(const Char *begin, const Char *end, const Re
     }
     int day, month, year, yearIndex;
     switch (format.order) {
-    case RegionalFormat::Order::DayMonthYear: day = values[0]; month = values[1]; yearIndex = 2; break;
-    case RegionalFormat::Order::MonthDayYear: month = values[0]; day = values[1]; yearIndex = 2; break;
-    default: year = values[0]; month = values[1]; day = values[2]; yearIndex = 0; break;
+    case RegionalFormat::Order::DayMonthYear:
+        day = values[0];
+        month = values[1];
+        yearIndex = 2;
+        break;
+    case RegionalFormat::Order::MonthDayYear:
+        month = values[0];
+        day = values[1];
+        yearIndex = 2;
+        break;
+    default:
+        year = values[0];
+        month = values[1];
+        day = values[2];
+        yearIndex = 0;
+        break;
     }
     year = values[yearIndex];
     if (parts[yearIndex][1] - parts[yearIndex][0] <= 2)
@@ -480,7 +523,8 @@ QString timeText(const QTime &time, const RegionalFormat &format)
     parts.tm_mday = 1;
     parts.tm_year = 100;
     char buffer[128];
-    const std::size_t length = std::strftime(buffer, sizeof buffer, format.timeFormat.toLocal8Bit().constData(), &parts);
+    const std::size_t length = std::strftime(buffer, sizeof buffer, format.timeFormat.toLocal8Bit().constData(),
+                                             &parts);
     return QString::fromLocal8Bit(buffer, qsizetype(length));
 }
 

@@ -73,6 +73,9 @@ std::optional<long long> parseInteger(const QString &text);
 QString timeText(const QTime &time, const RegionalFormat &format);
 
 // 1 January 2003: the marker of a missing date.
-inline QDate noDate() { return QDate(2003, 1, 1); }
+inline QDate noDate()
+{
+    return QDate(2003, 1, 1);
+}
 
 } // namespace horolan

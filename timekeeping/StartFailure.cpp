@@ -18,12 +18,11 @@ std::optional<StartFailure> startFailure(const TimeKeeping &tk)
                             QStringLiteral("Different kind of data! System date separator ") + separator
                                 + QStringLiteral(" and file date separator are different!")};
     if (tk.dateFormatFailed())
-        return StartFailure{StartFailure::Kind::DateFormat, QStringLiteral("Horolan Error"),
-                            QStringLiteral("     Data format from file and Date format (")
-                                + dateText(tk.today(), tk.format()) + QStringLiteral(") are different!\n")
-                                + QStringLiteral("You may delete the file ") + path + u'\n'
-                                + QStringLiteral(" or change the Regional Settings->DateSeparator to \"")
-                                + separator + u'"'};
+        return StartFailure{
+            StartFailure::Kind::DateFormat, QStringLiteral("Horolan Error"),
+            QStringLiteral("     Data format from file and Date format (") + dateText(tk.today(), tk.format())
+                + QStringLiteral(") are different!\n") + QStringLiteral("You may delete the file ") + path + u'\n'
+                + QStringLiteral(" or change the Regional Settings->DateSeparator to \"") + separator + u'"'};
     return std::nullopt;
 }
 

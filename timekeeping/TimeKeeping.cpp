@@ -62,8 +62,7 @@ std::vector<DayShare> splitOverDays(std::uint64_t ms, const QDate &first, const 
 
 TimeKeeping::TimeKeeping(const TickSource &ticks, const DayClock &days, RegionalFormat format, FileOps &ops)
     : ticks_(ticks), days_(days), format_(std::move(format)), ops_(ops)
-{
-}
+{}
 
 void TimeKeeping::openDataFile(const QString &path)
 {
@@ -116,8 +115,9 @@ std::uint64_t TimeKeeping::elapsedMsSinceLastTick()
     nowTick_ = ticks_.nowMs();
     const std::uint64_t slept = ticks_.sleptMs();
     // What may still turn out to be away waits for a later tick.
-    const std::uint64_t until =
-        useMeter_ ? std::clamp(useMeter_->bookableUntil(nowTick_), std::min(lastTick_, nowTick_), nowTick_) : nowTick_;
+    const std::uint64_t until = useMeter_ ? std::clamp(useMeter_->bookableUntil(nowTick_),
+                                                       std::min(lastTick_, nowTick_), nowTick_)
+                                          : nowTick_;
     std::uint64_t elapsed = until >= lastTick_ ? until - lastTick_ : 0;
     std::uint64_t leftOut = 0;
     // A suspend whose announcement never came must not count as use.
@@ -222,7 +222,8 @@ std::vector<std::pair<QString, QString>> TimeKeeping::changeDay(const QDate &tod
     // Over more than one midnight the days between are known only when
     // the wall clock moved with the interval: not when it was set, nor
     // across a sleep that does not count.
-    const bool wallMovedWithInterval = std::abs(wallMoved - qint64(spanLessSleep_)) <= wallClockTolerance(spanLessSleep_);
+    const bool wallMovedWithInterval = std::abs(wallMoved - qint64(spanLessSleep_))
+                                       <= wallClockTolerance(spanLessSleep_);
     if (!previous.isValid() || previous >= today || (previous.addDays(1) != today && !wallMovedWithInterval))
         return earlierDays;
     // The split applies to the time in use only, also to what is still
@@ -231,11 +232,12 @@ std::vector<std::pair<QString, QString>> TimeKeeping::changeDay(const QDate &tod
     const QDate yesterday = today.addDays(-1);
     if (useMeter_)
         heldDay_ = HeldDay{yesterday, midnight,
-                           yesterday == previous ? previousTally
-                                                 : dataFile_->readNumber(Data, dateText(yesterday, format_), 0, format_)};
-    const std::vector<DayShare> shares =
-        splitOverDays(elapsedMs, previous, today, useMeter_ ? qint64(countedSince(midnight)) : sinceStart,
-                      [this](const QDate &day) { return days_.dayLengthMs(day); });
+                           yesterday == previous
+                               ? previousTally
+                               : dataFile_->readNumber(Data, dateText(yesterday, format_), 0, format_)};
+    const std::vector<DayShare> shares = splitOverDays(elapsedMs, previous, today,
+                                                       useMeter_ ? qint64(countedSince(midnight)) : sinceStart,
+                                                       [this](const QDate &day) { return days_.dayLengthMs(day); });
     elapsedMs = shares.back().ms;
     for (auto share = shares.begin(); share + 1 != shares.end(); ++share) {
         const double hours = double(share->ms) / 3.6e6;
@@ -306,8 +308,13 @@ Figures TimeKeeping::figures() const
 {
     const std::uint64_t sinceStart = nowTick_ / 1000;
     return Figures{durationText(std::int32_t(std::min<std::uint64_t>(sinceStart, INT32_MAX))),
-                   durationTextOfHours(todayHours_), durationTextOfHours(monthHours_),
-                   durationTextOfHours(totalHours_), todayHours_, monthHours_, totalHours_, QString()};
+                   durationTextOfHours(todayHours_),
+                   durationTextOfHours(monthHours_),
+                   durationTextOfHours(totalHours_),
+                   todayHours_,
+                   monthHours_,
+                   totalHours_,
+                   QString()};
 }
 
 } // namespace horolan

@@ -22,8 +22,7 @@ namespace horolan {
 class TimeKeeping {
 public:
     // ops is the file layer of the data file's store; tests pass a failing one.
-    TimeKeeping(const TickSource &ticks, const DayClock &days, RegionalFormat format,
-                FileOps &ops = FileOps::system());
+    TimeKeeping(const TickSource &ticks, const DayClock &days, RegionalFormat format, FileOps &ops = FileOps::system());
 
     // Opens the data file, records today as "stopdata" (and "startdata" when
     // missing), reads today's value and the period totals. Sets the flags; a

@@ -7,8 +7,7 @@ namespace horolan {
 
 WriteError::WriteError(const QString &path)
     : std::runtime_error((QStringLiteral("Unable to write to ") + path).toStdString()), errorNumber_(errno)
-{
-}
+{}
 
 QString WriteError::reason() const
 {

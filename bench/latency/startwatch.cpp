@@ -61,7 +61,8 @@ int main(int argc, char **argv)
     const std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
 
     const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (watch < 0 || ::inotify_add_watch(watch, dir.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_MODIFY) < 0) {
+    if (watch < 0
+        || ::inotify_add_watch(watch, dir.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_MODIFY) < 0) {
         std::perror("inotify");
         return 2;
     }
@@ -100,7 +101,8 @@ int main(int argc, char **argv)
             }
         }
         if (ours && holds(file, text)) {
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double ms
+                = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             std::printf("%.1f\n", ms);
             std::fflush(stdout);
             endChild(child);

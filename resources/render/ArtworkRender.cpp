@@ -2,7 +2,8 @@
 // carries bitmaps, needs no SVG renderer, and shows some of its fixed texts
 // without loading a font.
 //   artwork-render <source.svg> <width> <height> <output.png>
-//   artwork-render --text <text> <display|sans> <pixel size> <regular|bold> <#rrggbb> <width> <height> <output.png> [<ratio>]
+//   artwork-render --text <text> <display|sans> <pixel size> <regular|bold> <#rrggbb> <width> <height> <output.png>
+//   [<ratio>]
 // A text is drawn centred on a transparent picture of its label's size, as
 // the label itself would draw it on a screen of that device pixel ratio
 // (default 1): the picture then has <ratio> times the pixels each way.

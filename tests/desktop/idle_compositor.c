@@ -84,8 +84,8 @@ static const struct ext_idle_notification_v1_interface notification_requests = {
     .destroy = destroy_resource,
 };
 
-static void get_idle_notification(struct wl_client *client, struct wl_resource *notifier, uint32_t id,
-                                  uint32_t timeout, struct wl_resource *seat)
+static void get_idle_notification(struct wl_client *client, struct wl_resource *notifier, uint32_t id, uint32_t timeout,
+                                  struct wl_resource *seat)
 {
     (void)seat;
     struct notification *notification = calloc(1, sizeof *notification);
@@ -130,7 +130,8 @@ static void obey(const char *word)
     struct notification *notification;
     if (strcmp(word, "idled") == 0 || strcmp(word, "resumed") == 0) {
         const int idle = word[0] == 'i';
-        wl_list_for_each(notification, &notifications, link) {
+        wl_list_for_each(notification, &notifications, link)
+        {
             if (notification->idle == idle)
                 continue;
             notification->idle = idle;

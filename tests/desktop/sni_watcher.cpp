@@ -40,9 +40,8 @@ Item item;
 
 QVariant property(const QString &name)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(item.service, item.path,
-                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                       QStringLiteral("Get"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        item.service, item.path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     call << QStringLiteral("org.kde.StatusNotifierItem") << name;
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -212,8 +211,7 @@ int main(int argc, char **argv)
     new Watcher(&root);
     if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &root)
         || !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"))) {
-        std::fprintf(stderr, "sni-watcher: cannot own the watcher's name: %s\n",
-                     qPrintable(bus.lastError().message()));
+        std::fprintf(stderr, "sni-watcher: cannot own the watcher's name: %s\n", qPrintable(bus.lastError().message()));
         return 1;
     }
     say({{QStringLiteral("ready"), true}});
@@ -236,9 +234,8 @@ int main(int argc, char **argv)
                               {QStringLiteral("pixmaps"), pixmapSizes(property(QStringLiteral("IconPixmap")))},
                               {QStringLiteral("status"), property(QStringLiteral("Status")).toString()}}}});
         } else if (command == QLatin1String("activate")) {
-            QDBusMessage call = QDBusMessage::createMethodCall(item.service, item.path,
-                                                               QStringLiteral("org.kde.StatusNotifierItem"),
-                                                               QStringLiteral("Activate"));
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                item.service, item.path, QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"));
             call << 10 << 10;
             const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
             say({{QStringLiteral("activated"), reply.type() == QDBusMessage::ReplyMessage},
@@ -256,9 +253,9 @@ int main(int argc, char **argv)
         } else if (command.startsWith(QLatin1String("click "))) {
             const QJsonObject layout = menu().value(QStringLiteral("layout")).toObject();
             const int id = idOf(layout, command.mid(6));
-            QDBusMessage call = QDBusMessage::createMethodCall(item.service, property(QStringLiteral("Menu")).value<QDBusObjectPath>().path(),
-                                                               QStringLiteral("com.canonical.dbusmenu"),
-                                                               QStringLiteral("Event"));
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                item.service, property(QStringLiteral("Menu")).value<QDBusObjectPath>().path(),
+                QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"));
             call << id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0)) << 0u;
             QJsonObject result = reply(QDBusConnection::sessionBus().call(call, QDBus::Block, 5000));
             result[QStringLiteral("id")] = id;

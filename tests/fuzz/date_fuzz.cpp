@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (const auto parsed = parseDate(text, format, referenceYear)) {
         check(parsed->isValid() && parsed->year() >= 1 && parsed->year() <= 9999, "a parsed date is a real date");
         if (inWindow(*parsed))
-            check(parseDate(dateText(*parsed, format), format, referenceYear) == parsed, "a parsed date's text reads back");
+            check(parseDate(dateText(*parsed, format), format, referenceYear) == parsed,
+                  "a parsed date's text reads back");
     }
 
     const QDate date = QDate::fromJulianDay(julianDay);

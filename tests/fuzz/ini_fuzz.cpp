@@ -86,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         checkLookups(after, name);
     if (!storableKey(keyText))
         return 0;
-    check(after.holds(sectionName, keyText, QString::fromUtf8(value)), "a value just written is held: no second rewrite");
+    check(after.holds(sectionName, keyText, QString::fromUtf8(value)),
+          "a value just written is held: no second rewrite");
 
     const IniDocument reread = IniDocument::parse(after.serialize());
     const auto written = reread.entry(sectionName, keyText);
@@ -96,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const QString &name : sections) {
         before.forEachEntry(name, [&](const IniDocument::RawEntry &e) {
             const auto oldKey = nameOf(e.key);
-            if (!oldKey || (name.compare(sectionName, Qt::CaseInsensitive) == 0 && asciiUpper(*oldKey) == asciiUpper(keyText)))
+            if (!oldKey
+                || (name.compare(sectionName, Qt::CaseInsensitive) == 0 && asciiUpper(*oldKey) == asciiUpper(keyText)))
                 return;
             const auto kept = reread.entry(name, *oldKey);
             check(kept && kept->value == IniDocument::valueText(e.value), "a rewrite keeps the other stored values");

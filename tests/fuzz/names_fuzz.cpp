@@ -25,7 +25,8 @@ QByteArray folded(QByteArray name)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static const char signs[] = "aA@`[{]}^~_\x7f" "0\x10";
+    static const char signs[] = "aA@`[{]}^~_\x7f"
+                                "0\x10";
     fuzz::Input in(data, size);
     QByteArray bytes = "[data]\n";
     struct Line {

@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (std::isfinite(value)) {
         const double stored = storedHours(value);
         check(std::isfinite(stored), "a stored tally stays finite");
-        check(std::fabs(stored) <= std::fabs(value) * (1 + 1e-15) && std::fabs(value - stored) < 0.001 + std::fabs(value) * 1e-15,
+        check(std::fabs(stored) <= std::fabs(value) * (1 + 1e-15)
+                  && std::fabs(value - stored) < 0.001 + std::fabs(value) * 1e-15,
               "a stored tally is the tally cut to three decimals");
     }
 

@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const StoredDay &day : file.days) {
         check(day.julianDay >= first && day.julianDay <= last, "a day lies within the dates of use");
         check(seen.insert(day.julianDay).second, "each day once");
-        check(std::isfinite(day.hours) && day.hours >= 0 && day.hours * 3600 <= 2147483647.0,
-              "hours a day can hold");
+        check(std::isfinite(day.hours) && day.hours >= 0 && day.hours * 3600 <= 2147483647.0, "hours a day can hold");
     }
     if (last - first >= longestWalk || !format.dayLeadingZero || !format.monthLeadingZero)
         return 0;

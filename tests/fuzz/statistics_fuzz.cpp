@@ -49,13 +49,12 @@ QString summaryValue(const Statistics &s, const char *item)
 std::optional<QDate> initDate(const IniDocument &doc, const char *key, const RegionalFormat &format)
 {
     const auto entry = doc.entry(QStringLiteral("init"), QLatin1String(key));
-    return parseDate(entry ? entry->value : dateText(noDate(), format), format,
-                     referenceYear);
+    return parseDate(entry ? entry->value : dateText(noDate(), format), format, referenceYear);
 }
 
 // Every date from start to stop, its key formed and looked up.
-void compareWithWalk(const Statistics &s, const IniDocument &doc, QDate start, QDate stop,
-                     const RegionalFormat &format, CellFormat cells)
+void compareWithWalk(const Statistics &s, const IniDocument &doc, QDate start, QDate stop, const RegionalFormat &format,
+                     CellFormat cells)
 {
     int column = 1, tracker = start.month();
     double monthSum = 0, total = 0, minimum = 24, maximum = 0;
@@ -71,12 +70,12 @@ void compareWithWalk(const Statistics &s, const IniDocument &doc, QDate start, Q
             tracker = date.month();
             monthSum = 0;
             ++column;
-            check(s.header(column) == QString::number(date.month()) + format.dateSeparator + QString::number(date.year()),
+            check(s.header(column)
+                      == QString::number(date.month()) + format.dateSeparator + QString::number(date.year()),
                   "a month header is the walk's");
         }
         const auto entry = doc.entry(QStringLiteral("data"), dateText(date, format));
-        const double value =
-            entry ? parseStoredNumber(entry->value, format).value_or(0.0) : 0.0;
+        const double value = entry ? parseStoredNumber(entry->value, format).value_or(0.0) : 0.0;
         check(s.cell(date.day(), column) == valueText(value, format, cells), "a day cell is the walk's");
         monthSum += value;
         if (value != 0 && value < minimum) {

@@ -24,7 +24,8 @@ inline QByteArray smallParts()
     QDate date(2025, 1, 30);
     for (int i = 0; date <= QDate(2025, 4, 2); ++i, date = date.addDays(1))
         if (i % 7 != 3)
-            content += date.toString(Qt::ISODate).toLatin1() + '=' + QByteArray::number(0.001 + (i % 13) * 0.117, 'g', 4) + '\n';
+            content += date.toString(Qt::ISODate).toLatin1() + '='
+                       + QByteArray::number(0.001 + (i % 13) * 0.117, 'g', 4) + '\n';
     return content;
 }
 
@@ -38,7 +39,8 @@ inline const ReportFixture reportFixtures[] = {
      "[init]\nstartdata=2/27/2024\nstopdata=3/2/2024\n[data]\n2/26/2024=50\n2/28/2024=3\n02/29/2024=9\n2/29/2024=4\n"
      "3/1/2024=0.5\n3/3/2024=50\n"},
     {"every day zero", "dd.MM.yyyy", u',', "[init]\nstartdata=01.02.2026\nstopdata=03.02.2026\n[data]\n02.02.2026=0\n"},
-    {"stop before start", "dd.MM.yyyy", u',', "[init]\nstartdata=05.02.2026\nstopdata=04.02.2026\n[data]\n05.02.2026=1\n"},
+    {"stop before start", "dd.MM.yyyy", u',',
+     "[init]\nstartdata=05.02.2026\nstopdata=04.02.2026\n[data]\n05.02.2026=1\n"},
 };
 
 } // namespace horolan::test

@@ -233,15 +233,18 @@ TEST(Autorun, TheEntryIsWrittenOnlyAsARegularFileOfTheUsersOwn)
         std::function<void(const QString &entry, const QString &victim)> plant;
     } const cases[] = {
         {"a link to another file", [](const QString &e, const QString &v) { QFile::link(v, e); }},
-        {"a chain of links", [](const QString &e, const QString &v) {
+        {"a chain of links",
+         [](const QString &e, const QString &v) {
              QFile::link(v, e + ".hop");
              QFile::link(e + ".hop", e);
          }},
         {"a dangling link", [](const QString &e, const QString &v) { QFile::link(v + ".gone", e); }},
-        {"a second name of another file", [](const QString &e, const QString &v) {
+        {"a second name of another file",
+         [](const QString &e, const QString &v) {
              EXPECT_EQ(::link(QFile::encodeName(v).constData(), QFile::encodeName(e).constData()), 0);
          }},
-        {"someone else's file", [](const QString &e, const QString &) {
+        {"someone else's file",
+         [](const QString &e, const QString &) {
              test::writeAll(e, "[Desktop Entry]\nExec=other\n");
              // Only root can give it away; for anyone else it stays the user's own.
              EXPECT_TRUE(::chown(QFile::encodeName(e).constData(), 65534, 65534) == 0 || ::geteuid() != 0);

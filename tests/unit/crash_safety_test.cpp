@@ -82,7 +82,8 @@ TEST(CrashSafety, AWriterKilledAtRandomMomentsLosesNoReturnedWrite)
         const QByteArray content = readAll(path);
         static const QRegularExpression line(QStringLiteral("^(\\[init\\]|\\[data\\]|k\\d+=\\d+|last=\\d+)$"));
         for (const QByteArray &text : content.split('\n').mid(0, content.count('\n')))
-            ASSERT_TRUE(line.match(QString::fromLatin1(text)).hasMatch()) << "round " << round << ": " << text.toStdString();
+            ASSERT_TRUE(line.match(QString::fromLatin1(text)).hasMatch())
+                << "round " << round << ": " << text.toStdString();
         ASSERT_TRUE(content.isEmpty() || content.endsWith('\n'));
 
         const IniStore store(path);
@@ -96,5 +97,6 @@ TEST(CrashSafety, AWriterKilledAtRandomMomentsLosesNoReturnedWrite)
             ++killedMidWrite, ++next;
     }
     EXPECT_GT(returnedKeys.size(), 60u) << "the writer hardly ran";
-    std::printf("%zu returned writes over %d kills, %d writes landed unreported\n", returnedKeys.size(), round, killedMidWrite);
+    std::printf("%zu returned writes over %d kills, %d writes landed unreported\n", returnedKeys.size(), round,
+                killedMidWrite);
 }

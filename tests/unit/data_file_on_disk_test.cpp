@@ -153,7 +153,7 @@ TEST_F(DataFileOnDisk, ALinkIsWrittenThroughToItsTarget)
 TEST_F(DataFileOnDisk, AStartRemovesTheLeftoversOfKilledRewritesAndNothingElse)
 {
     const QStringList leftovers = {".user.ini.AbC123", ".user.ini.zZ09Qx"};
-    const QStringList others = {".user.ini.AbC12", ".user.ini.AbC1234", ".user.ini.Ab-123", ".other.ini.AbC123",
+    const QStringList others = {".user.ini.AbC12", ".user.ini.AbC1234",    ".user.ini.Ab-123", ".other.ini.AbC123",
                                 "user.ini.AbC123", ".user.ini.AbC123.bak", "notes.txt"};
     for (const QString &name : leftovers + others)
         writeAll(dir.filePath(name), "[data]\n01.01.2026=1\n");

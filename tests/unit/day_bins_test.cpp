@@ -118,8 +118,8 @@ TEST(DayBins, ACutRangeAndAnEmptyOne)
 
 struct Browser : ::testing::Test {
     // 12 November 2024 to 15 March 2026, today.
-    std::shared_ptr<const DayHistory> history =
-        std::make_shared<const DayHistory>(sampleHistory(jd(2024, 11, 12), jd(2026, 3, 15)));
+    std::shared_ptr<const DayHistory> history = std::make_shared<const DayHistory>(
+        sampleHistory(jd(2024, 11, 12), jd(2026, 3, 15)));
     ChartBrowser b;
 
     qint64 selectedDay() const { return b.page().bins[std::size_t(b.selected())].first; }
@@ -253,7 +253,8 @@ TEST(ChartItemText, DateAndValueInTheWindowsFormat)
     const RegionalFormat german = RegionalFormat::fromPattern(QStringLiteral("dd.MM.yyyy"), u',');
     const Bin day{jd(2026, 12, 1), jd(2026, 12, 1), 6.27};
     EXPECT_EQ(chartItemText(ChartScale::Days, day, german, CellFormat::Hours), QStringLiteral("01.12.2026: 6,27"));
-    EXPECT_EQ(chartItemText(ChartScale::Year, day, german, CellFormat::Duration), QStringLiteral("01.12.2026: 06:16:12"));
+    EXPECT_EQ(chartItemText(ChartScale::Year, day, german, CellFormat::Duration),
+              QStringLiteral("01.12.2026: 06:16:12"));
     const Bin week{jd(2025, 12, 29), jd(2026, 1, 4), 12.5};
     EXPECT_EQ(chartItemText(ChartScale::Weeks, week, german, CellFormat::Hours),
               QStringLiteral("Week 1, 29.12.2025 to 04.01.2026: 12,5"));

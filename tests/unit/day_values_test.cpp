@@ -32,8 +32,9 @@ TEST(HoursOfValue, EitherDecimalSeparatorReadsAlike)
     const struct {
         const char *raw;
         double hours;
-    } cases[] = {{"3.5", 3.5}, {"3,5", 3.5}, {" 0,016 ", 0.016}, {"\"2,25\"", 2.25}, {"7", 7},
-                 {"1,5e1", 15}, {"1.000,5", 0}, {"x", 0}, {"", 0}};
+    } cases[] = {{"3.5", 3.5},       {"3,5", 3.5}, {" 0,016 ", 0.016},
+                 {"\"2,25\"", 2.25}, {"7", 7},     {"1,5e1", 15},
+                 {"1.000,5", 0},     {"x", 0},     {"", 0}};
     for (const RegionalFormat &format : {dotted, comma})
         for (const auto &c : cases)
             EXPECT_EQ(hoursOfValue(c.raw, format), c.hours) << c.raw;

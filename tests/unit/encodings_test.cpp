@@ -30,16 +30,16 @@ TEST(DateText, ReadsBackWithLenientZerosAndRejectsOtherSeparators)
     };
     const Case cases[] = {
         {"dd.MM.yyyy", "05.03.2005", {2005, 3, 5}},
-        {"d.M.yyyy", "05.03.2005", {2005, 3, 5}},   // leading zeros are read under any format
+        {"d.M.yyyy", "05.03.2005", {2005, 3, 5}}, // leading zeros are read under any format
         {"dd.MM.yyyy", "5.3.2005", {2005, 3, 5}},
         {"M/d/yyyy", "3/5/2005", {2005, 3, 5}},
         {"yyyy-MM-dd", "2005-03-05", {2005, 3, 5}},
         {"dd/MM/yy", "05/03/05", {2005, 3, 5}},
-        {"dd/MM/yy", "05/03/80", {1980, 3, 5}},     // fifty years back from 2026
+        {"dd/MM/yy", "05/03/80", {1980, 3, 5}}, // fifty years back from 2026
         {"dd/MM/yy", "05/03/75", {2075, 3, 5}},
         {"dd/MM/yy", "05/03/76", {1976, 3, 5}},
         {"dd.MM.yyyy", " 01.01.2003 ", {2003, 1, 1}},
-        {"dd.MM.yyyy", "05/03/2005", {}},           // another separator
+        {"dd.MM.yyyy", "05/03/2005", {}}, // another separator
         {"dd.MM.yyyy", "31.02.2005", {}},
         {"dd.MM.yyyy", "05.03", {}},
         {"dd.MM.yyyy", "", {}},
@@ -75,10 +75,20 @@ TEST(HoursText, GeneralFormWithRegionalSeparator)
     const RegionalFormat point = fmt("dd.MM.yyyy", u'.');
     const RegionalFormat comma = fmt("dd.MM.yyyy", u',');
     const std::pair<double, const char *> cases[] = {
-        {0, "0"}, {2.5, "2.5"}, {7, "7"}, {0.016, "0.016"}, {23.0 / 3, "7.66666666666667"},
-        {-2.5, "-2.5"}, {0.00001, "0.00001"}, {0.000001, "1E-6"}, {1.5e-7, "1.5E-7"},
-        {123456789012345.0, "123456789012345"}, {1e15, "1E15"}, {1.25e20, "1.25E20"},
-        {100, "100"}, {1e308, "1E308"},
+        {0, "0"},
+        {2.5, "2.5"},
+        {7, "7"},
+        {0.016, "0.016"},
+        {23.0 / 3, "7.66666666666667"},
+        {-2.5, "-2.5"},
+        {0.00001, "0.00001"},
+        {0.000001, "1E-6"},
+        {1.5e-7, "1.5E-7"},
+        {123456789012345.0, "123456789012345"},
+        {1e15, "1E15"},
+        {1.25e20, "1.25E20"},
+        {100, "100"},
+        {1e308, "1E308"},
     };
     for (const auto &[value, text] : cases)
         EXPECT_EQ(hoursText(value, point).toStdString(), text) << value;

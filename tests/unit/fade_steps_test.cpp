@@ -95,8 +95,7 @@ TEST(FadeSteps, DarkeningStopsWhenAnyChannelWouldFallBelowTheBase)
     };
     for (const Case &c : cases) {
         const Step next = darken(c.background, {0, 0, 0}, c.base, c.step);
-        EXPECT_EQ(next.stops, c.stops) << c.background.red << "," << c.background.green << " base "
-                                       << c.base.green;
+        EXPECT_EQ(next.stops, c.stops) << c.background.red << "," << c.background.green << " base " << c.base.green;
         if (c.stops) {
             EXPECT_EQ(next.background, RestBackground);
             EXPECT_EQ(next.text, RestText);

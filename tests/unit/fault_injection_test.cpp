@@ -30,10 +30,7 @@ public:
     {
         return fails(CreateTemp) ? -1 : FileOps::createTemp(pathTemplate);
     }
-    int openExisting(const QByteArray &path) override
-    {
-        return fails(OpenExisting) ? -1 : FileOps::openExisting(path);
-    }
+    int openExisting(const QByteArray &path) override { return fails(OpenExisting) ? -1 : FileOps::openExisting(path); }
     bool writeAll(int fd, const QByteArray &content) override
     {
         return !fails(Write) && FileOps::writeAll(fd, content);
@@ -83,11 +80,11 @@ const Fault faults[] = {
     {"folder closed and file closed", injected(FailingOps::CreateTemp | FailingOps::OpenExisting, EACCES), cleared},
     {"write of the temporary file", injected(FailingOps::Write, EIO), cleared},
     {"full disk", injected(FailingOps::Write, ENOSPC), cleared},
-    {"folder closed and the in-place rewrite failing", injected(FailingOps::CreateTemp | FailingOps::Write, EACCES), cleared},
+    {"folder closed and the in-place rewrite failing", injected(FailingOps::CreateTemp | FailingOps::Write, EACCES),
+     cleared},
     {"fsync", injected(FailingOps::Sync, EIO), cleared},
     {"rename", injected(FailingOps::Rename, EBUSY), cleared},
-    {"read-only file",
-     [](FailingOps &, const QString &path) { ::chmod(QFile::encodeName(path).constData(), 0444); },
+    {"read-only file", [](FailingOps &, const QString &path) { ::chmod(QFile::encodeName(path).constData(), 0444); },
      [](FailingOps &, const QString &path) { ::chmod(QFile::encodeName(path).constData(), 0644); }},
 };
 
@@ -102,10 +99,7 @@ protected:
     {
         writeAll(path, "[init]\nstartdata=01.03.2026\nstopdata=14.03.2026\n[data]\n14.03.2026=2\n15.03.2026=1\n");
     }
-    void tick()
-    {
-        tk.tick();
-    }
+    void tick() { tk.tick(); }
     void inject() { GetParam().on(ops, path); }
     void clear() { GetParam().off(ops, path); }
     // The failing tick: its error names the file and the file is left as it was.
@@ -122,10 +116,7 @@ protected:
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"user.ini"})
             << "a temporary file was left behind";
     }
-    QString stored(const char *section, const char *key)
-    {
-        return IniStore(path).readString(section, key, "missing");
-    }
+    QString stored(const char *section, const char *key) { return IniStore(path).readString(section, key, "missing"); }
 };
 
 TEST_P(FaultInjectionTest, AtStartTheFirstWriteFailsAndTheFileStaysWhole)
@@ -184,14 +175,13 @@ TEST_P(FaultInjectionTest, AFailedStopdataWriteSkipsTheCreditAndTheNextTickTakes
     EXPECT_DOUBLE_EQ(tk.figures().totalHours, 4.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, FaultInjectionTest, ::testing::ValuesIn(faults),
-                         [](const auto &instance) {
-                             std::string name = instance.param.name;
-                             for (char &c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Faults, FaultInjectionTest, ::testing::ValuesIn(faults), [](const auto &instance) {
+    std::string name = instance.param.name;
+    for (char &c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
 
 // A folder where the file should be: nothing to keep whole, but the same report.
 TEST(FaultInjection, APathThatIsAFolderFailsAndTheNextTickAfterItsRemovalStores)

@@ -31,7 +31,6 @@ struct Outcome {
 
 class HostileFilesTest : public ::testing::Test, protected DataFileSetting {
 protected:
-
     std::unique_ptr<TimeKeeping> start(const QByteArray &body)
     {
         writeAll(path, body);
@@ -41,10 +40,7 @@ protected:
         return tk;
     }
     // The first tick of a run, with its nested refresh tick.
-    static void tick(TimeKeeping &tk)
-    {
-        tk.tick();
-    }
+    static void tick(TimeKeeping &tk) { tk.tick(); }
     QString stored(const QString &section, const QString &key)
     {
         return IniStore(path).readString(section, key, "missing");
@@ -93,9 +89,12 @@ TEST_F(HostileFilesTest, NulBytesAndOverlongLinesGiveTheDefinedValues)
         // Values are read up to 2047 characters: what follows is never seen.
         {"[init]\nstartdata=01.03.2026\n[data]\n15.03.2026=1.5" + longTail + "9\n", {false, 1.5, 1.5, 1.5}},
         {"[init]\nstartdata=01.03.2026" + QByteArray(3000, 'x') + "\n[data]\n15.03.2026=2\n", {true, 2, 0, 0}},
-        {"[init]\nstartdata=01.03.2026\n[data]\n15.03.2026=1." + QByteArray(3000, '5') + "\n", {false, 1.5555555555555556, 1.5555555555555556, 1.5555555555555556}},
+        {"[init]\nstartdata=01.03.2026\n[data]\n15.03.2026=1." + QByteArray(3000, '5') + "\n",
+         {false, 1.5555555555555556, 1.5555555555555556, 1.5555555555555556}},
         // A megabyte on one line, and a key as long.
-        {QByteArray(1 << 20, 'z') + "\n[init]\n" + QByteArray(100000, 'k') + "=1\nstartdata=01.03.2026\n[data]\n14.03.2026=3\n", {false, 0, 3, 3}},
+        {QByteArray(1 << 20, 'z') + "\n[init]\n" + QByteArray(100000, 'k')
+             + "=1\nstartdata=01.03.2026\n[data]\n14.03.2026=3\n",
+         {false, 0, 3, 3}},
     };
     for (const auto &c : cases)
         expectOutcome(c.body, c.want);
@@ -137,9 +136,9 @@ TEST_F(HostileFilesTest, ExtremeAndNonNumericValues)
         const char *text;
         double today;
     } cases[] = {
-        {"1e308", 1e308}, {"-1e308", -1e308},
-        {"1e309", 0}, {"NaN", 0}, {"nan", 0}, {"inf", 0}, {"-INF", 0}, {"Infinity", 0}, {"0x10", 0},
-        {"1e-400", 0}, {"", 0}, {"2,5", 2.5}, {"\"3.5\"", 3.5}, {"1,5e1", 15}, {"1.2,3", 0}, {"1,000.5", 0},
+        {"1e308", 1e308}, {"-1e308", -1e308}, {"1e309", 0}, {"NaN", 0},     {"nan", 0}, {"inf", 0},
+        {"-INF", 0},      {"Infinity", 0},    {"0x10", 0},  {"1e-400", 0},  {"", 0},    {"2,5", 2.5},
+        {"\"3.5\"", 3.5}, {"1,5e1", 15},      {"1.2,3", 0}, {"1,000.5", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

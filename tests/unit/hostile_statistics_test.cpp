@@ -8,7 +8,6 @@
 
 #include <QElapsedTimer>
 
-
 namespace horolan {
 namespace {
 
@@ -64,23 +63,23 @@ TEST_F(HostileStatistics, GarbageNulBytesAndOverlongLines)
         {"garbage after a good file", valid + garbage, false, "3", "3"},
         // A NUL makes a value something other than a date or a number.
         {"NUL in startdata", bytes("[init]\nstartdata=01.03.2026\0\nstopdata=03.03.2026\n"), true, nullptr, nullptr},
-        {"NUL in a day value", bytes("[init]\nstartdata=01.03.2026\nstopdata=03.03.2026\n[data]\n01.03.2026=1\0\n"
-                                     "02.03.2026=2\n"),
+        {"NUL in a day value",
+         bytes("[init]\nstartdata=01.03.2026\nstopdata=03.03.2026\n[data]\n01.03.2026=1\0\n"
+               "02.03.2026=2\n"),
          false, "3", "2"},
-        {"NUL in the section name", bytes("[init]\nstartdata=01.03.2026\nstopdata=03.03.2026\n[da\0ta]\n01.03.2026=1\n"),
-         false, "3", "0"},
+        {"NUL in the section name",
+         bytes("[init]\nstartdata=01.03.2026\nstopdata=03.03.2026\n[da\0ta]\n01.03.2026=1\n"), false, "3", "0"},
         // Values are read up to 2047 characters: what follows is never seen.
         {"blanks then a digit past the limit",
          "[init]\nstartdata=01.03.2026\nstopdata=03.03.2026\n[data]\n02.03.2026=1.5" + QByteArray(5000, ' ') + "9\n",
          false, "3", "1.5"},
         {"a date with a long tail", "[init]\nstartdata=01.03.2026" + QByteArray(3000, 'x') + "\nstopdata=03.03.2026\n",
          true, nullptr, nullptr},
-        {"a stop date whose tail is cut off", "[init]\nstartdata=01.03.2026\nstopdata=03.03.2026" + QByteArray(2037, ' ')
-                                                  + "x\n",
-         false, "3", "0"},
-        {"a megabyte line and a long key", QByteArray(1 << 20, 'z') + "\n" + valid.left(7) + QByteArray(100000, 'k')
-                                               + "=1\n" + valid.mid(7),
-         false, "3", "3"},
+        {"a stop date whose tail is cut off",
+         "[init]\nstartdata=01.03.2026\nstopdata=03.03.2026" + QByteArray(2037, ' ') + "x\n", false, "3", "0"},
+        {"a megabyte line and a long key",
+         QByteArray(1 << 20, 'z') + "\n" + valid.left(7) + QByteArray(100000, 'k') + "=1\n" + valid.mid(7), false, "3",
+         "3"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,9 +166,8 @@ TEST_F(HostileStatistics, AMillionKeysBuildWithoutStalling)
     constexpr int keys = test::MillionKeys;
     const QDate first(1000, 1, 1);
     const QDate last = first.addDays(keys - 1);
-    const QByteArray body = "[init]\nstartdata=" + dateText(first, german).toLatin1()
-                            + "\nstopdata=" + dateText(last, german).toLatin1() + "\n[data]\n"
-                            + test::halfHourDays(first, keys);
+    const QByteArray body = "[init]\nstartdata=" + dateText(first, german).toLatin1() + "\nstopdata="
+                            + dateText(last, german).toLatin1() + "\n[data]\n" + test::halfHourDays(first, keys);
     const Statistics s = build(body);
     EXPECT_EQ(s.dayCount(), keys);
     EXPECT_EQ(s.totalHours(), keys * 0.5);

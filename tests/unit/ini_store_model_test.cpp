@@ -169,7 +169,8 @@ public:
         const std::string content = bytes();
         const std::size_t firstBreak = content.find('\n');
         const std::string eol = firstBreak != std::string::npos && firstBreak > 0 && content[firstBreak - 1] == '\r'
-                                    ? "\r\n" : "\n";
+                                    ? "\r\n"
+                                    : "\n";
         auto range = body(section);
         if (!range) {
             if (lastLineOpen())
@@ -209,7 +210,10 @@ public:
     int below(int n) { return int(random_() % unsigned(n)); }
     bool chance(int percent) { return below(100) < percent; }
     template <typename T, std::size_t N>
-    const T &pick(const T (&items)[N]) { return items[below(int(N))]; }
+    const T &pick(const T (&items)[N])
+    {
+        return items[below(int(N))];
+    }
 
     std::string section()
     {
@@ -218,15 +222,16 @@ public:
     }
     std::string key()
     {
-        static const char *const keys[] = {"stopdata", "StartData", "k1", "K2", "k3", "15.03.2026", "16.03.2026",
-                                           " k1 ", "a b"};
+        static const char *const keys[] = {"stopdata",   "StartData",  "k1",   "K2", "k3",
+                                           "15.03.2026", "16.03.2026", " k1 ", "a b"};
         static const char *const odd[] = {"", "=x", "a=b", "[x", ";c", "[data]"};
         return chance(4) ? pick(odd) : pick(keys);
     }
     // Line breaks only in what the program writes: the store drops them.
     std::string value(bool breaks = true)
     {
-        static const char pieces[] = {'1', '2', '.', ',', ' ', '\t', '"', '\'', '=', ';', '[', ']', 'x', 'Y', '\r', '\n'};
+        static const char pieces[] = {'1', '2', '.', ',', ' ', '\t', '"',  '\'',
+                                      '=', ';', '[', ']', 'x', 'Y',  '\r', '\n'};
         std::string text;
         for (int n = below(chance(2) ? 2100 : 8); n > 0; --n)
             text += chance(90) || !breaks ? pieces[below(14)] : pieces[below(int(sizeof pieces))];
@@ -295,7 +300,8 @@ TEST(IniStoreModel, RandomEditScriptsGiveTheLineModelsBytesAndLookups)
             if (kind < 6) {
                 const std::string section = script.section(), key = script.key(), value = script.value();
                 model.set(section, key, value);
-                store.writeString(QString::fromStdString(section), QString::fromStdString(key), QString::fromStdString(value));
+                store.writeString(QString::fromStdString(section), QString::fromStdString(key),
+                                  QString::fromStdString(value));
             } else if (kind == 6) {
                 const std::string section = script.section();
                 std::vector<std::pair<QString, QString>> entries;
@@ -311,7 +317,8 @@ TEST(IniStoreModel, RandomEditScriptsGiveTheLineModelsBytesAndLookups)
                 std::size_t last = first + 1;
                 while (last < model.lines.size() && !LineModel::headerName(model.lines[last].text))
                     ++last;
-                model.lines.erase(model.lines.begin() + std::ptrdiff_t(first), model.lines.begin() + std::ptrdiff_t(last));
+                model.lines.erase(model.lines.begin() + std::ptrdiff_t(first),
+                                  model.lines.begin() + std::ptrdiff_t(last));
                 writeFromOutside(path, model.bytes(), ++step);
             } else {
                 // Another program adds or changes a line.
@@ -325,14 +332,18 @@ TEST(IniStoreModel, RandomEditScriptsGiveTheLineModelsBytesAndLookups)
 
             ASSERT_EQ(readAll(path).toStdString(), model.bytes());
             std::vector<std::string> walked;
-            store.document().forEachEntry("data", [&](const IniDocument::RawEntry &e) { walked.push_back(e.key.toByteArray().toStdString()); });
+            store.document().forEachEntry(
+                "data", [&](const IniDocument::RawEntry &e) { walked.push_back(e.key.toByteArray().toStdString()); });
             ASSERT_EQ(walked, model.keysOf("data"));
             for (const char *section : {"init", "data", "Other", "new", "x"}) {
-                for (const char *key : {"stopdata", "startdata", "K1", "k2", "k3", "15.03.2026", "16.03.2026", "a b", "a"}) {
+                for (const char *key :
+                     {"stopdata", "startdata", "K1", "k2", "k3", "15.03.2026", "16.03.2026", "a b", "a"}) {
                     const auto want = model.read(section, key);
-                    const QString got = store.readString(QString::fromLatin1(section), QString::fromLatin1(key), "<none>");
+                    const QString got = store.readString(QString::fromLatin1(section), QString::fromLatin1(key),
+                                                         "<none>");
                     ASSERT_EQ(got.toStdString(), want.value_or("<none>")) << section << "/" << key;
-                    ASSERT_EQ(store.valueExists(QString::fromLatin1(section), QString::fromLatin1(key)), want.has_value());
+                    ASSERT_EQ(store.valueExists(QString::fromLatin1(section), QString::fromLatin1(key)),
+                              want.has_value());
                 }
             }
         }

@@ -125,20 +125,24 @@ TEST_F(IniStoreTest, RemoveDeletesAndNextWriteStartsAnew)
 
 TEST_F(IniStoreTest, TextBeyondAsciiReadsAsWrittenAndUntouchedLinesKeepTheirBytes)
 {
-    const QByteArray content = "[init]\nname=J\xc3\xbcrgen \xe2\x82\xac\n[Daten\xc3\xa4]\nk\xc3\xa9y=\xc3\xa9t\xc3\xa9\n\xff\xfe=1\n";
+    const QByteArray content
+        = "[init]\nname=J\xc3\xbcrgen \xe2\x82\xac\n[Daten\xc3\xa4]\nk\xc3\xa9y=\xc3\xa9t\xc3\xa9\n\xff\xfe=1\n";
     QByteArray source = content;
     const IniDocument document = IniDocument::parse(source);
     source.fill('x'); // the document does not depend on the caller's buffer
     ASSERT_NE(document.entry("init", "name"), nullptr);
     EXPECT_EQ(document.entry("init", "name")->value, QStringLiteral(u"J\u00fcrgen \u20ac"));
     ASSERT_NE(document.entry(QStringLiteral(u"daten\u00e4"), QStringLiteral(u"k\u00e9y")), nullptr);
-    EXPECT_EQ(document.entry(QStringLiteral(u"Daten\u00e4"), QStringLiteral(u"k\u00e9y"))->value, QStringLiteral(u"\u00e9t\u00e9"));
+    EXPECT_EQ(document.entry(QStringLiteral(u"Daten\u00e4"), QStringLiteral(u"k\u00e9y"))->value,
+              QStringLiteral(u"\u00e9t\u00e9"));
     EXPECT_EQ(document.serialize(), content);
 
     writeAll(path, content);
     IniStore store(path);
     store.writeString("init", "stopdata", "15.03.2026");
-    EXPECT_EQ(readAll(path), "[init]\nname=J\xc3\xbcrgen \xe2\x82\xac\nstopdata=15.03.2026\n[Daten\xc3\xa4]\nk\xc3\xa9y=\xc3\xa9t\xc3\xa9\n\xff\xfe=1\n");
+    EXPECT_EQ(readAll(path),
+              "[init]\nname=J\xc3\xbcrgen "
+              "\xe2\x82\xac\nstopdata=15.03.2026\n[Daten\xc3\xa4]\nk\xc3\xa9y=\xc3\xa9t\xc3\xa9\n\xff\xfe=1\n");
 }
 
 struct CountingOps : FileOps {
@@ -177,7 +181,10 @@ TEST_F(IniStoreTest, AWriteTheFileAlreadyHoldsIsSkippedUnlessAskedFor)
 
     const struct {
         const char *section, *key, *value;
-    } changes[] = {{"data", "15.03.2026", "2 "}, {"data", "15.03.2026", "2.0"}, {"data", "16.03.2026", "2"}, {"init", "startdata", "15.03.2026"}};
+    } changes[] = {{"data", "15.03.2026", "2 "},
+                   {"data", "15.03.2026", "2.0"},
+                   {"data", "16.03.2026", "2"},
+                   {"init", "startdata", "15.03.2026"}};
     for (const auto &change : changes) {
         const int before = ops.renames;
         store.writeString(change.section, change.key, change.value);
@@ -209,7 +216,8 @@ TEST(NameHash, OnlyAsciiLettersFold)
         EXPECT_EQ(IniDocument::hashOf(small), IniDocument::hashOf(capital));
         EXPECT_NE(IniDocument::hashOf(sign), IniDocument::hashOf(otherSign));
     }
-    for (const auto &[a, b] : {std::pair{"[", "{"}, {"]", "}"}, {"^", "~"}, {"_", "\x7f"}, {"0", "\x10"}, {"\xc1", "\xe1"}})
+    for (const auto &[a, b] :
+         {std::pair{"[", "{"}, {"]", "}"}, {"^", "~"}, {"_", "\x7f"}, {"0", "\x10"}, {"\xc1", "\xe1"}})
         EXPECT_NE(IniDocument::hashOf(a), IniDocument::hashOf(b)) << a;
 }
 
@@ -262,7 +270,8 @@ TEST(ReadToEnd, EveryByteWhateverSizeWasExpected)
     const QString path = dir.filePath("big.ini");
     const QByteArray content = horolan::test::garbageBytes(300000);
     writeAll(path, content);
-    for (const qsizetype expected : {qsizetype(0), qsizetype(4096), content.size() - 1, content.size(), content.size() + 10}) {
+    for (const qsizetype expected :
+         {qsizetype(0), qsizetype(4096), content.size() - 1, content.size(), content.size() + 10}) {
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
         ASSERT_GE(fd, 0);
         const auto read = readToEnd(fd, expected, 0);

@@ -24,9 +24,9 @@ struct Applied {
 
 Applied applied(const Options &o)
 {
-    return {o.refreshIntervalMs(), o.fadeInterval(), o.fadeStep(), o.suspendCount(), o.splash(), o.autorun(),
-            o.easyMove(),          o.minimize(),     o.showTray(), o.modernSkin(), o.countPresence(),
-            o.awayMinutes()};
+    return {o.refreshIntervalMs(), o.fadeInterval(), o.fadeStep(), o.suspendCount(), o.splash(),
+            o.autorun(),           o.easyMove(),     o.minimize(), o.showTray(),     o.modernSkin(),
+            o.countPresence(),     o.awayMinutes()};
 }
 
 std::ostream &operator<<(std::ostream &out, const Applied &a)
@@ -154,7 +154,7 @@ TEST(Options, AFailedAutostartEntryChangesWhatIsShownNotWhatIsSaved)
     options.save(store);
     EXPECT_EQ(store.readString("init", "autorun", ""), "1");
 
-    options.setAutorun(true); // the user ticks it again
+    options.setAutorun(true);  // the user ticks it again
     options.setAutorun(false); // and then unticks it: that is a choice
     options.save(store);
     EXPECT_EQ(store.readString("init", "autorun", ""), "0");
@@ -200,7 +200,8 @@ TEST(Options, LimitKeysReadClampedAndOffWhenMissing)
         bool lock;
     } const cases[] = {
         {"", 0, 0, 10, false},
-        {"daily_limit_minutes=480\nweekly_limit_minutes=2400\nlimit_warn_minutes=5\nlimit_lock=1\n", 480, 2400, 5, true},
+        {"daily_limit_minutes=480\nweekly_limit_minutes=2400\nlimit_warn_minutes=5\nlimit_lock=1\n", 480, 2400, 5,
+         true},
         {"daily_limit_minutes=2000\nweekly_limit_minutes=99999\nlimit_warn_minutes=90\n", 1440, 10080, 60, false},
         {"daily_limit_minutes=-3\nweekly_limit_minutes=0\nlimit_warn_minutes=-1\n", 0, 0, 0, false},
         {"daily_limit_minutes=8:00\nlimit_warn_minutes=x\nlimit_lock=yes\n", 0, 0, 10, false},
@@ -235,8 +236,7 @@ TEST(Options, LimitKeysAreWrittenOnceChosenAndDefaultTurnsThemOff)
         {"never chosen", "[init]\n" + ten, [](Options &) {}, "[init]\n" + ten, false},
         {"time in use only", "[init]\n" + ten, [](Options &o) { o.setCountPresence(true); },
          "[init]\n" + ten + presence, false},
-        {"a daily limit", "[init]\n" + ten,
-         [](Options &o) { o.setDailyLimitMinutes(480); },
+        {"a daily limit", "[init]\n" + ten, [](Options &o) { o.setDailyLimitMinutes(480); },
          "[init]\n" + ten + "daily_limit_minutes=480\nweekly_limit_minutes=0\nlimit_warn_minutes=10\nlimit_lock=0\n"},
         {"the lock alone", "[init]\n" + ten, [](Options &o) { o.setLimitLock(true); },
          "[init]\n" + ten + "daily_limit_minutes=0\nweekly_limit_minutes=0\nlimit_warn_minutes=10\nlimit_lock=1\n"},

@@ -138,10 +138,7 @@ private:
             days.day = days.day.addDays(1);
         }
     }
-    void tick()
-    {
-        tk.tick();
-    }
+    void tick() { tk.tick(); }
 
     bool counting_;
     TimeKeeping tk{ticks, days, format};
@@ -155,8 +152,8 @@ private:
 struct Case {
     const char *what;
     const char *script;
-    double minutes;              // booked to the first day
-    double nextDay = -1;         // booked to the day after, when the run crosses midnight
+    double minutes;      // booked to the first day
+    double nextDay = -1; // booked to the day after, when the run crosses midnight
     QTime start = QTime(12, 0);
 };
 

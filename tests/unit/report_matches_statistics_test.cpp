@@ -84,8 +84,8 @@ TEST(ReportMatchesStatistics, EveryOutputShowsTheWindowsFigures)
         const QString medium = items.at("Medium value");
         const qsizetype separator = medium.indexOf(format.decimalSeparator);
         EXPECT_LE(separator < 0 ? 0 : medium.size() - separator - 1, 3) << medium.toStdString();
-        EXPECT_NEAR(*parseStoredNumber(medium, format), *parseStoredNumber(summaryValue(window, "Medium value"), format),
-                    0.0005);
+        EXPECT_NEAR(*parseStoredNumber(medium, format),
+                    *parseStoredNumber(summaryValue(window, "Medium value"), format), 0.0005);
         for (const char *item : {"Counting from", "Counting up to"})
             EXPECT_EQ(dateText(QDate::fromString(items.at(item), Qt::ISODate), format), summaryValue(window, item));
         for (const char *item : {"Minim value", "Maxim value"}) {
@@ -112,7 +112,8 @@ TEST(ReportMatchesStatistics, EveryOutputShowsTheWindowsFigures)
         const QJsonArray json = QJsonDocument::fromJson(jsonText(days, {})).array();
         ASSERT_EQ(json.size(), qsizetype(days.size()));
         for (std::size_t i = 0; i < days.size(); ++i)
-            EXPECT_EQ(hoursText(json[qsizetype(i)].toObject()[QStringLiteral("hours")].toDouble(), format), cells[i]) << i;
+            EXPECT_EQ(hoursText(json[qsizetype(i)].toObject()[QStringLiteral("hours")].toDouble(), format), cells[i])
+                << i;
 
         const QList<QByteArray> chart = terminalChart(QString(), days, 60, true, decimal).split('\n');
         for (std::size_t i = 0; i < days.size(); ++i)

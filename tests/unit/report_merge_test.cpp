@@ -22,7 +22,8 @@ QDate dec(int day)
 
 // A laptop from 28 November to 3 December, a desktop from 2 to 5 December.
 const std::vector<FileDays> twoMachines = {
-    file(QDate(2026, 11, 28), dec(3), {{QDate(2026, 11, 28), 1}, {QDate(2026, 11, 30), 2.5}, {dec(2), 0.25}, {dec(3), 4}}),
+    file(QDate(2026, 11, 28), dec(3),
+         {{QDate(2026, 11, 28), 1}, {QDate(2026, 11, 30), 2.5}, {dec(2), 0.25}, {dec(3), 4}}),
     file(dec(2), dec(5), {{dec(2), 3}, {dec(3), 0.5}, {dec(5), 6}}),
 };
 
@@ -75,11 +76,21 @@ TEST(ReportMerge, RangesNarrowAndFilesAddOnlyTheirOwnDays)
         {"narrowed beyond the files", twoMachines, dec(4), dec(31), dec(4), dec(5), {0, 6}},
         {"outside every file", twoMachines, dec(20), dec(31), dec(20), dec(5), {}},
         // A day stored outside a file's own range is not its day.
-        {"a file's days beyond its stop", {file(dec(1), dec(2), {{dec(1), 1}, {dec(3), 5}}), file(dec(1), dec(4), {})},
-         std::nullopt, std::nullopt, dec(1), dec(4), {1, 0, 0, 0}},
+        {"a file's days beyond its stop",
+         {file(dec(1), dec(2), {{dec(1), 1}, {dec(3), 5}}), file(dec(1), dec(4), {})},
+         std::nullopt,
+         std::nullopt,
+         dec(1),
+         dec(4),
+         {1, 0, 0, 0}},
         // A file whose stop lies before its start has no day and widens nothing.
-        {"a file without a day", {file(dec(10), dec(11), {{dec(10), 2}}), file(dec(30), dec(1), {})},
-         std::nullopt, std::nullopt, dec(10), dec(11), {2, 0}},
+        {"a file without a day",
+         {file(dec(10), dec(11), {{dec(10), 2}}), file(dec(30), dec(1), {})},
+         std::nullopt,
+         std::nullopt,
+         dec(10),
+         dec(11),
+         {2, 0}},
         {"only files without a day", {file(dec(30), dec(1), {})}, std::nullopt, std::nullopt, dec(30), dec(1), {}},
     };
     for (const Case &c : cases) {

@@ -30,12 +30,14 @@ TEST(ReportReading, BadFilesFailWithTheirFirstBadLine)
         {"[init]\nrefresh=0\n[data]\n2026-12-01=1\n", "f.ini: no dates of use and no day in [data]"},
         {"[init]\r\nrefresh=0\r\nSTARTDATA=2026-12-01\r\nstopdata=03.12.2026\r\n",
          "f.ini:3: startdata \"2026-12-01\" is not a date in the format dd.MM.yyyy (see --date-format)"},
-        {"[init]\nstartdata=01.01.2003\nstopdata=03.12.2026\n", "f.ini:2: startdata \"01.01.2003\" marks no date of use"},
+        {"[init]\nstartdata=01.01.2003\nstopdata=03.12.2026\n",
+         "f.ini:2: startdata \"01.01.2003\" marks no date of use"},
         {"[init]\nstartdata=01.12.2026\nstopdata=03.12.2026\n[data]\n30.11.2026=x\n01.12.2026=1,5\n02.12.2026=2.5\n"
          "03.12.2026=\n",
          "f.ini:8: the hours \"\" of 03.12.2026 are not a number (decimal separator \".\" or \",\")"},
         {"[data]\n01.12.2026=1\n02.12.2026=-0.5\n", "f.ini:3: the hours \"-0.5\" of 02.12.2026 are negative"},
-        {"[data]\n01.12.2026=596523.24\n", "f.ini:2: the hours \"596523.24\" of 01.12.2026 are more than the 596523 hours a day can hold"},
+        {"[data]\n01.12.2026=596523.24\n",
+         "f.ini:2: the hours \"596523.24\" of 01.12.2026 are more than the 596523 hours a day can hold"},
     };
     for (const auto &[content, message] : cases)
         EXPECT_EQ(failureOf(daysOfContent(QStringLiteral("f.ini"), content, german, 2026)), QString::fromUtf8(message))
@@ -69,12 +71,12 @@ TEST(ReportReading, AMissingDateOfUseIsTheEarliestOrLatestDayStored)
 TEST(ReportReading, CountsTheDaysOfTheRangeAndReportsTheRest)
 {
     const QByteArray content = "[init]\r\nstartdata=01.12.2026\r\nstopdata=03.12.2026\r\n[data]\r\n"
-                               "30.11.2026=9\r\n"   // line 5: before the range
+                               "30.11.2026=9\r\n" // line 5: before the range
                                "01.12.2026=1,5\r\n"
-                               "2026-12-02=7\r\n"   // line 7: another format
+                               "2026-12-02=7\r\n" // line 7: another format
                                "02.12.2026=2\r\n"
-                               "2.12.2026=4\r\n"    // line 9: not the writer's key
-                               "04.12.2026=x\r\n"   // after the range: never read
+                               "2.12.2026=4\r\n"  // line 9: not the writer's key
+                               "04.12.2026=x\r\n" // after the range: never read
                                "note=hello\r\n";
     const ReadResult result = daysOfContent(QStringLiteral("f.ini"), content, german, 2026);
     ASSERT_TRUE(std::holds_alternative<FileDays>(result)) << failureOf(result).toStdString();

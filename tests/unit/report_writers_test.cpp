@@ -16,9 +16,9 @@ TEST(ReportWriters, DurationsGoOnBeyondTheSecondsOfDurationText)
         {0, "00:00:00"},
         {2.5, "02:30:00"},
         {24, "01d 00:00:00"},
-        {596523.235, "24855d 03:14:06"},     // within 2^31 seconds
-        {596523.24, "24855d 03:14:24"},      // beyond
-        {12000000, "500000d 00:00:00"},      // a million days of twelve hours
+        {596523.235, "24855d 03:14:06"}, // within 2^31 seconds
+        {596523.24, "24855d 03:14:24"},  // beyond
+        {12000000, "500000d 00:00:00"},  // a million days of twelve hours
     };
     for (const auto &[hours, text] : cases)
         EXPECT_EQ(durationOfHours(hours), QString::fromLatin1(text)) << hours;
@@ -38,10 +38,9 @@ const Columns withShares{2.5, {"lap,top \"1\".ini", "desk\\top\n.ini"}, std::nul
 
 TEST(ReportWriters, CsvAndJsonCarryCostAndSharesUnderAnyFileName)
 {
-    EXPECT_EQ(csvText(twoDays, withShares),
-              "date,hours,duration,cost,\"lap,top \"\"1\"\".ini\",\"desk\\top\n.ini\"\n"
-              "2026-12-01,3.25,03:15:00,8.125,1.25,2\n"
-              "2026-12-02,0.016,00:00:57,0.04,0,0.016\n");
+    EXPECT_EQ(csvText(twoDays, withShares), "date,hours,duration,cost,\"lap,top \"\"1\"\".ini\",\"desk\\top\n.ini\"\n"
+                                            "2026-12-01,3.25,03:15:00,8.125,1.25,2\n"
+                                            "2026-12-02,0.016,00:00:57,0.04,0,0.016\n");
 
     QJsonParseError error{};
     const QJsonArray rows = QJsonDocument::fromJson(jsonText(twoDays, withShares), &error).array();
@@ -70,7 +69,7 @@ TEST(ReportWriters, RowsOverTheLimitAreMarkedInEveryTable)
                                     "2026-12-03,0,00:00:00,0\n");
     // Between the cost and the files' shares, whose names may not take the field's.
     EXPECT_EQ(csvText({twoDays[0]}, {2.5, {"a", "b"}, 3.25}), "date,hours,duration,cost,over_limit,a,b\n"
-                                                               "2026-12-01,3.25,03:15:00,8.125,0,1.25,2\n");
+                                                              "2026-12-01,3.25,03:15:00,8.125,0,1.25,2\n");
     EXPECT_EQ(fileColumnNames({"over_limit", "y.ini"}), std::nullopt);
 
     QJsonParseError error{};
@@ -89,14 +88,17 @@ TEST(ReportWriters, RowsOverTheLimitAreMarkedInEveryTable)
                               "2026-12-03  00:00:00\n"))
         << text.toStdString();
     const std::vector<Row> weeks = {{2026, 0, 0, 49, week, {}}, {2026, 0, 0, 50, 40.01, {}}};
-    const QString weekly = QString::fromUtf8(summaryText({}, {"a.ini"}, weeks, false, {std::nullopt, {}, 40}, durations));
+    const QString weekly = QString::fromUtf8(
+        summaryText({}, {"a.ini"}, weeks, false, {std::nullopt, {}, 40}, durations));
     EXPECT_TRUE(weekly.contains("Over the limit  1 week over 01d 16:00:00\n")) << weekly.toStdString();
-    EXPECT_TRUE(weekly.endsWith("2026-W49  01d 16:00:00\n2026-W50  01d 16:00:36  over the limit\n")) << weekly.toStdString();
+    EXPECT_TRUE(weekly.endsWith("2026-W49  01d 16:00:00\n2026-W50  01d 16:00:36  over the limit\n"))
+        << weekly.toStdString();
 }
 
 TEST(ReportWriters, TerminalBarsScaleTheLargestRowToTheWidth)
 {
-    const std::vector<Row> rows = {{2026, 1, 0, 0, 8, {}}, {2026, 2, 0, 0, 4, {}}, {2026, 3, 0, 0, 1, {}}, {2026, 4, 0, 0, 0, {}}};
+    const std::vector<Row> rows = {
+        {2026, 1, 0, 0, 8, {}}, {2026, 2, 0, 0, 4, {}}, {2026, 3, 0, 0, 1, {}}, {2026, 4, 0, 0, 0, {}}};
     const HourStyle hours{true, RegionalFormat::fromPattern("yyyy-MM-dd", u',')};
     // Width 26: label 7, blank, axis, bar of 26 - 7 - 1 - 3 = 15, blank, value 1.
     const QList<QByteArray> ascii = terminalChart("t", rows, 26, true, hours).split('\n');

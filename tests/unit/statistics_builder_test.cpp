@@ -65,10 +65,26 @@ TEST(StatisticsBuilder, ColumnsAndDayCellsFollowTheCalendarRange)
     };
     const Case cases[] = {
         {"within one month", "03.05.2005", "17.05.2005", 1, 15, {"5.2005"}, {dayRange(3, 17)}},
-        {"across the year", "30.12.2004", "02.01.2005", 2, 4, {"12.2004", "1.2005"}, {dayRange(30, 31), dayRange(1, 2)}},
-        {"March then April to the 30th", "01.03.2005", "30.04.2005", 2, 61, {"3.2005", "4.2005"},
+        {"across the year",
+         "30.12.2004",
+         "02.01.2005",
+         2,
+         4,
+         {"12.2004", "1.2005"},
+         {dayRange(30, 31), dayRange(1, 2)}},
+        {"March then April to the 30th",
+         "01.03.2005",
+         "30.04.2005",
+         2,
+         61,
+         {"3.2005", "4.2005"},
          {dayRange(1, 31), dayRange(1, 30)}},
-        {"leap February", "28.01.2004", "02.03.2004", 3, 35, {"1.2004", "2.2004", "3.2004"},
+        {"leap February",
+         "28.01.2004",
+         "02.03.2004",
+         3,
+         35,
+         {"1.2004", "2.2004", "3.2004"},
          {dayRange(28, 31), dayRange(1, 29), dayRange(1, 2)}},
         {"start equals stop", "09.09.2009", "09.09.2009", 1, 1, {"9.2009"}, {dayRange(9, 9)}},
     };
@@ -97,8 +113,8 @@ TEST(StatisticsBuilder, SumsSummaryAndCellTexts)
     const QByteArray file = "[init]\nstartdata=5.3.2005\nstopdata=02.04.2005\n"
                             "[data]\n05.03.2005=2.5\n06.03.2005=7\n31.03.2005=0.016\n"
                             "01.04.2005=1,5\n02.04.2005=3\n"
-                            "04.03.2005=100\n03.04.2005=100\n"  // outside the range
-                            "5.3.2005=50\n";                    // not the writer's key
+                            "04.03.2005=100\n03.04.2005=100\n" // outside the range
+                            "5.3.2005=50\n";                   // not the writer's key
     const Statistics hours = f.build(file);
     EXPECT_EQ(hours.cell(5, 1), QStringLiteral("2.5"));
     EXPECT_EQ(hours.cell(7, 1), QStringLiteral("0"));
@@ -140,7 +156,8 @@ TEST(StatisticsBuilder, MinimumAndMaximumRules)
         const char *minimum, *maximum;
     };
     const Case cases[] = {
-        {"every day 0 or missing", "01.06.2010=0\n02.06.2010=abc\n03.06.2010=\n", "24 on 01.01.2003", "0 on 01.01.2003"},
+        {"every day 0 or missing", "01.06.2010=0\n02.06.2010=abc\n03.06.2010=\n", "24 on 01.01.2003",
+         "0 on 01.01.2003"},
         {"ties: the earliest wins", "01.06.2010=3\n02.06.2010=1\n04.06.2010=3\n05.06.2010=1\n", "1 on 02.06.2010",
          "3 on 01.06.2010"},
         {"24 and more never the minimum", "01.06.2010=24\n02.06.2010=30\n", "24 on 01.01.2003", "30 on 02.06.2010"},

@@ -143,22 +143,78 @@ TEST_F(TimeKeepingTest, AnIntervalOverSeveralMidnightsIsSplitOverTheDaysItSpans)
         std::vector<std::pair<QDate, const char *>> stored;
         double month, total; // hours the interval added
     } const cases[] = {
-        {"paused three days (a VM, SIGSTOP)", {2026, 3, 13}, 51, 0, false, {2026, 3, 16}, 2,
-         {{{2026, 3, 13}, "1"}, {{2026, 3, 14}, "24"}, {{2026, 3, 15}, "24"}, {{2026, 3, 16}, "2"}}, 51, 51},
-        {"asleep three days, counted", {2026, 3, 13}, 1, 50, true, {2026, 3, 16}, 2,
-         {{{2026, 3, 13}, "1"}, {{2026, 3, 14}, "24"}, {{2026, 3, 15}, "24"}, {{2026, 3, 16}, "2"}}, 51, 51},
-        {"asleep three days, not counted", {2026, 3, 13}, 1, 50, false, {2026, 3, 16}, 2,
-         {{{2026, 3, 13}, "0"}, {{2026, 3, 14}, "missing"}, {{2026, 3, 15}, "missing"}, {{2026, 3, 16}, "1"}}, 1, 1},
-        {"into a new month", {2026, 3, 30}, 50, 0, false, {2026, 4, 2}, 1,
-         {{{2026, 3, 30}, "1"}, {{2026, 3, 31}, "24"}, {{2026, 4, 1}, "24"}, {{2026, 4, 2}, "1"}}, 25, 50},
-        {"into a new month, two midnights", {2026, 3, 30}, 26, 0, false, {2026, 4, 1}, 1,
-         {{{2026, 3, 30}, "1"}, {{2026, 3, 31}, "24"}, {{2026, 4, 1}, "1"}}, 1, 26},
+        {"paused three days (a VM, SIGSTOP)",
+         {2026, 3, 13},
+         51,
+         0,
+         false,
+         {2026, 3, 16},
+         2,
+         {{{2026, 3, 13}, "1"}, {{2026, 3, 14}, "24"}, {{2026, 3, 15}, "24"}, {{2026, 3, 16}, "2"}},
+         51,
+         51},
+        {"asleep three days, counted",
+         {2026, 3, 13},
+         1,
+         50,
+         true,
+         {2026, 3, 16},
+         2,
+         {{{2026, 3, 13}, "1"}, {{2026, 3, 14}, "24"}, {{2026, 3, 15}, "24"}, {{2026, 3, 16}, "2"}},
+         51,
+         51},
+        {"asleep three days, not counted",
+         {2026, 3, 13},
+         1,
+         50,
+         false,
+         {2026, 3, 16},
+         2,
+         {{{2026, 3, 13}, "0"}, {{2026, 3, 14}, "missing"}, {{2026, 3, 15}, "missing"}, {{2026, 3, 16}, "1"}},
+         1,
+         1},
+        {"into a new month",
+         {2026, 3, 30},
+         50,
+         0,
+         false,
+         {2026, 4, 2},
+         1,
+         {{{2026, 3, 30}, "1"}, {{2026, 3, 31}, "24"}, {{2026, 4, 1}, "24"}, {{2026, 4, 2}, "1"}},
+         25,
+         50},
+        {"into a new month, two midnights",
+         {2026, 3, 30},
+         26,
+         0,
+         false,
+         {2026, 4, 1},
+         1,
+         {{{2026, 3, 30}, "1"}, {{2026, 3, 31}, "24"}, {{2026, 4, 1}, "1"}},
+         1,
+         26},
         // Summer time began on the way: the wall clock's days are 24 hours all the same.
-        {"the wall clock an hour ahead", {2026, 3, 13}, 51, 0, false, {2026, 3, 16}, 3,
-         {{{2026, 3, 13}, "0"}, {{2026, 3, 14}, "24"}, {{2026, 3, 15}, "24"}, {{2026, 3, 16}, "3"}}, 51, 51},
+        {"the wall clock an hour ahead",
+         {2026, 3, 13},
+         51,
+         0,
+         false,
+         {2026, 3, 16},
+         3,
+         {{{2026, 3, 13}, "0"}, {{2026, 3, 14}, "24"}, {{2026, 3, 15}, "24"}, {{2026, 3, 16}, "3"}},
+         51,
+         51},
         // The wall clock set back while paused: where the hours lay is not known.
-        {"wall clock set back meanwhile", {2026, 3, 13}, 51, 0, false, {2026, 3, 15}, 2,
-         {{{2026, 3, 13}, "0"}, {{2026, 3, 14}, "missing"}, {{2026, 3, 15}, "51"}}, 51, 51},
+        {"wall clock set back meanwhile",
+         {2026, 3, 13},
+         51,
+         0,
+         false,
+         {2026, 3, 15},
+         2,
+         {{{2026, 3, 13}, "0"}, {{2026, 3, 14}, "missing"}, {{2026, 3, 15}, "51"}},
+         51,
+         51},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,26 +279,58 @@ TEST(SummerTime, EachDayGetsTheTimeThatPassedInItWhenTheClockChangesNearMidnight
 {
     struct Case {
         const char *what, *zone;
-        const char *start; // with its offset, so that an hour seen twice is named
+        const char *start;   // with its offset, so that an hour seen twice is named
         double awakeMinutes; // a tick each minute
         double asleepHours;  // then asleep, counted, and one tick
         std::vector<std::pair<QDate, double>> seconds;
     } const cases[] = {
-        {"summer time from midnight", "Asia/Beirut", "2026-03-28T23:57:00+02:00", 6.5, 0,
+        {"summer time from midnight",
+         "Asia/Beirut",
+         "2026-03-28T23:57:00+02:00",
+         6.5,
+         0,
          {{{2026, 3, 28}, 180}, {{2026, 3, 29}, 210}}},
-        {"winter time at midnight: 23:00 twice", "Asia/Beirut", "2026-10-24T23:57:00+03:00", 66.5, 0,
+        {"winter time at midnight: 23:00 twice",
+         "Asia/Beirut",
+         "2026-10-24T23:57:00+03:00",
+         66.5,
+         0,
          {{{2026, 10, 24}, 63 * 60}, {{2026, 10, 25}, 210}}},
-        {"summer time from midnight, asleep over it", "America/Santiago", "2026-09-05T23:30:00-04:00", 0, 2,
+        {"summer time from midnight, asleep over it",
+         "America/Santiago",
+         "2026-09-05T23:30:00-04:00",
+         0,
+         2,
          {{{2026, 9, 5}, 1800}, {{2026, 9, 6}, 5400}}},
-        {"summer time from 02:00", "Europe/Berlin", "2026-03-28T23:00:00+01:00", 0, 4,
+        {"summer time from 02:00",
+         "Europe/Berlin",
+         "2026-03-28T23:00:00+01:00",
+         0,
+         4,
          {{{2026, 3, 28}, 3600}, {{2026, 3, 29}, 3 * 3600}}},
-        {"winter time from 03:00", "Europe/Berlin", "2026-10-24T23:00:00+02:00", 0, 6,
+        {"winter time from 03:00",
+         "Europe/Berlin",
+         "2026-10-24T23:00:00+02:00",
+         0,
+         6,
          {{{2026, 10, 24}, 3600}, {{2026, 10, 25}, 5 * 3600}}},
-        {"winter time from 02:00", "America/New_York", "2026-10-31T23:30:00-04:00", 0, 3,
+        {"winter time from 02:00",
+         "America/New_York",
+         "2026-10-31T23:30:00-04:00",
+         0,
+         3,
          {{{2026, 10, 31}, 1800}, {{2026, 11, 1}, 9000}}},
-        {"over the day of 23 hours", "Europe/Berlin", "2026-03-27T23:00:00+01:00", 0, 49,
+        {"over the day of 23 hours",
+         "Europe/Berlin",
+         "2026-03-27T23:00:00+01:00",
+         0,
+         49,
          {{{2026, 3, 27}, 3600}, {{2026, 3, 28}, 24 * 3600}, {{2026, 3, 29}, 23 * 3600}, {{2026, 3, 30}, 3600}}},
-        {"over the day of 25 hours", "Europe/Berlin", "2026-10-23T23:00:00+02:00", 0, 51,
+        {"over the day of 25 hours",
+         "Europe/Berlin",
+         "2026-10-23T23:00:00+02:00",
+         0,
+         51,
          {{{2026, 10, 23}, 3600}, {{2026, 10, 24}, 24 * 3600}, {{2026, 10, 25}, 25 * 3600}, {{2026, 10, 26}, 3600}}},
     };
     for (const Case &c : cases) {
@@ -408,10 +496,10 @@ TEST_F(LoadTotalsTest, KeysInAnotherFormatOrOutsideTheRangeAreNotRead)
 TEST_F(LoadTotalsTest, NoDaysWhenStopdataPrecedesStartdataOrADateIsMissing)
 {
     const QByteArray data = "[data]\n01.02.2005=3\n02.02.2005=4\n";
-    for (const QByteArray &init : {QByteArray("startdata=02.02.2005\nstopdata=01.02.2005\n"),
-                                  QByteArray("startdata=02.02.2005\nstopdata=01.01.2004\n"),
-                                  QByteArray("stopdata=02.02.2005\n"),
-                                  QByteArray("startdata=01.01.2003\nstopdata=02.02.2005\n")}) {
+    for (const QByteArray &init :
+         {QByteArray("startdata=02.02.2005\nstopdata=01.02.2005\n"),
+          QByteArray("startdata=02.02.2005\nstopdata=01.01.2004\n"), QByteArray("stopdata=02.02.2005\n"),
+          QByteArray("startdata=01.01.2003\nstopdata=02.02.2005\n")}) {
         const PeriodTotals totals = load("[init]\n" + init + data);
         EXPECT_EQ(totals.totalHours, 0) << init.constData();
         EXPECT_EQ(totals.monthHours, 0) << init.constData();
@@ -439,8 +527,7 @@ TEST_F(TimeKeepingTest, SleepSeenOnlyThroughTheTwoClocksCountsOnlyWithTheOption)
         s.ticks.advanceMinutes(1);
         s.ticks.sleepMinutes(120);
         keeping.tick();
-        EXPECT_EQ(IniStore(s.path).readString("data", "15.03.2026", ""), countSleep ? "2.016" : "0.016")
-            << countSleep;
+        EXPECT_EQ(IniStore(s.path).readString("data", "15.03.2026", ""), countSleep ? "2.016" : "0.016") << countSleep;
     }
 }
 

@@ -187,7 +187,8 @@ private:
         // not found) leaves this poll running. Ours only while it is on top.
         if (top == dialog_)
             QMetaObject::invokeMethod(
-                &poll_, [this] {
+                &poll_,
+                [this] {
                     if (QWidget *dialog = dialog_.data(); dialog && dialog->isVisible())
                         answer_(dialog);
                 },
@@ -222,25 +223,24 @@ struct MessageBoxAnswer {
 
     explicit MessageBoxAnswer(QMessageBox::StandardButton button = QMessageBox::Ok)
         : answer_(
-              [this](QWidget *modal) {
-                  auto *box = qobject_cast<QMessageBox *>(modal);
-                  if (!box)
-                      return false;
-                  title = box->windowTitle();
-                  text = box->text();
-                  icon = box->icon();
-                  seen = true;
-                  return true;
-              },
-              [button](QWidget *modal) {
-                  auto *box = static_cast<QMessageBox *>(modal);
-                  if (QAbstractButton *b = box->button(button))
-                      b->click();
-                  else
-                      box->reject();
-              })
-    {
-    }
+            [this](QWidget *modal) {
+                auto *box = qobject_cast<QMessageBox *>(modal);
+                if (!box)
+                    return false;
+                title = box->windowTitle();
+                text = box->text();
+                icon = box->icon();
+                seen = true;
+                return true;
+            },
+            [button](QWidget *modal) {
+                auto *box = static_cast<QMessageBox *>(modal);
+                if (QAbstractButton *b = box->button(button))
+                    b->click();
+                else
+                    box->reject();
+            })
+    {}
 
 private:
     ModalAnswer answer_;

@@ -76,14 +76,10 @@ TEST_F(AboutAndSplash, TheAboutWindowNamesTheProgramItsMakerAndItsDataFile)
         QString text;
     };
     const Control controls[] = {
-        {"LabelAbout", {172, 2}, QStringLiteral("About")},
-        {"LabelApp", {168, 32}, QStringLiteral("Horolan")},
-        {"LabelVersion", {248, 38}, QStringLiteral("v2.1.1")},
-        {"LabelEmail", {8, 88}, QStringLiteral("e-mail:")},
-        {"LinkLabel1", {120, 88}, web::contactAddress()},
-        {"LabelWebsite", {8, 112}, QStringLiteral("Web site")},
-        {"LinkLabel2", {120, 112}, web::baseAddress()},
-        {"LabeldataFile", {8, 160}, QStringLiteral("Data File")},
+        {"LabelAbout", {172, 2}, QStringLiteral("About")},     {"LabelApp", {168, 32}, QStringLiteral("Horolan")},
+        {"LabelVersion", {248, 38}, QStringLiteral("v2.1.1")}, {"LabelEmail", {8, 88}, QStringLiteral("e-mail:")},
+        {"LinkLabel1", {120, 88}, web::contactAddress()},      {"LabelWebsite", {8, 112}, QStringLiteral("Web site")},
+        {"LinkLabel2", {120, 112}, web::baseAddress()},        {"LabeldataFile", {8, 160}, QStringLiteral("Data File")},
         {"LabelCenter10", {374, 7}, QStringLiteral("X")},
     };
     for (const Control &c : controls) {
@@ -93,7 +89,8 @@ TEST_F(AboutAndSplash, TheAboutWindowNamesTheProgramItsMakerAndItsDataFile)
         EXPECT_EQ(label->text(), c.text) << c.name;
     }
     for (const auto &[name, geometry] : {std::pair{"ImageAbout", QRect(0, 0, 400, 180)},
-                                         {"LabelLine", QRect(10, 25, 380, 1)}, {"ImageIcon", QRect(10, 5, 16, 20)},
+                                         {"LabelLine", QRect(10, 25, 380, 1)},
+                                         {"ImageIcon", QRect(10, 5, 16, 20)},
                                          {"ImageBigIcon", QRect(328, 79, 45, 64)},
                                          {"LabelContur10", QRect(372, 5, 18, 18)},
                                          {"EditDataFile", QRect(80, 160, 297, 13)}}) {
@@ -132,8 +129,8 @@ TEST_F(AboutAndSplash, ALongDataFilePathShowsBothEndsAndIsWholeInItsTooltipAndSe
 
     // Unfocused it looks as the edit looks holding the text cut in the middle.
     const QImage shown = path->grab().toImage();
-    const QString elided =
-        path->fontMetrics().elidedText(whole, Qt::ElideMiddle, ElidedEditText::textRect(path).width());
+    const QString elided = path->fontMetrics().elidedText(whole, Qt::ElideMiddle,
+                                                          ElidedEditText::textRect(path).width());
     ASSERT_TRUE(elided.startsWith(QStringLiteral("/home/")) && elided.endsWith(QStringLiteral("alice.ini")))
         << elided.toStdString();
     path->setText(elided);
@@ -240,8 +237,8 @@ TEST_F(AboutAndSplash, TheIconsOpenTheMenuUnderThemselves)
 {
     start({QStringLiteral("hide")});
     QMenu *menu = popupMenu(*program);
-    for (QWidget *window : {static_cast<QWidget *>(&program->aboutWindow()),
-                            static_cast<QWidget *>(&program->splashWindow())}) {
+    for (QWidget *window :
+         {static_cast<QWidget *>(&program->aboutWindow()), static_cast<QWidget *>(&program->splashWindow())}) {
         window->show();
         window->move(120, 140);
         QTest::mouseClick(window->findChild<QLabel *>(QStringLiteral("ImageIcon")), Qt::LeftButton);

@@ -32,8 +32,8 @@ std::pair<int, QString> roomAndText(const QWidget *control)
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = button->text();
-    const QStyle::SubElement contents =
-        qobject_cast<const QCheckBox *>(control) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+    const QStyle::SubElement contents = qobject_cast<const QCheckBox *>(control) ? QStyle::SE_CheckBoxContents
+                                                                                 : QStyle::SE_RadioButtonContents;
     return {control->style()->subElementRect(contents, &option, control).width(), button->text()};
 }
 
@@ -62,8 +62,8 @@ TEST(CaptionFonts, EachKindOfCaptionInAWindowHasOneFontThatFitsEveryOne)
         // condensed face that fits them all.
         {"options",
          {"LabelRefresh", "CheckBoxSuspend", "CheckBoxAutorun", "CheckBoxEasyMove", "CheckBoxMinimize",
-          "CheckBoxSplash", "CheckBoxShowTray", "CheckBoxUseModernSkin", "LabelFade", "LabelInterval",
-          "LabelFadeStep", "LabelStep", "CheckBoxCountPresence", "LabelAwayMinutes"},
+          "CheckBoxSplash", "CheckBoxShowTray", "CheckBoxUseModernSkin", "LabelFade", "LabelInterval", "LabelFadeStep",
+          "LabelStep", "CheckBoxCountPresence", "LabelAwayMinutes"},
          13},
         {"options", {"Label1", "LabelWindows", "LabelVisual", "LabelModernSkin", "LabelInUse"}, 13},
         // The classic layout's 11-pixel captions: "This month" has 73 pixels
@@ -77,7 +77,7 @@ TEST(CaptionFonts, EachKindOfCaptionInAWindowHasOneFontThatFitsEveryOne)
     };
     for (const Kind &kind : kinds) {
         QWidget *window = std::string_view(kind.window) == "options" ? static_cast<QWidget *>(&program.optionsWindow())
-                                                                      : &program.mainWindow();
+                                                                     : &program.mainWindow();
         const QWidget *first = window->findChild<QWidget *>(QLatin1String(kind.captions.front()));
         ASSERT_NE(first, nullptr) << kind.captions.front();
         if (kind.pixelSize) {
@@ -102,7 +102,9 @@ TEST(CaptionFonts, AKindKeepsItsFontWhereItFitsElseTheCondensedFaceAtTheLargestC
     const QFont built = horolan::sansFont(13);
     const QString longer = QStringLiteral("Show splash screen at startup");
     const QString shorter = QStringLiteral("Show system tray icon");
-    const auto width = [](const QFont &font, const QString &text) { return QFontMetrics(font).horizontalAdvance(text); };
+    const auto width = [](const QFont &font, const QString &text) {
+        return QFontMetrics(font).horizontalAdvance(text);
+    };
     QFont condensed13 = built;
     condensed13.setFamilies({QStringLiteral("DejaVu Sans Condensed")});
     condensed13.setStretch(QFont::Condensed);

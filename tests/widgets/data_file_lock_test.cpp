@@ -103,13 +103,15 @@ TEST(DataFileLock, ALockThatIsNotARegularFileOfOurOwnIsAFatalFileErrorNamingIt)
         {"a folder", "is not a regular file", [](const QString &l, const QString &) { QDir().mkdir(l); }},
         {"a FIFO", "is not a regular file",
          [](const QString &l, const QString &) { ::mkfifo(QFile::encodeName(l).constData(), 0600); }},
-        {"a link to a file", "is a symbolic link", [](const QString &l, const QString &d) {
+        {"a link to a file", "is a symbolic link",
+         [](const QString &l, const QString &d) {
              writeAll(d + "/elsewhere", "");
              QFile::link(d + "/elsewhere", l);
          }},
         {"a dangling link", "is a symbolic link",
          [](const QString &l, const QString &d) { QFile::link(d + "/nothing", l); }},
-        {"another user's 0644 file", "belongs to another user", [](const QString &l, const QString &) {
+        {"another user's 0644 file", "belongs to another user",
+         [](const QString &l, const QString &) {
              writeAll(l, "");
              ::chmod(QFile::encodeName(l).constData(), 0644);
              EXPECT_EQ(::chown(QFile::encodeName(l).constData(), 65534, 65534), 0);
@@ -158,8 +160,8 @@ TEST(DataFileLock, TheFileErrorBoxSaysWhyTheLockCannotServe)
     ASSERT_TRUE(answer.seen);
     EXPECT_EQ(answer.title, "File Error");
     EXPECT_EQ(answer.icon, QMessageBox::Warning);
-    EXPECT_EQ(answer.text, "Cannot write to " + t.env.dataFilePath + "\nThe lock file " + lock
-                               + " is a symbolic link; remove it.");
+    EXPECT_EQ(answer.text,
+              "Cannot write to " + t.env.dataFilePath + "\nThe lock file " + lock + " is a symbolic link; remove it.");
     EXPECT_FALSE(tickTimer(program.session())->isActive());
     EXPECT_FALSE(QFileInfo::exists(t.env.dataFilePath));
 }

@@ -186,7 +186,8 @@ TEST_F(Look, WindowsGetTheirOutlinesOnlyInTheModernSkin)
         if (c.outlines) {
             EXPECT_EQ(program->mainWindow().mask(), horolan::shape::mainWindowOutline());
             EXPECT_EQ(program->statisticsWindow().mask(), horolan::shape::windowOutline(300));
-            EXPECT_EQ(program->optionsWindow().mask(), horolan::shape::windowOutline(545)); // with the time-in-use and limits groups
+            EXPECT_EQ(program->optionsWindow().mask(),
+                      horolan::shape::windowOutline(545)); // with the time-in-use and limits groups
             // To classic: the others become rectangles, the main window keeps its outline.
             program->options().setModernSkin(false);
             EXPECT_FALSE(program->mainWindow().mask().isEmpty());
@@ -209,10 +210,10 @@ TEST_F(Look, TheMainWindowDragsFromItsSurfacesAsEasyMoveSays)
         bool moves;
     };
     const Case cases[] = {
-        {"ImageTitle", false, true},    {"ImageTitle", true, true},  {"ImageMain", true, true},
-        {"ImageMain", false, false},    {"Label2", true, true},      {"Label2", false, false},
-        {"LabelTime", true, true},      {"Edit_Today", true, false}, {"LabelCenter1", true, false},
-        {"LabelContur1", true, false},  {"ImageIcon", true, false},
+        {"ImageTitle", false, true},   {"ImageTitle", true, true},  {"ImageMain", true, true},
+        {"ImageMain", false, false},   {"Label2", true, true},      {"Label2", false, false},
+        {"LabelTime", true, true},     {"Edit_Today", true, false}, {"LabelCenter1", true, false},
+        {"LabelContur1", true, false}, {"ImageIcon", true, false},
     };
     for (const Case &c : cases) {
         program->options().setEasyMove(c.easy); // read at every move, without a save
@@ -254,8 +255,8 @@ std::map<QString, WidgetState> snapshot(const QList<QWidget *> &windows, bool wi
         for (QWidget *w : all) {
             std::vector<QColor> colours;
             if (withColours)
-                for (const auto role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
-                                        QPalette::Button})
+                for (const auto role :
+                     {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text, QPalette::Button})
                     colours.push_back(w->palette().color(role));
             const QString key = window->objectName() + u'/' + w->objectName() + u'/'
                                 + QLatin1String(w->metaObject()->className()) + u'#' + QString::number(index++);
@@ -356,8 +357,8 @@ TEST_F(Look, TheClassicSkinFramesTheWindowsInTheDesktopsColoursAndGreysTheFadeSe
         EXPECT_TRUE(control(&about, name)->isHidden()) << name;
     EXPECT_EQ(about.LabelApp->pos(), QPoint(168, 2));
 
-    for (const char *name : {"LabelModernSkin", "LabelFade", "LabelFadeStep", "TrackBar1", "TrackBarStep",
-                             "LabelInterval", "LabelStep"})
+    for (const char *name :
+         {"LabelModernSkin", "LabelFade", "LabelFadeStep", "TrackBar1", "TrackBarStep", "LabelInterval", "LabelStep"})
         EXPECT_FALSE(control(&options, name)->isEnabled()) << name;
     EXPECT_TRUE(control(&options, "CheckBoxSplash")->isEnabled());
     EXPECT_EQ(control<QSlider>(&options, "TrackBar1")->value(), 23);

@@ -504,8 +504,8 @@ TEST_F(MainWindow, ExitAnsweredYesSavesTheSettingsBooksTheFinalTickAndLetsTheClo
     EXPECT_TRUE(program->life().exitConfirmed());
     EXPECT_FALSE(form1->isVisible());
     const QByteArray saved = file();
-    const char *keys[] = {"refresh=0", "suspend_count=0", "splash=1", "autorun=1", "easymove=1",
-                          "minimize=0", "showtray=1", "interval=10", "step=10", "modernskin=0"};
+    const char *keys[] = {"refresh=0",  "suspend_count=0", "splash=1",    "autorun=1", "easymove=1",
+                          "minimize=0", "showtray=1",      "interval=10", "step=10",   "modernskin=0"};
     qsizetype at = 0;
     for (const char *key : keys) {
         const qsizetype found = saved.indexOf(key, at);

@@ -103,12 +103,10 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
         {"ComboBox1", "1", "How many minutes should pass until the changes are saved."},
         {"CheckBoxSuspend", "Count the time from Suspend or Hibernate mode also",
          "Check to count the time spent in Suspend or Hibernate power state"},
-        {"CheckBoxAutorun", "Autorun with the system",
-         "Start hidden in the notification area when you log on"},
+        {"CheckBoxAutorun", "Autorun with the system", "Start hidden in the notification area when you log on"},
         {"LabelWindows", "------------------------------  Windows  -----------------------------", ""},
         {"CheckBoxEasyMove", "Easy main window move", "Move window from every free point"},
-        {"CheckBoxMinimize", "Minimize to system tray",
-         "When you minimize the window, this will hide in system tray"},
+        {"CheckBoxMinimize", "Minimize to system tray", "When you minimize the window, this will hide in system tray"},
         {"LabelVisual", "-------------------------------  Visual  -------------------------------", ""},
         {"CheckBoxSplash", "Show splash screen at startup", "Show a window when the program starts"},
         {"CheckBoxShowTray", "Show system tray icon",
@@ -131,12 +129,10 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
         {"CheckBoxCountPresence", "Count only the time in use",
          "Leave out the time without keyboard or mouse input and the time the screen is locked"},
         {"LabelAwayMinutes", "Away after min. without input", ""},
-        {"ComboBoxAwayMinutes", "5",
-         "Minutes without keyboard or mouse input after which the time counts as away"},
+        {"ComboBoxAwayMinutes", "5", "Minutes without keyboard or mouse input after which the time counts as away"},
         // And the limits below it.
         {"LabelLimits", "-------------------------------  Limits  -------------------------------", ""},
-        {"CheckBoxDailyLimit", "Daily limit",
-         "Remind me when today's time reaches this many hours:minutes"},
+        {"CheckBoxDailyLimit", "Daily limit", "Remind me when today's time reaches this many hours:minutes"},
         {"SpinBoxDailyLimit", "", "Hours:minutes a day, 0:01 to 24:00"},
         {"CheckBoxWeeklyLimit", "Weekly limit",
          "Remind me when the week's time (Monday to Sunday) reaches this many hours"},
@@ -145,8 +141,7 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
         {"LabelLimitWarn", "Warn", ""},
         {"SpinBoxLimitWarn", "", "Minutes before a limit to warn, 0 for no warning"},
         {"LabelLimitWarnMinutes", "minutes before", ""},
-        {"CheckBoxLimitLock", "Lock the screen at the limit",
-         "Lock the session once when a limit is reached"},
+        {"CheckBoxLimitLock", "Lock the screen at the limit", "Lock the session once when a limit is reached"},
     };
     window->show();
     for (const Row &row : rows) {
@@ -163,7 +158,7 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
     }
     // The title strip and the label-buttons' contours, laid by the shared window parts.
     const Place shared[] = {
-        {"LabelLine", {10, 25, 380, 1}},     {"ImageIcon", {10, 5, 16, 20}},     {"LabelCenter8", {374, 7, 14, 14}},
+        {"LabelLine", {10, 25, 380, 1}},    {"ImageIcon", {10, 5, 16, 20}},      {"LabelCenter8", {374, 7, 14, 14}},
         {"LabelContur8", {372, 5, 18, 18}}, {"LabelContur9", {8, 333, 140, 20}},
     };
     for (const Place &place : shared) {
@@ -178,11 +173,11 @@ TEST_F(OptionsWindow, ControlsSitAtTheirPlacesWithTheirTextsAndHints)
     EXPECT_EQ(control("CheckBoxSuspend")->palette().color(QPalette::WindowText), QColor(0, 255, 0));
 
     // The keyboard goes through the inputs in this order.
-    const char *order[] = {"ComboBox1",        "CheckBoxSuspend", "CheckBoxAutorun",       "CheckBoxEasyMove",
-                           "CheckBoxMinimize", "CheckBoxSplash",  "CheckBoxShowTray",      "CheckBoxUseModernSkin",
-                           "TrackBar1",        "TrackBarStep",    "ButtonDefault",         "CheckBoxCountPresence",
+    const char *order[] = {"ComboBox1",           "CheckBoxSuspend",    "CheckBoxAutorun",   "CheckBoxEasyMove",
+                           "CheckBoxMinimize",    "CheckBoxSplash",     "CheckBoxShowTray",  "CheckBoxUseModernSkin",
+                           "TrackBar1",           "TrackBarStep",       "ButtonDefault",     "CheckBoxCountPresence",
                            "ComboBoxAwayMinutes", "CheckBoxDailyLimit", "SpinBoxDailyLimit", "CheckBoxWeeklyLimit",
-                           "SpinBoxWeeklyLimit", "SpinBoxLimitWarn", "CheckBoxLimitLock"};
+                           "SpinBoxWeeklyLimit",  "SpinBoxLimitWarn",   "CheckBoxLimitLock"};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
         QWidget *here = control(order[i]);
         QWidget *next = here->nextInFocusChain();
@@ -255,8 +250,8 @@ TEST_F(OptionsWindow, XClosesAndWritesAllTenKeysWhenNothingChanged)
     window->show();
     QTest::mouseClick(control("LabelCenter8"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
-    const char *keys[] = {"refresh", "suspend_count", "splash", "autorun", "easymove",
-                          "minimize", "showtray", "interval", "step", "modernskin"};
+    const char *keys[] = {"refresh",  "suspend_count", "splash",   "autorun", "easymove",
+                          "minimize", "showtray",      "interval", "step",    "modernskin"};
     for (const char *key : keys)
         EXPECT_NE(init(key), "missing") << key;
     EXPECT_EQ(init("modernskin"), "0");

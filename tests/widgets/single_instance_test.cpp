@@ -25,7 +25,10 @@ namespace {
 
 constexpr uid_t OtherUser = 65534;
 
-QString socketName(const QTemporaryDir &dir) { return dir.filePath(QStringLiteral("horolan-2.socket")); }
+QString socketName(const QTemporaryDir &dir)
+{
+    return dir.filePath(QStringLiteral("horolan-2.socket"));
+}
 
 sockaddr_un addressOf(const QString &path)
 {
@@ -49,7 +52,10 @@ UniqueFd boundSocket(const QString &path, int backlog = -1)
 }
 
 // What an instance killed at the wrong moment leaves: a socket file nobody listens on.
-void leaveStaleSocket(const QString &path) { boundSocket(path); }
+void leaveStaleSocket(const QString &path)
+{
+    boundSocket(path);
+}
 
 struct Stat {
     bool exists = false;
@@ -96,7 +102,8 @@ TEST(SingleInstance, WhatACrashLeftAtTheSocketsNameDoesNotBlock)
 {
     const std::vector<std::pair<const char *, std::function<void(const QString &)>>> leftovers = {
         {"a socket nobody listens on", leaveStaleSocket},
-        {"a plain file", [](const QString &path) {
+        {"a plain file",
+         [](const QString &path) {
              QFile file(path);
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
          }},
@@ -170,8 +177,8 @@ TEST(SingleInstance, AHolderThatDoesNotAnswerIsGivenUpWithinAboutASecond)
     for (const auto &[what, makeHolder] : holders) {
         SCOPED_TRACE(what);
         QTemporaryDir dir;
-        const UniqueFd lock(::open(QFile::encodeName(dir.filePath("horolan-2.lock")).constData(),
-                                   O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        const UniqueFd lock(
+            ::open(QFile::encodeName(dir.filePath("horolan-2.lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
         ASSERT_EQ(::flock(lock.get(), LOCK_EX | LOCK_NB), 0);
         const std::vector<UniqueFd> holder = makeHolder(socketName(dir));
 
@@ -231,8 +238,7 @@ TEST(SingleInstance, TheFallbackFolderIsUsedOnlyWhenItIsTheUsersOwnAndPrivate)
     };
     const std::vector<Case> cases = {
         {"missing: made", [](const QString &, const QString &) {}, true},
-        {"own, 0700", [](const QString &f, const QString &) { ::mkdir(QFile::encodeName(f).constData(), 0700); },
-         true},
+        {"own, 0700", [](const QString &f, const QString &) { ::mkdir(QFile::encodeName(f).constData(), 0700); }, true},
         {"own, 0755",
          [](const QString &f, const QString &) {
              ::mkdir(QFile::encodeName(f).constData(), 0700);

@@ -115,8 +115,9 @@ TEST(StartUp, InitDatesInAnotherFormatReportHorolanErrorAndWriteNothing)
     ASSERT_TRUE(answer.seen);
     EXPECT_EQ(answer.title, "Horolan Error");
     EXPECT_EQ(answer.icon, QMessageBox::Critical);
-    EXPECT_EQ(answer.text, "     Data format from file and Date format (15.03.2026) are different!\nYou may delete the file "
-                               + t.env.dataFilePath + "\n or change the Regional Settings->DateSeparator to \".\"");
+    EXPECT_EQ(answer.text,
+              "     Data format from file and Date format (15.03.2026) are different!\nYou may delete the file "
+                  + t.env.dataFilePath + "\n or change the Regional Settings->DateSeparator to \".\"");
     EXPECT_FALSE(tickTimer(program->session())->isActive());
     t.ticks.advanceMinutes(1);
     program.reset(); // the destroy handler's final tick

@@ -46,14 +46,21 @@ struct ChartWindow {
         window->showRebuilt();
     }
 
-    template <class T> T *control(const char *name) const { return window->findChild<T *>(QLatin1String(name)); }
+    template <class T>
+    T *control(const char *name) const
+    {
+        return window->findChild<T *>(QLatin1String(name));
+    }
     StatisticsChart *chart() const { return control<StatisticsChart>("StatisticsChart"); }
     QTableView *grid() const { return control<QTableView>("StringGrid1"); }
     void clickChartButton() const { QTest::mouseClick(control<QLabel>("LabelCenter14"), Qt::LeftButton); }
     void key(Qt::Key key) const { QTest::keyClick(chart()->canvas(), key); }
 
     // What a screen reader reads: the chart's name and its items' names.
-    QString chartName() const { return QAccessible::queryAccessibleInterface(chart()->canvas())->text(QAccessible::Name); }
+    QString chartName() const
+    {
+        return QAccessible::queryAccessibleInterface(chart()->canvas())->text(QAccessible::Name);
+    }
     QStringList items() const
     {
         QAccessibleInterface *canvas = QAccessible::queryAccessibleInterface(chart()->canvas());
@@ -111,7 +118,8 @@ TEST(StatisticsChart, BuiltAtTheFirstChartInTheGridsPlaceFollowingTheWindowAndTh
         QColor background;
     };
     const QImage modernFace = w.chart()->canvas()->grab().toImage();
-    for (const Skin &s : {Skin{false, 103, QApplication::palette().color(QPalette::Base)}, Skin{true, 133, Qt::black}}) {
+    for (const Skin &s :
+         {Skin{false, 103, QApplication::palette().color(QPalette::Base)}, Skin{true, 133, Qt::black}}) {
         SCOPED_TRACE(s.modern);
         w.program->options().setModernSkin(s.modern);
         EXPECT_EQ(w.grid()->y(), s.top);
@@ -364,7 +372,8 @@ TEST(StatisticsChart, TheYearUsesItsAreaNamesEveryMonthAndSetsOffDaysOutsideTheF
 {
     const QByteArray file = "[init]\nstartdata=01.01.2025\nmodernskin=1\n[data]\n"
                             "06.01.2025=3\n20.05.2025=7.5\n01.01.2026=4\n03.03.2026=8\n";
-    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+    for (const QLocale &locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
         for (const bool modern : {true, false}) {
             SCOPED_TRACE(locale.name().toStdString() + (modern ? " modern" : " classic"));
             DefaultLocale region(locale);
@@ -401,7 +410,8 @@ TEST(StatisticsChart, TheYearUsesItsAreaNamesEveryMonthAndSetsOffDaysOutsideTheF
                     continue; // a weekday's
                 ++month;
                 SCOPED_TRACE(month);
-                EXPECT_EQ(label.text.toStdString(), locale.standaloneMonthName(month, QLocale::ShortFormat).toStdString());
+                EXPECT_EQ(label.text.toStdString(),
+                          locale.standaloneMonthName(month, QLocale::ShortFormat).toStdString());
                 const int first = int(QDate(2025, month, 1).dayOfYear()) - 1;
                 EXPECT_EQ(canvas->itemAt(QPoint(label.rect.left(), canvas->itemRect(first).center().y())), first);
                 EXPECT_GE(label.rect.left(), freeFrom);
@@ -455,8 +465,8 @@ TEST(StatisticsChart, ItsValuesAreTheReportsJson)
 
         const report::ReadResult read = report::readDataFile(path, format, 2026);
         ASSERT_TRUE(std::holds_alternative<report::FileDays>(read));
-        const report::MergedDays merged =
-            report::mergeDays({std::get<report::FileDays>(read)}, std::nullopt, std::nullopt, false);
+        const report::MergedDays merged = report::mergeDays({std::get<report::FileDays>(read)}, std::nullopt,
+                                                            std::nullopt, false);
         const auto json = [&](report::Grouping by) {
             return QJsonDocument::fromJson(report::jsonText(report::rowsOf(merged, by), {})).array();
         };
@@ -493,8 +503,10 @@ TEST(StatisticsChart, ItsValuesAreTheReportsJson)
 
         QStringList months;
         for (const QJsonValue &row : json(report::Grouping::Month)) {
-            const QDate first = QDate::fromString(row.toObject()[QStringLiteral("date")].toString() + "-01", Qt::ISODate);
-            months << monthHeaderText(first.year() * 12 + first.month() - 1, format) + QStringLiteral(": ") + value(row);
+            const QDate first = QDate::fromString(row.toObject()[QStringLiteral("date")].toString() + "-01",
+                                                  Qt::ISODate);
+            months << monthHeaderText(first.year() * 12 + first.month() - 1, format) + QStringLiteral(": ")
+                          + value(row);
         }
         w.key(Qt::Key_M);
         EXPECT_EQ(w.items(), months);

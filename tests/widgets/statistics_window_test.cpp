@@ -32,30 +32,29 @@ struct FileDialogAnswer {
 
     explicit FileDialogAnswer(const QString &path)
         : answer_(
-              [this](QWidget *modal) {
-                  auto *dialog = qobject_cast<QFileDialog *>(modal);
-                  if (!dialog)
-                      return false;
-                  seen = true;
-                  title = dialog->windowTitle();
-                  filter = dialog->nameFilters().join(u';');
-                  mode = dialog->fileMode();
-                  return true;
-              },
-              [path](QWidget *modal) {
-                  auto *dialog = static_cast<QFileDialog *>(modal);
-                  if (path.isEmpty()) {
-                      dialog->reject();
-                      return;
-                  }
-                  // Its name field ignores a selection while it has the focus.
-                  if (QWidget *focused = dialog->focusWidget())
-                      focused->clearFocus();
-                  dialog->selectFile(path);
-                  static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides its override
-              })
-    {
-    }
+            [this](QWidget *modal) {
+                auto *dialog = qobject_cast<QFileDialog *>(modal);
+                if (!dialog)
+                    return false;
+                seen = true;
+                title = dialog->windowTitle();
+                filter = dialog->nameFilters().join(u';');
+                mode = dialog->fileMode();
+                return true;
+            },
+            [path](QWidget *modal) {
+                auto *dialog = static_cast<QFileDialog *>(modal);
+                if (path.isEmpty()) {
+                    dialog->reject();
+                    return;
+                }
+                // Its name field ignores a selection while it has the focus.
+                if (QWidget *focused = dialog->focusWidget())
+                    focused->clearFocus();
+                dialog->selectFile(path);
+                static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides its override
+            })
+    {}
 
 private:
     ModalAnswer answer_;
@@ -85,12 +84,10 @@ protected:
         ASSERT_TRUE(grid && list);
     }
 
-    void TearDown() override
-    {
-        program.reset();
-    }
+    void TearDown() override { program.reset(); }
 
-    template <class T> T *control(const char *name) const
+    template <class T>
+    T *control(const char *name) const
     {
         T *widget = window->findChild<T *>(QLatin1String(name));
         EXPECT_TRUE(widget) << name;
@@ -140,11 +137,16 @@ TEST_F(StatisticsWindow, ControlsTextsAndPlaces)
         const char *text;
     };
     const Expected labels[] = {
-        {"ImageStatistics", {0, 0, 400, 201}, ""},   {"LabelStatistics", {157, 0, 85, 22}, "Statistics"},
-        {"LabelLine", {10, 25, 380, 1}, ""},         {"ImageIcon", {10, 5, 16, 20}, ""},
-        {"LabelCenter11", {374, 7, 14, 14}, "X"},    {"LabelContur11", {372, 5, 18, 18}, ""},
-        {"LabelCenter12", {255, 45, 136, 16}, "Refresh"}, {"LabelContur12", {253, 43, 140, 20}, ""},
-        {"LabelCenter13", {255, 69, 136, 16}, "Load File"}, {"LabelContur13", {253, 67, 140, 20}, ""},
+        {"ImageStatistics", {0, 0, 400, 201}, ""},
+        {"LabelStatistics", {157, 0, 85, 22}, "Statistics"},
+        {"LabelLine", {10, 25, 380, 1}, ""},
+        {"ImageIcon", {10, 5, 16, 20}, ""},
+        {"LabelCenter11", {374, 7, 14, 14}, "X"},
+        {"LabelContur11", {372, 5, 18, 18}, ""},
+        {"LabelCenter12", {255, 45, 136, 16}, "Refresh"},
+        {"LabelContur12", {253, 43, 140, 20}, ""},
+        {"LabelCenter13", {255, 69, 136, 16}, "Load File"},
+        {"LabelContur13", {253, 67, 140, 20}, ""},
     };
     for (const Expected &e : labels) {
         SCOPED_TRACE(e.name);

@@ -228,8 +228,9 @@ protected:
         help->addAction(QStringLiteral("What's new"));
         exporter = std::make_unique<DBusMenuExporter>(&menu, exportBus, QStringLiteral("/MenuBar"));
         for (const char *signal : {"LayoutUpdated", "ItemsPropertiesUpdated"})
-            observer.connect(exportBus.baseService(), QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"),
-                             QLatin1String(signal), &recorder, SLOT(hear(QDBusMessage)));
+            observer.connect(exportBus.baseService(), QStringLiteral("/MenuBar"),
+                             QStringLiteral("com.canonical.dbusmenu"), QLatin1String(signal), &recorder,
+                             SLOT(hear(QDBusMessage)));
     }
 
     QDBusMessage call(const QString &method, const QVariantList &arguments)
@@ -270,9 +271,12 @@ TEST_F(ExportedMenu, EachEntryWithItsLabelIconStateAndSubmenu)
         bool submenu;
     };
     const Expected expected[] = {
-        {"_Refresh", true, "", 0, true, false},       {"Delete__all", false, "", 0, false, false},
-        {"Count A & B", true, "checkmark", 1, false, false}, {"Classic", true, "radio", 0, false, false},
-        {"Modern", true, "radio", 1, false, false},  {"", true, "", 0, false, false},
+        {"_Refresh", true, "", 0, true, false},
+        {"Delete__all", false, "", 0, false, false},
+        {"Count A & B", true, "checkmark", 1, false, false},
+        {"Classic", true, "radio", 0, false, false},
+        {"Modern", true, "radio", 1, false, false},
+        {"", true, "", 0, false, false},
         {"Help", true, "", 0, false, true},
     };
     for (int i = 0; i < 7; ++i) {
@@ -350,9 +354,8 @@ TEST_F(ExportedMenu, AClickRunsAnEnabledEntryOnceTheAnswerHasGone)
 TEST(DBusMenuLabel, MnemonicsInTheDesktopsMarks)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"Exit program", "Exit program"}, {"&Exit", "_Exit"},       {"E&xit", "E_xit"},
-        {"A && B", "A & B"},              {"snake_case", "snake__case"}, {"trailing&", "trailing"},
-        {"&&&x", "&_x"},                  {"", ""},
+        {"Exit program", "Exit program"}, {"&Exit", "_Exit"},        {"E&xit", "E_xit"}, {"A && B", "A & B"},
+        {"snake_case", "snake__case"},    {"trailing&", "trailing"}, {"&&&x", "&_x"},    {"", ""},
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(horolan::dbusmenu::label(QString::fromUtf8(text)), QString::fromUtf8(expected)) << text;
@@ -394,7 +397,13 @@ TEST(TrayIconForms, TheEmbeddedIconOnlyOnceNoPanelHostsTheOther)
     QWidget window;
     int asked = 0;
     auto *desktop = new FakeDesktopIcon;
-    TCoolTrayIcon tray(&window, [&asked] { ++asked; return false; }, desktop);
+    TCoolTrayIcon tray(
+        &window,
+        [&asked] {
+            ++asked;
+            return false;
+        },
+        desktop);
     EXPECT_EQ(tray.systemTrayIcon(), nullptr);
     EXPECT_TRUE(desktop->shown);
     tray.setHint(QStringLiteral("Today"));

@@ -21,11 +21,11 @@ TEST(WindowShape, TheMainWindowOutlineHasTheTabAndTwoPadsAndReachesBelowAnyHeigh
 {
     const QRegion outline = horolan::shape::mainWindowOutline();
     const Point points[] = {
-        {0, 15, true},    {0, 14, false},   {399, 279, true}, {400, 100, false}, {0, 280, false},
-        {200, 0, true},   {105, 1, false},  {110, 10, true},  {50, 12, false},   // tab slants from (100,15) to (120,0)
-        {20, 6, true},    {13, 5, false},   {8, 12, true},    {31, 12, false},   // ellipse and pad over the icon
-        {360, 5, true},   {380, 5, true},   {371, 7, false},  {391, 7, false},   // two pads behind the title buttons
-        {350, 12, true},  {346, 12, false}, {394, 14, true},  {200, 213, true},
+        {0, 15, true},   {0, 14, false},   {399, 279, true}, {400, 100, false}, {0, 280, false},
+        {200, 0, true},  {105, 1, false},  {110, 10, true},  {50, 12, false}, // tab slants from (100,15) to (120,0)
+        {20, 6, true},   {13, 5, false},   {8, 12, true},    {31, 12, false}, // ellipse and pad over the icon
+        {360, 5, true},  {380, 5, true},   {371, 7, false},  {391, 7, false}, // two pads behind the title buttons
+        {350, 12, true}, {346, 12, false}, {394, 14, true},  {200, 213, true},
     };
     for (const Point &p : points)
         EXPECT_EQ(outline.contains(QPoint(p.x, p.y)), p.inside) << p.x << "," << p.y;
@@ -39,9 +39,9 @@ TEST(WindowShape, OtherWindowsHaveOnePadAndEndAtTheirCurrentHeight)
         ShapeWindow(&window);
         const QRegion outline = window.mask();
         const Point points[] = {
-            {0, 15, true},  {399, height - 1, true}, {0, height, false}, {200, 0, true},
-            {20, 6, true},  {380, 5, true},          {360, 5, false},    {371, 12, true},
-            {366, 12, false}, {360, 14, false},      {10, 20, true},
+            {0, 15, true},    {399, height - 1, true}, {0, height, false}, {200, 0, true},
+            {20, 6, true},    {380, 5, true},          {360, 5, false},    {371, 12, true},
+            {366, 12, false}, {360, 14, false},        {10, 20, true},
         };
         for (const Point &p : points)
             EXPECT_EQ(outline.contains(QPoint(p.x, p.y)), p.inside) << height << ": " << p.x << "," << p.y;
