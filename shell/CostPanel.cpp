@@ -27,16 +27,16 @@ CostPanel::CostPanel(const Controls &modern, const Controls &classic, const Coun
 // panels cannot loop.
 void CostPanel::mirror()
 {
-    const auto mirrorText = [this](QLineEdit *from, QLineEdit *to) {
-        connect(from, &QLineEdit::textChanged, to, [to](const QString &text) {
+    const auto mirrorText = [](QLineEdit *from, QLineEdit *to) {
+        QObject::connect(from, &QLineEdit::textChanged, to, [to](const QString &text) {
             if (to->text() != text)
                 to->setText(text);
         });
     };
     mirrorText(modern_.rate, classic_.rate);
     mirrorText(classic_.rate, modern_.rate);
-    const auto mirrorChoice = [this](QRadioButton *from, QRadioButton *to) {
-        connect(from, &QRadioButton::toggled, to, [to](bool on) {
+    const auto mirrorChoice = [](QRadioButton *from, QRadioButton *to) {
+        QObject::connect(from, &QRadioButton::toggled, to, [to](bool on) {
             if (on)
                 to->setChecked(true);
         });
