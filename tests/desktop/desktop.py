@@ -219,6 +219,16 @@ def settled(read, timeout=WAIT, interval=0.1, what="a settled value"):
     return last[0]
 
 
+def write_bus_config(folder):
+    """A dbus-daemon's configuration in folder, for a bus that listens there and anyone may use; its path."""
+    config = os.path.join(folder, "bus.conf")
+    with open(config, "w") as f:
+        f.write(f"""<busconfig><type>custom</type><listen>unix:dir={folder}</listen>
+<auth>EXTERNAL</auth><policy context="default"><allow user="*"/><allow own="*"/>
+<allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/></policy></busconfig>""")
+    return config
+
+
 def holds(predicate, duration=1.0, interval=0.05, what="condition"):
     """Polls predicate for the whole duration; fails at the first false value."""
     deadline = time.monotonic() + duration
@@ -314,11 +324,7 @@ class Session:
     def start_bus(self):
         """A dbus-daemon of this session's own that anyone may use; its address."""
         folder = tempfile.mkdtemp(prefix="bus-", dir=self.root)
-        config = os.path.join(folder, "bus.conf")
-        with open(config, "w") as f:
-            f.write(f"""<busconfig><type>custom</type><listen>unix:dir={folder}</listen>
-<auth>EXTERNAL</auth><policy context="default"><allow user="*"/><allow own="*"/>
-<allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/></policy></busconfig>""")
+        config = write_bus_config(folder)
         read_fd, write_fd = os.pipe()
         daemon = subprocess.Popen(["dbus-daemon", "--nofork", f"--config-file={config}",
                                    f"--print-address={write_fd}"], pass_fds=(write_fd,),

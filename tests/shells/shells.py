@@ -10,7 +10,7 @@ import subprocess
 import tempfile
 import time
 
-from desktop import WAIT, WAYLAND_MODULE, App, Session, StandIn, read_first_line, wait_until
+from desktop import WAIT, WAYLAND_MODULE, App, Session, StandIn, read_first_line, wait_until, write_bus_config
 
 WIDTH, HEIGHT = 1280, 800
 TOP_BAR = 32  # GNOME Shell's, in pixels
@@ -74,11 +74,7 @@ class ShellSession(Session):
         folder = tempfile.mkdtemp(prefix="bus-", dir=self.root)
         if self.user:
             os.chown(folder, self.user.pw_uid, self.user.pw_gid)
-        config = os.path.join(folder, "bus.conf")
-        with open(config, "w") as f:
-            f.write(f"""<busconfig><type>custom</type><listen>unix:dir={folder}</listen>
-<auth>EXTERNAL</auth><policy context="default"><allow user="*"/><allow own="*"/>
-<allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/></policy></busconfig>""")
+        config = write_bus_config(folder)
         read_fd, write_fd = os.pipe()
         self.popen(["dbus-daemon", "--nofork", f"--config-file={config}", f"--print-address={write_fd}"],
                    pass_fds=(write_fd,))
